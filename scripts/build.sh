@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder: build.sh DIR [cmake options...]
+set -euo pipefail
+dir="$1"; shift
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$dir" "${generator[@]}" "$@" >/dev/null
+fi
+jobs=$(nproc)
+# Each compile job of this project can take close to 1 GiB; keep within the machine's memory.
+mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1100000 ))
+[ "$mem_jobs" -lt 1 ] && mem_jobs=1
+[ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+cmake --build "$dir" -j "$jobs"
