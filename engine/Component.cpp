@@ -9,7 +9,7 @@ namespace engine {
 Scene& Component::scene() const { return owner_->scene(); }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyPending_ && owner_ && owner_->activeInHierarchy();
+  return enabled_ && !destroyPending_ && owner_ && !owner_->destroyPending() && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -25,7 +25,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   // Disabling stops Update and LateUpdate and touches; OnEnable/OnDisable follow the change.
   void SetEnabled(bool enabled);
-  // Enabled and its object active in the hierarchy.
+  // Enabled, its object active in the hierarchy, and neither marked for destruction.
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
