@@ -1,0 +1,28 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace engine {
+
+// Deployment settings: named texts with built-in defaults, replaced by a JSON settings file
+// (one object of string values) and then by command-line options.
+class Settings {
+ public:
+  // The value of a key: option, else file, else default, else fallback.
+  static std::string Get(const std::string& key, const std::string& fallback = "");
+  // The built-in value of a key, used when neither the file nor an option gives one.
+  static void SetDefault(const std::string& key, const std::string& value);
+  // Sets a key as a command-line option would.
+  static void Set(const std::string& key, const std::string& value);
+  // Reads "key=value" (the text of a --setting option); answers false and logs when malformed.
+  static bool ApplyOption(const std::string& option);
+  // Reads a settings file. A missing file is fine; an unreadable or malformed one is logged once
+  // and ignored. Answers whether values were read.
+  static bool LoadFile(const std::string& path);
+  // Every key with its current value.
+  static std::map<std::string, std::string> All();
+  // Drops defaults, file values and options.
+  static void Reset();
+};
+
+}  // namespace engine
