@@ -1,0 +1,28 @@
+#include "engine/DesktopServices.h"
+
+#include <memory>
+
+#include "engine/DataFolder.h"
+#include "engine/DesktopCompanion.h"
+#include "engine/PhoneMessages.h"
+#include "engine/PrefStore.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+
+namespace engine {
+
+void DesktopServices::Start(Scene& scene, const Options& options) {
+  DataFolder::SetOverride(options.dataDir);
+  Settings::LoadFile(DataFolder::File("settings.json"));
+  for (const std::string& option : options.settings) Settings::ApplyOption(option);
+  PrefStore::OpenInDataFolder();
+
+  DesktopCompanion::Options companion;
+  if (!options.headless) companion.opener = DesktopCompanion::OpenInBrowser;
+  auto activity = std::make_shared<DesktopCompanion>(std::move(companion));
+  PhoneActivity::SetCurrent(activity);
+  PhoneMessages::Install(scene);
+  activity->AnswerNetworkState();
+}
+
+}  // namespace engine
