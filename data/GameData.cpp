@@ -1,0 +1,401 @@
+#include "data/GameData.h"
+
+#include "board/publicMethods.h"
+#include "data/DecimalText.h"
+#include "data/GameConfig.h"
+#include "data/GameSettings.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "platform/AndroidInterface.h"
+#include "platform/IphoneInterface.h"
+#include "platform/PhoneInterface.h"
+
+namespace {
+const char* kLeaderboardId = "com.Tarvendo.gendrivo.leader";
+
+std::string HighScoreKey(int index) { return "HIGHSCORES_" + std::to_string(index); }
+
+bool HasSlot(int index) {
+  return index >= 0 && static_cast<size_t>(index) < GameData::HIGHSCORE.size();
+}
+
+// The bridge, when it is the side of the given platform.
+template <class Side>
+Side* BridgeFor(int platform) {
+  if (GameData::Platform != platform) return nullptr;
+  return dynamic_cast<Side*>(GameData::GameInterface.get());
+}
+AndroidInterface* Android() { return BridgeFor<AndroidInterface>(GameConfig::ANDROID); }
+IphoneInterface* Iphone() { return BridgeFor<IphoneInterface>(GameConfig::IPHONE); }
+
+// The bridge when the platform is one that has a bridge.
+PhoneInterface* PlatformBridge() {
+  if (GameData::Platform != GameConfig::ANDROID && GameData::Platform != GameConfig::IPHONE)
+    return nullptr;
+  return GameData::GameInterface.get();
+}
+}  // namespace
+
+engine::Ref<PhoneInterface> GameData::GameInterface;
+int GameData::levelMode_Index = 0;
+int GameData::scoreMode_Index = 0;
+int GameData::LeaderNum = 1;
+std::vector<int> GameData::HIGHSCORE;
+std::vector<int> GameData::SubmitHighScore;
+std::vector<bool> GameData::CanSubmitToServer;
+std::vector<std::string> GameData::leaderboardID;
+std::vector<int> GameData::HighscoreType;
+std::vector<int> GameData::levelStarAry;
+std::vector<int> GameData::levelScoreAry;
+
+bool GameData::music = true;
+bool GameData::sound = true;
+bool GameData::Init = false;
+bool GameData::IsDebug = false;
+int GameData::Platform = 2;
+int GameData::ScreenWidth = 0;
+int GameData::ScreeHeight = 0;
+std::string GameData::PhoneRatio;
+std::string GameData::Phone_UUID;
+std::string GameData::Phone_Name;
+std::string GameData::UserEmails;
+bool GameData::Adaptable = true;
+int GameData::NetAvailable = 0;
+
+std::string GameData::ServerHost = GameSettings::BuiltIn(GameSettings::kServerHost);
+std::string GameData::TxtServiceHost = GameSettings::BuiltIn(GameSettings::kTxtServiceHost);
+std::string GameData::ImageServiceHost = GameSettings::BuiltIn(GameSettings::kImageServiceHost);
+std::string GameData::image_Path = "images/icon/";
+std::string GameData::FaceBookUrl = GameSettings::BuiltIn(GameSettings::kFaceBookUrl);
+std::string GameData::FeedBackUrl = GameSettings::BuiltIn(GameSettings::kFeedBackUrl);
+int GameData::appId = 26;
+bool GameData::needUpdateOnline = true;
+int GameData::updateVersion = 0;
+int GameData::update_time_cha = 1;
+int GameData::local_config_version = 0;
+int GameData::web_config_version = 1;
+int GameData::activate_bool = 0;
+int GameData::earn_gem = 0;
+int GameData::InAdShow = 0;
+int GameData::IAd_Show = 0;
+std::string GameData::IAd_Unit;
+int GameData::InterAd_rate = 3;
+std::string GameData::RateAppId;
+std::string GameData::tujian_icon;
+std::string GameData::tujian_appId;
+int GameData::tuijian_Rate = 0;
+std::string GameData::flowtujian_icon;
+std::string GameData::flowtui_appleId;
+
+int GameData::logTime = 0;
+int GameData::Rated = 0;
+int GameData::showhelp = 0;
+bool GameData::check_sign = true;
+bool GameData::LogSign = true;
+int GameData::DayTimes = 30000;
+int GameData::EarnTimes = 20000;
+
+bool GameData::ShowMainAd = false;
+int GameData::update_time = 0;
+bool GameData::updateData = false;
+float GameData::GameVersion = 1.01f;
+std::string GameData::IAd_InterId;
+int GameData::SaveTims = 0;
+int GameData::cmaxLevel = 1;
+int GameData::cmaxHint = 1;
+
+int GameData::ReadIntPrefs(const std::string& key, int defaultValue) {
+  int value = engine::PrefStore::Current().GetInt(key, 0);
+  return value <= 0 ? defaultValue : value;
+}
+
+void GameData::SaveIntPrefs(const std::string& Key, int Value) {
+  engine::PrefStore::Current().SetInt(Key, Value);
+}
+
+std::string GameData::ReadStringPrefs(const std::string& key, const std::string& defaultValue) {
+  std::string value = engine::PrefStore::Current().GetString(key, "");
+  return value.empty() ? defaultValue : value;
+}
+
+void GameData::SaveStringPrefs(const std::string& Key, const std::string& Value) {
+  engine::PrefStore::Current().SetString(Key, Value);
+}
+
+void GameData::InitAry() {
+  GameSettings::RegisterDefaults();
+  int width = engine::Device::ScreenWidth(), height = engine::Device::ScreenHeight();
+  ScreenWidth = width;
+  ScreeHeight = height;
+  PhoneRatio = std::to_string(width) + "x" + std::to_string(height);
+  if (width == 0 || height == 0) {
+    ScreenWidth = 800;
+    ScreeHeight = 480;
+  }
+  if (IsDebug) NetAvailable = 1;
+  HighscoreType = {1};
+  HIGHSCORE.clear();
+  SubmitHighScore.clear();
+  CanSubmitToServer.clear();
+  for (int i = 0; i < LeaderNum; ++i) {
+    HIGHSCORE.push_back(0);
+    SubmitHighScore.push_back(0);
+    CanSubmitToServer.push_back(false);
+  }
+  leaderboardID = {kLeaderboardId};
+}
+
+void GameData::InitGameData() {
+  TxtServiceHost = GameSettings::Get(GameSettings::kTxtServiceHost);
+  ImageServiceHost = GameSettings::Get(GameSettings::kImageServiceHost);
+  FaceBookUrl = GameSettings::Get(GameSettings::kFaceBookUrl);
+  FeedBackUrl = GameSettings::Get(GameSettings::kFeedBackUrl);
+
+  ServerHost = ReadStringPrefs("ServerHost", GameSettings::Get(GameSettings::kServerHost));
+  local_config_version = ReadIntPrefs("local_config_version", 0);
+  web_config_version = ReadIntPrefs("web_config_version", 1);
+  activate_bool = ReadIntPrefs("activate", 0);
+  GameConfig::SignInGemNum = publicMethods::getRandom(0, 10) > 4 ? 3 : 2;
+  earn_gem = ReadIntPrefs("earn_gem", 0);
+  if (IsDebug) earn_gem = 1;
+  InterAd_rate = ReadIntPrefs("InterAd_rate", 5);
+  showhelp = ReadIntPrefs("showhelp", 0);
+  logTime = ReadIntPrefs("logTime", 0) + 1;
+  SaveIntPrefs("logTime", logTime);
+  GameConfig::GEMNUM = ReadIntPrefs("GemNum", 0);
+  if (Phone_Name.empty()) Phone_Name = ReadStringPrefs("PhoneName", "");
+  if (UserEmails.empty()) UserEmails = ReadStringPrefs("UserEmails", "");
+  updateVersion = ReadIntPrefs("updateVersion", 0);
+  update_time_cha = ReadIntPrefs("updateTimeCha", 1);
+  Rated = ReadIntPrefs("Rated", 0);
+  InAdShow = ReadIntPrefs("InAdShow", 0);
+  IAd_Show = ReadIntPrefs("IAdShow", 0);
+  IAd_Unit = ReadStringPrefs("IAdUnit", "");
+  RateAppId = ReadStringPrefs("RateAppId", "");
+  tujian_icon = ReadStringPrefs("tujian_icon", "");
+  tujian_appId = ReadStringPrefs("tujian_appId", "");
+  flowtujian_icon = ReadStringPrefs("flowtujian_icon", "");
+  flowtui_appleId = ReadStringPrefs("flowtui_appleId", "");
+  tuijian_Rate = ReadIntPrefs("tuijian_Rate", 0);
+  if (activate_bool == 0) {
+    if (PhoneInterface* bridge = PlatformBridge()) bridge->RequestGameData();
+    needUpdateOnline = false;
+  }
+  if (check_sign) CheckSignIn();
+}
+
+void GameData::SaveGemNum(bool change) {
+  if (!GameConfig::GemChange) GameConfig::GemChange = change;
+  SaveIntPrefs("GemNum", GameConfig::GEMNUM);
+}
+
+bool GameData::TimePassed(int last, int now, int interval) {
+  return now < last || now - last >= interval;
+}
+
+void GameData::CheckSignIn() {
+  int last = ReadIntPrefs("LastTimes", 0);
+  int now = publicMethods::GetTimes();
+  if (TimePassed(last, now, DayTimes)) {
+    SaveIntPrefs("LastTimes", now);
+    LogSign = false;
+  }
+}
+
+bool GameData::CheckEarnTime() {
+  return TimePassed(ReadIntPrefs("LastEarnTimes", 0), publicMethods::GetTimes(), EarnTimes);
+}
+
+void GameData::SaveEarnTime() { SaveIntPrefs("LastEarnTimes", publicMethods::GetTimes()); }
+
+int GameData::getHighScore(int index) {
+  if (!HasSlot(index)) return 0;
+  int stored = 0;
+  bool kept = static_cast<size_t>(index) < HighscoreType.size() && HighscoreType[index] != 0;
+  if (kept) stored = ReadIntPrefs(HighScoreKey(index), 0);
+  if (HIGHSCORE[index] < stored) {
+    HIGHSCORE[index] = stored;
+    SaveIntPrefs(HighScoreKey(index), stored);
+  }
+  return HIGHSCORE[index];
+}
+
+void GameData::saveHighSore(int index, bool submit) {
+  if (!HasSlot(index)) return;
+  SaveIntPrefs(HighScoreKey(index), getHighScore(index));
+  if (!submit) return;
+  if (auto* android = Android()) {
+    android->SubmitScoreAuto(index);
+  } else if (auto* iphone = Iphone()) {
+    iphone->SubmitScoreAuto(index);
+  }
+}
+
+void GameData::saveHighSore(int index, int tempHigh, bool submit) {
+  engine::Log::Write("saveHighSore===" + std::to_string(index) + "===" + std::to_string(tempHigh));
+  if (!HasSlot(index)) return;
+  if (getHighScore(index) < tempHigh) {
+    HIGHSCORE[index] = tempHigh;
+    SaveIntPrefs(HighScoreKey(index), tempHigh);
+  }
+  if (!submit) return;
+  // Every platform that is not the iPhone takes the Android side here.
+  if (Platform == GameConfig::IPHONE) {
+    if (auto* iphone = dynamic_cast<IphoneInterface*>(GameInterface.get()))
+      iphone->SubmitScoreAuto(index);
+  } else if (auto* android = dynamic_cast<AndroidInterface*>(GameInterface.get())) {
+    android->SubmitScoreAuto(index);
+  }
+}
+
+void GameData::SaveDataToServer() {
+  if (static_cast<size_t>(scoreMode_Index) < CanSubmitToServer.size())
+    CanSubmitToServer[scoreMode_Index] = false;
+  GameConfig::GemChange = false;
+  if (PhoneInterface* bridge = GameInterface.get())
+    bridge->SaveLeveStarAndScore(getHighScore(scoreMode_Index), "1", "1");
+}
+
+int GameData::GetUnlockLevel(const std::string& Data) {
+  if (Data.empty()) return -1;
+  int result = -1;
+  size_t start = 0;
+  for (int i = 0;; ++i) {
+    size_t bar = Data.find('|', start);
+    std::optional<int> value = DecimalText::Parse(Data.substr(start, bar - start));
+    if (!value) return -1;
+    if (*value > 0) result = i + 2;
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return result;
+}
+
+void GameData::LoadGameData(int index, const std::string& Type, const std::string& Data) {}
+
+int GameData::getScoreOflevel(int lev) {
+  bool recorded = lev >= 1 && static_cast<size_t>(lev) <= levelScoreAry.size();
+  return recorded ? levelScoreAry[lev - 1] : 0;
+}
+
+int GameData::getStarOfLevel(int lev) {
+  bool recorded = lev >= 1 && static_cast<size_t>(lev) <= levelStarAry.size();
+  return recorded ? levelStarAry[lev - 1] : 0;
+}
+
+void GameData::ShowLeaderBoard() {
+  if (auto* android = Android()) {
+    android->ShowLeaderBoard();
+  } else if (auto* iphone = Iphone()) {
+    iphone->ShowLeaderBoard();
+  }
+}
+
+void GameData::ShowMoreGame() {
+  if (auto* android = Android()) {
+    android->ShowMoreGame();
+  } else if (auto* iphone = Iphone()) {
+    iphone->ShowMoreGame();
+  }
+}
+
+void GameData::HideAd() {
+  if (IsDebug) engine::Log::Write("HideAd");
+  if (auto* android = Android()) {
+    android->HideAd();
+  } else if (auto* iphone = Iphone()) {
+    iphone->HideAd();
+  }
+}
+
+void GameData::ShowAd() {
+  if (IsDebug) engine::Log::Write("ShowAd");
+  if (auto* android = Android()) {
+    android->ShowAd();
+  } else if (auto* iphone = Iphone()) {
+    iphone->ShowAd();
+  }
+}
+
+void GameData::ShowInterstitial() {
+  if (auto* android = Android()) {
+    android->ShowInterstitial();
+  } else if (auto* iphone = Iphone()) {
+    if (publicMethods::getRandom(0, 10) < InterAd_rate) iphone->ShowInterstitial();
+  }
+}
+
+void GameData::ShowWindows(const std::string& title, const std::string& content) {
+  if (auto* android = Android()) {
+    android->ShowWindows(title, content);
+  } else if (auto* iphone = Iphone()) {
+    iphone->ShowWindows(title, content);
+  }
+}
+
+void GameData::Reset() {
+  GameInterface.reset();
+  levelMode_Index = 0;
+  scoreMode_Index = 0;
+  LeaderNum = 1;
+  HIGHSCORE.clear();
+  SubmitHighScore.clear();
+  CanSubmitToServer.clear();
+  leaderboardID.clear();
+  HighscoreType.clear();
+  levelStarAry.clear();
+  levelScoreAry.clear();
+  music = true;
+  sound = true;
+  Init = false;
+  IsDebug = false;
+  Platform = 2;
+  ScreenWidth = 0;
+  ScreeHeight = 0;
+  PhoneRatio.clear();
+  Phone_UUID.clear();
+  Phone_Name.clear();
+  UserEmails.clear();
+  Adaptable = true;
+  NetAvailable = 0;
+  ServerHost = GameSettings::BuiltIn(GameSettings::kServerHost);
+  TxtServiceHost = GameSettings::BuiltIn(GameSettings::kTxtServiceHost);
+  ImageServiceHost = GameSettings::BuiltIn(GameSettings::kImageServiceHost);
+  image_Path = "images/icon/";
+  FaceBookUrl = GameSettings::BuiltIn(GameSettings::kFaceBookUrl);
+  FeedBackUrl = GameSettings::BuiltIn(GameSettings::kFeedBackUrl);
+  appId = 26;
+  needUpdateOnline = true;
+  updateVersion = 0;
+  update_time_cha = 1;
+  local_config_version = 0;
+  web_config_version = 1;
+  activate_bool = 0;
+  earn_gem = 0;
+  InAdShow = 0;
+  IAd_Show = 0;
+  IAd_Unit.clear();
+  InterAd_rate = 3;
+  RateAppId.clear();
+  tujian_icon.clear();
+  tujian_appId.clear();
+  tuijian_Rate = 0;
+  flowtujian_icon.clear();
+  flowtui_appleId.clear();
+  logTime = 0;
+  Rated = 0;
+  showhelp = 0;
+  check_sign = true;
+  LogSign = true;
+  DayTimes = 30000;
+  EarnTimes = 20000;
+  ShowMainAd = false;
+  update_time = 0;
+  updateData = false;
+  GameVersion = 1.01f;
+  IAd_InterId.clear();
+  SaveTims = 0;
+  cmaxLevel = 1;
+  cmaxHint = 1;
+}

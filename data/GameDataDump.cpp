@@ -1,0 +1,52 @@
+#include "data/GameDataDump.h"
+
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/PhoneActivity.h"
+#include "engine/PrefStore.h"
+
+nlohmann::json GameDataDump::gems() {
+  return {
+      {"GEMNUM", GameConfig::GEMNUM},
+      {"GemChange", GameConfig::GemChange},
+      {"SignInGemNum", GameConfig::SignInGemNum},
+      {"LogSign", GameData::LogSign},
+      {"earn_gem", GameData::earn_gem},
+      {"openEarn", GameConfig::openEarn},
+      {"canEarn", GameConfig::canEarn},
+  };
+}
+
+nlohmann::json GameDataDump::high() {
+  nlohmann::json slots = nlohmann::json::array();
+  for (size_t i = 0; i < GameData::HIGHSCORE.size(); ++i) {
+    std::string key = "HIGHSCORES_" + std::to_string(i);
+    slots.push_back({
+        {"HIGHSCORE", GameData::HIGHSCORE[i]},
+        {"stored", engine::PrefStore::Current().GetInt(key, 0)},
+        {"SubmitHighScore", i < GameData::SubmitHighScore.size() ? GameData::SubmitHighScore[i] : 0},
+        {"CanSubmitToServer",
+         i < GameData::CanSubmitToServer.size() ? bool(GameData::CanSubmitToServer[i]) : false},
+    });
+  }
+  return slots;
+}
+
+nlohmann::json GameDataDump::prefs() {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : engine::PrefStore::Current().All()) {
+    if (const int* n = std::get_if<int>(&value)) {
+      out[key] = *n;
+    } else {
+      out[key] = std::get<std::string>(value);
+    }
+  }
+  return out;
+}
+
+nlohmann::json GameDataDump::phone() {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& request : engine::PhoneActivity::TakeRequests())
+    out.push_back({{"name", request.name}, {"value", request.value}});
+  return out;
+}

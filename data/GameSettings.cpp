@@ -1,0 +1,35 @@
+#include "data/GameSettings.h"
+
+#include <cstring>
+
+#include "engine/Settings.h"
+
+namespace {
+struct Default {
+  const char* key;
+  const char* value;
+};
+// By default the game server and the picture service are looked for on this machine.
+// The page addresses are placeholders of the deployment, replaced through settings.json.
+constexpr Default kDefaults[] = {
+    {GameSettings::kServerHost, "http://127.0.0.1/"},
+    {GameSettings::kTxtServiceHost, "http://127.0.0.1:7539/"},
+    {GameSettings::kImageServiceHost, "http://127.0.0.1:7539/"},
+    {GameSettings::kFaceBookUrl, "https://pairlink.example/community"},
+    {GameSettings::kFeedBackUrl, "https://pairlink.example/contact"},
+    {GameSettings::kMoreGamesUrl, "https://pairlink.example/games"},
+    {GameSettings::kStorePageUrl, "https://pairlink.example/app?id="},
+};
+}  // namespace
+
+void GameSettings::RegisterDefaults() {
+  for (const Default& d : kDefaults) engine::Settings::SetDefault(d.key, d.value);
+}
+
+std::string GameSettings::Get(const char* key) { return engine::Settings::Get(key, BuiltIn(key)); }
+
+std::string GameSettings::BuiltIn(const char* key) {
+  for (const Default& d : kDefaults)
+    if (std::strcmp(d.key, key) == 0) return d.value;
+  return "";
+}

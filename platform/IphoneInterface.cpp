@@ -1,0 +1,53 @@
+#include "platform/IphoneInterface.h"
+
+#include "data/GameData.h"
+#include "engine/Log.h"
+
+namespace {
+// Store ids shorter than this are placeholders, not real apps.
+bool UsableStoreId(const std::string& id) { return id.size() > 5; }
+}  // namespace
+
+void IphoneInterface::init() {
+  if (GameCenterObj) return;
+  GameCenterObj = GameCenter_link.Instantiate(&gameObject());
+}
+
+void IphoneInterface::SubmitScoreAuto(int index) {
+  if (!GameCenterObj) return;
+  int high = GameData::getHighScore(index);
+  if (high == 0) return;
+  if (index < 0 || static_cast<size_t>(index) >= GameData::SubmitHighScore.size() ||
+      static_cast<size_t>(index) >= GameData::CanSubmitToServer.size())
+    return;
+  if (GameData::SubmitHighScore[index] >= high) return;
+  GameData::SubmitHighScore[index] = high;
+  GameData::CanSubmitToServer[index] = true;
+}
+
+void IphoneInterface::ShowMoreGame() {
+  if (GameData::IsDebug) engine::Log::Write("ShowMoreGame");
+}
+
+void IphoneInterface::OpenRatePage() {
+  if (!UsableStoreId(GameData::RateAppId)) return;
+  engine::Log::Write("OpenRatePage===" + GameData::RateAppId);
+}
+
+void IphoneInterface::OpenAppleAppPage(const std::string& appleId) {
+  if (GameData::IsDebug) engine::Log::Write("OpenAppleAppPage===" + appleId);
+  if (!UsableStoreId(appleId)) return;
+  engine::Log::Write("openAppStore===" + appleId);
+}
+
+void IphoneInterface::SaveScoreData(const std::string& data) { engine::Log::Write(data); }
+
+void IphoneInterface::SaveStarData(const std::string& data) { engine::Log::Write(data); }
+
+void IphoneInterface::ShowFeedBack() {
+  if (GameData::IsDebug) engine::Log::Write("openWebUrl==" + GameData::FeedBackUrl);
+}
+
+void IphoneInterface::ShowFaceBook() {
+  if (GameData::IsDebug) engine::Log::Write("openWebUrl==" + GameData::FaceBookUrl);
+}

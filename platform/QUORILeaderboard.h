@@ -1,0 +1,4 @@
+#pragma once
+
+// Declared by the iPhone side's leaderboard; it has no members.
+class QUORILeaderboard {};
