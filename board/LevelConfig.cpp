@@ -1,0 +1,3 @@
+#include "board/LevelConfig.h"
+
+int LevelConfig::unlock_level = 100;
