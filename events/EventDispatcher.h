@@ -23,7 +23,8 @@ class EventDispatcher : public engine::Component, public IDispatcher {
 
   void addEventListener(const std::string& eventName, const EventHandlerFunction& handler) final;
   void addEventListener(int eventID, const EventHandlerFunction& handler) final;
-  void addEventListener(const std::string& eventName, const DataEventHandlerFunction& handler) final;
+  void addEventListener(const std::string& eventName,
+                        const DataEventHandlerFunction& handler) final;
   void addEventListener(int eventID, const DataEventHandlerFunction& handler) final;
   void removeEventListener(const std::string& eventName, const EventHandlerFunction& handler) final;
   void removeEventListener(int eventID, const EventHandlerFunction& handler) final;

@@ -10,7 +10,8 @@ class IDispatcher {
   virtual ~IDispatcher() = default;
 
   // Appends a handler for a name or an id (the same key space); duplicates are kept.
-  virtual void addEventListener(const std::string& eventName, const EventHandlerFunction& handler) = 0;
+  virtual void addEventListener(const std::string& eventName,
+                                const EventHandlerFunction& handler) = 0;
   virtual void addEventListener(int eventID, const EventHandlerFunction& handler) = 0;
   virtual void addEventListener(const std::string& eventName,
                                 const DataEventHandlerFunction& handler) = 0;

@@ -49,7 +49,9 @@ class EventsFixture : public ::testing::Test {
     a = scene.Create("a")->AddComponent<Listener>("a");
     b = scene.Create("b")->AddComponent<Listener>("b");
   }
-  EventHandlerFunction Plain(Listener* l) { return EventHandlerFunction::Of(l, &Listener::PlayHandle); }
+  EventHandlerFunction Plain(Listener* l) {
+    return EventHandlerFunction::Of(l, &Listener::PlayHandle);
+  }
   DataEventHandlerFunction Data(Listener* l) {
     return DataEventHandlerFunction::Of(l, &Listener::DataHandle);
   }
@@ -143,7 +145,8 @@ TEST_F(EventsFixture, DataHandlersRunBeforePlainOnesWhateverTheOrderOfRegistrati
 }
 
 TEST_F(EventsFixture, ARemovalDuringTheDispatchCountsFromTheNextOne) {
-  source->addEventListener("e", PlainDoing(a, "remover", [&] { source->removeEventListener("e", Plain(b)); }));
+  source->addEventListener(
+      "e", PlainDoing(a, "remover", [&] { source->removeEventListener("e", Plain(b)); }));
   source->addEventListener("e", Plain(b));
   source->dispatchEvent("e");
   EXPECT_EQ(g_calls, (Calls{"a.remover", "b.plain"}));
