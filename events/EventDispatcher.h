@@ -21,6 +21,7 @@ class EventDispatcher : public engine::Component, public IDispatcher {
   // The key of an event name: 32-bit FNV-1a of its bytes, the same in every run.
   static int NameKey(const std::string& eventName);
 
+  // The operations of IDispatcher (documented there); a dispatch runs on copies of the lists.
   void addEventListener(const std::string& eventName, const EventHandlerFunction& handler) final;
   void addEventListener(int eventID, const EventHandlerFunction& handler) final;
   void addEventListener(const std::string& eventName,
