@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/SpriteRenderer.h"
+
+namespace art {
+
+// The small pictures of the pages and windows. Button symbols (play to refresh) are white
+// with a soft shadow, to sit on coloured buttons; the others are objects in their own colours.
+enum class Icon {
+  kPlay,
+  kQuestion,
+  kLeaderboard,
+  kMusic,
+  kSpeaker,
+  kFeedback,
+  kSocial,
+  kPause,
+  kRefresh,
+  kTrophy,
+  kCross,
+  kShopBag,
+  kHammer,
+  kMagnifier,
+  kGem,
+  kHeart,
+  kClock,
+  kStar,
+};
+constexpr int kIconCount = static_cast<int>(Icon::kStar) + 1;
+
+// The icon on a square texture of `size` design pixels.
+std::shared_ptr<engine::Texture> MakeIcon(Icon icon, float size);
+
+// A short name of the icon ("play", "gem", ...), used as the texture name.
+std::string IconName(Icon icon);
+
+}  // namespace art

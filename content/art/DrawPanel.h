@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include "content/art/ArtColor.h"
+#include "engine/SpriteRenderer.h"
+
+namespace art {
+
+struct PanelStyle {
+  Rgba top = Hex(0xFFF6DF);     // fill at the top
+  Rgba bottom = Hex(0xF9DDA4);  // fill at the bottom
+  Rgba border = Hex(0x9A5628);
+  float radius = 22;            // design pixels
+  float borderWidth = 5;        // design pixels
+};
+
+// A rounded window panel of w x h design pixels (the texture is exactly that at twice the size;
+// its drop shadow stays inside): border, light inner rim and a vertical gradient.
+std::shared_ptr<engine::Texture> MakePanel(float w, float h, const PanelStyle& style = {});
+
+}  // namespace art

@@ -1,0 +1,35 @@
+#include "content/art/DrawTimerBar.h"
+
+#include "content/art/ArtScale.h"
+#include "content/art/Fill.h"
+
+namespace art {
+
+std::shared_ptr<engine::Texture> MakeTimerBarFill() {
+  float w = Px(kTimerBarLength), h = Px(kTimerBarHeight);
+  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  Shape bar = Shape::RoundRect(0, 0, w, h, h / 2);
+  Fill(canvas, bar, VerticalStops(0, h, {Hex(0xC8FF7A), Hex(0x6CD334), Hex(0x3E9E1C)}));
+  Fill(canvas, Shape::RoundRect(h * 0.3f, h * 0.1f, w - h * 0.6f, h * 0.38f, h * 0.19f),
+       VerticalGradient(0, Rgba{1, 1, 1, 0.6f}, h * 0.5f, Rgba{1, 1, 1, 0.1f}));
+  Bevel(canvas, bar, Px(1.5f), 0, 0.2f);
+  return canvas.ToTexture("TimerBarFill");
+}
+
+std::shared_ptr<engine::Texture> MakeTimerBarFrame() {
+  float w = Px(kTimerFrameWidth), h = Px(kTimerFrameHeight);
+  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  float inset = Px(kTimerFrameInset) - Px(3);
+  float trackH = Px(kTimerBarHeight) + Px(6);
+  Shape frame = Shape::RoundRect(Px(1), Px(1), w - Px(2), h - Px(3), (h - Px(3)) / 2);
+  Shape track = Shape::RoundRect(inset, (h - trackH) / 2, w - 2 * inset, trackH, trackH / 2);
+  Shadow(canvas, frame, 0, Px(1.5f), Px(2), 0.35f);
+  Fill(canvas, frame, VerticalGradient(0, Hex(0xFFE7B0), h, Hex(0xB86E2E)));
+  Stroke(canvas, frame, Hex(0x6B3410), Px(1.2f));
+  Fill(canvas, track, VerticalGradient((h - trackH) / 2, Hex(0x3A1E0C), (h + trackH) / 2,
+                                       Hex(0x6A3A1A)));
+  Bevel(canvas, track, Px(2), 0, 0.45f);
+  return canvas.ToTexture("TimerBarFrame");
+}
+
+}  // namespace art

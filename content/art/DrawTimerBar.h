@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "engine/SpriteRenderer.h"
+
+namespace art {
+
+// The countdown bar's fill at full length, design pixels.
+constexpr float kTimerBarLength = 459;
+constexpr float kTimerBarHeight = 20;
+// The frame around it; the fill's left end sits kTimerFrameInset right of the frame's left edge,
+// both centred on the same horizontal line.
+constexpr float kTimerFrameWidth = 475;
+constexpr float kTimerFrameHeight = 34;
+constexpr float kTimerFrameInset = 8;
+
+// The glossy fill. Give its sprite the pivot (0, 0.5): scaling it in x then shortens it towards
+// its left end, as the countdown's mask does.
+std::shared_ptr<engine::Texture> MakeTimerBarFill();
+
+// The frame and the dark empty track behind the fill (centred pivot).
+std::shared_ptr<engine::Texture> MakeTimerBarFrame();
+
+}  // namespace art

@@ -1,0 +1,19 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/SpriteRenderer.h"
+
+namespace art {
+
+// Fruit and vegetables whose outlines differ at tile size, index = picture type.
+const std::array<uint32_t, 23>& TileEmoji();
+
+// The pictures drawn from the colour emoji font at `path`, centred on tile-sized textures;
+// empty when the font cannot be opened or lacks one of them.
+std::vector<std::shared_ptr<engine::Texture>> MakeEmojiPictures(const std::string& path);
+
+}  // namespace art
