@@ -5,6 +5,16 @@
 #include "engine/PhoneActivity.h"
 #include "engine/PrefStore.h"
 
+namespace {
+// Saved texts come from the phone and the server and need not be valid UTF-8, which a JSON dump
+// refuses; such bytes become U+FFFD.
+std::string Utf8(const std::string& text) {
+  nlohmann::json j = text;
+  std::string quoted = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json::parse(quoted).get<std::string>();
+}
+}  // namespace
+
 nlohmann::json GameDataDump::gems() {
   return {
       {"GEMNUM", GameConfig::GEMNUM},
@@ -24,7 +34,8 @@ nlohmann::json GameDataDump::high() {
     slots.push_back({
         {"HIGHSCORE", GameData::HIGHSCORE[i]},
         {"stored", engine::PrefStore::Current().GetInt(key, 0)},
-        {"SubmitHighScore", i < GameData::SubmitHighScore.size() ? GameData::SubmitHighScore[i] : 0},
+        {"SubmitHighScore",
+         i < GameData::SubmitHighScore.size() ? GameData::SubmitHighScore[i] : 0},
         {"CanSubmitToServer",
          i < GameData::CanSubmitToServer.size() ? bool(GameData::CanSubmitToServer[i]) : false},
     });
@@ -36,9 +47,9 @@ nlohmann::json GameDataDump::prefs() {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, value] : engine::PrefStore::Current().All()) {
     if (const int* n = std::get_if<int>(&value)) {
-      out[key] = *n;
+      out[Utf8(key)] = *n;
     } else {
-      out[key] = std::get<std::string>(value);
+      out[Utf8(key)] = Utf8(std::get<std::string>(value));
     }
   }
   return out;
@@ -47,6 +58,6 @@ nlohmann::json GameDataDump::prefs() {
 nlohmann::json GameDataDump::phone() {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& request : engine::PhoneActivity::TakeRequests())
-    out.push_back({{"name", request.name}, {"value", request.value}});
+    out.push_back({{"name", Utf8(request.name)}, {"value", Utf8(request.value)}});
   return out;
 }

@@ -18,9 +18,7 @@ namespace {
 // The request name of score submission carries a trailing NUL.
 const std::string kSubmitScore("SubmitScoreAuto\0", 16);
 
-bool StartsWith(const std::string& s, const char* prefix) {
-  return s.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 }  // namespace
 
 DesktopCompanion::DesktopCompanion(Options options) : options_(std::move(options)) {}

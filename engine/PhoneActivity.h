@@ -12,6 +12,7 @@ class PhoneActivity {
   struct Request {
     std::string name;
     std::string value;
+    friend bool operator==(const Request&, const Request&) = default;
   };
 
   virtual ~PhoneActivity() = default;

@@ -57,7 +57,8 @@ void PhoneMessages::Deliver(Scene& scene) {
   Queue& q = State();
   std::lock_guard<std::mutex> guard(q.lock);
   // Waiting messages keep their place ahead of ones sent while delivering.
-  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) q.messages.push_front(std::move(*it));
+  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+    q.messages.push_front(std::move(*it));
 }
 
 size_t PhoneMessages::Pending() {

@@ -72,7 +72,8 @@ std::string PragmaText(sqlite3* db, const char* sql, int* rc) {
   if (*rc == SQLITE_OK) {
     *rc = sqlite3_step(stmt);
     if (*rc == SQLITE_ROW) {
-      if (const unsigned char* t = sqlite3_column_text(stmt, 0)) out = reinterpret_cast<const char*>(t);
+      if (const unsigned char* t = sqlite3_column_text(stmt, 0))
+        out = reinterpret_cast<const char*>(t);
       *rc = SQLITE_OK;
     } else if (*rc == SQLITE_DONE) {
       *rc = SQLITE_OK;
@@ -128,9 +129,9 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
 bool PrefStore::Open(const std::string& filename, std::string* error, bool* damaged) {
   *damaged = false;
   bool memory = filename == ":memory:";
-  int rc = sqlite3_open_v2(filename.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(filename.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](int code, const std::string& what) {
     *error = what.empty() ? std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) : what;
     *damaged = !Transient(code);
@@ -164,7 +165,8 @@ bool PrefStore::Open(const std::string& filename, std::string* error, bool* dama
 
   std::string mode = PragmaText(db_, "PRAGMA journal_mode=WAL", &rc);
   if (rc != SQLITE_OK) return fail(rc, "");
-  if (!memory && mode != "wal") return fail(SQLITE_ERROR, "journal mode " + mode + " instead of wal");
+  if (!memory && mode != "wal")
+    return fail(SQLITE_ERROR, "journal mode " + mode + " instead of wal");
   PragmaText(db_, "PRAGMA synchronous=NORMAL", &rc);
   if (rc != SQLITE_OK) return fail(rc, "");
   return true;
@@ -219,7 +221,8 @@ bool PrefStore::HasKey(const std::string& key) const {
 void PrefStore::Write(const char* what, const std::string& key, sqlite3_stmt* stmt) {
   int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE)
-    Log::Write(std::string("prefs: could not ") + what + " \"" + key + "\": " + sqlite3_errmsg(db_));
+    Log::Write(std::string("prefs: could not ") + what + " \"" + key +
+               "\": " + sqlite3_errmsg(db_));
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
 }

@@ -1,11 +1,10 @@
-#include "engine/DataFolder.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
 
+#include "engine/DataFolder.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"

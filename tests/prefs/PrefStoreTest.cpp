@@ -1,8 +1,6 @@
-#include "engine/PrefStore.h"
-
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "prefs/TempFolder.h"
 
 using engine::Log;
@@ -129,13 +128,15 @@ void WriteManyKeys(const std::string& path) {
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedStoreTest,
     ::testing::Values(
-        Damage{"Garbage", [](const std::string& p) { TempFolder::Write(p, std::string(5000, 'Z')); }},
+        Damage{"Garbage",
+               [](const std::string& p) { TempFolder::Write(p, std::string(5000, 'Z')); }},
         Damage{"TextFile", [](const std::string& p) { TempFolder::Write(p, "GemNum=5\n"); }},
         Damage{"DamagedPages",
                [](const std::string& p) {
                  WriteManyKeys(p);
                  std::string bytes = TempFolder::Read(p);
-                 for (size_t i = 4096 * 3; i < bytes.size() && i < 4096 * 12; i += 7) bytes[i] = 'X';
+                 for (size_t i = 4096 * 3; i < bytes.size() && i < 4096 * 12; i += 7)
+                   bytes[i] = 'X';
                  TempFolder::Write(p, bytes);
                }},
         Damage{"OtherTableShape",

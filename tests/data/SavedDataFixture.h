@@ -1,0 +1,80 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "board/publicMethods.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/Clock.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Overlay.h"
+#include "engine/PhoneActivity.h"
+#include "engine/PhoneMessages.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+
+// Clean saved data in a memory store, a local clock the test sets, and a seeded random source.
+class SavedDataFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Clock::Reset();
+    engine::Log::Reset();
+    engine::Log::SetEcho(false);
+    engine::Random::Seed(1234);
+    engine::PrefStore::Reset();
+    engine::Settings::Reset();
+    engine::Device::Reset();
+    engine::Device::SetScreenSize(480, 800);
+    engine::PhoneActivity::Reset();
+    engine::PhoneMessages::Reset();
+    engine::Overlay::Reset();
+    GameConfig::Reset();
+    GameData::Reset();
+    SetClock(2026, 6, 10, 8, 0, 0);
+    publicMethods::LocalTime = [this] { return now_; };
+  }
+  void TearDown() override {
+    publicMethods::Reset();
+    engine::PhoneActivity::Reset();
+    engine::PhoneMessages::Reset();
+    GameData::Reset();
+    engine::PrefStore::Reset();
+    engine::Settings::Reset();
+    engine::Device::Reset();
+  }
+
+  // The local clock as calendar fields (month 1 .. 12).
+  void SetClock(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    std::time_t stamp = timegm(&t);
+    gmtime_r(&stamp, &now_);
+  }
+  // Moves the local clock on by real seconds (across days and months as a calendar does).
+  void AdvanceClock(long seconds) {
+    std::time_t stamp = timegm(&now_) + seconds;
+    gmtime_r(&stamp, &now_);
+  }
+
+  // A new run of the program on the same saved data: statics back to their start values, then
+  // the start-up calls of the scene controller.
+  void StartGame() {
+    GameConfig::Reset();
+    GameData::Reset();
+    GameData::InitAry();
+    GameData::Init = true;
+    GameData::InitGameData();
+  }
+
+  engine::PrefStore& prefs() { return engine::PrefStore::Current(); }
+
+  std::tm now_{};
+};

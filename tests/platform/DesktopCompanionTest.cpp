@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "data/GameSettings.h"
+#include "data/SavedDataFixture.h"
+#include "engine/DataFolder.h"
+#include "engine/DesktopCompanion.h"
+#include "engine/DesktopServices.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Scene.h"
+#include "platform/AndroidInterface.h"
+#include "prefs/TempFolder.h"
+
+using engine::DesktopCompanion;
+using engine::Overlay;
+
+namespace {
+
+class DesktopCompanionTest : public SavedDataFixture {
+ protected:
+  void SetUp() override {
+    SavedDataFixture::SetUp();
+    GameSettings::RegisterDefaults();
+    DesktopCompanion::Options options;
+    options.opener = [this](const std::string& url) { opened.push_back(url); };
+    companion = std::make_shared<DesktopCompanion>(options);
+    engine::PhoneActivity::SetCurrent(companion);
+  }
+  void TearDown() override {
+    engine::DataFolder::Reset();
+    SavedDataFixture::TearDown();
+  }
+  std::shared_ptr<DesktopCompanion> companion;
+  std::vector<std::string> opened;
+};
+
+TEST_F(DesktopCompanionTest, MessagesBecomeAToastThatGoesAway) {
+  for (const char* name : {"ShowWindows", "TostMessage"}) {
+    Overlay::Reset();
+    companion->onEvent(name, "You got 3 gems");
+    EXPECT_EQ(Overlay::ToastText(), "You got 3 gems") << name;
+    EXPECT_NEAR(Overlay::ToastRemaining(), 3.5, 1e-9) << name;
+    engine::Clock::Advance(3.0);
+    EXPECT_EQ(Overlay::ToastText(), "You got 3 gems") << name;
+    engine::Clock::Advance(0.5);
+    EXPECT_EQ(Overlay::ToastText(), "") << name;
+    EXPECT_EQ(Overlay::ToastRemaining(), 0) << name;
+  }
+}
+
+TEST_F(DesktopCompanionTest, AToastReplacesTheOneOnScreen) {
+  companion->onEvent("TostMessage", "first");
+  engine::Clock::Advance(2.0);
+  companion->onEvent("TostMessage", "second");
+  EXPECT_EQ(Overlay::ToastText(), "second");
+  EXPECT_NEAR(Overlay::ToastRemaining(), 3.5, 1e-9);
+}
+
+TEST_F(DesktopCompanionTest, PagesOpenAtTheConfiguredAddresses) {
+  engine::Settings::Set(GameSettings::kFeedBackUrl, "https://maker.test/contact");
+  struct Case {
+    const char* name;
+    const char* value;
+    std::string want;
+  } cases[] = {
+      {"FeedBack", "quor", "https://maker.test/contact"},
+      {"FaceBook", "quor", GameSettings::BuiltIn(GameSettings::kFaceBookUrl)},
+      {"MoreGame", "quor", GameSettings::BuiltIn(GameSettings::kMoreGamesUrl)},
+      {"OpenGooglePlay", "com.maker.other",
+       GameSettings::BuiltIn(GameSettings::kStorePageUrl) + "com.maker.other"},
+      {"OpenGooglePlay", "a b&c=d/e?f#g%",
+       GameSettings::BuiltIn(GameSettings::kStorePageUrl) + "a%20b%26c%3Dd%2Fe%3Ff%23g%25"},
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    companion->onEvent(c.name, c.value);
+    EXPECT_EQ(opened, std::vector<std::string>{c.want}) << c.name << " " << c.value;
+  }
+}
+
+TEST_F(DesktopCompanionTest, OnlyWebAddressesAreOpened) {
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm",
+                          "-e something", "https://a.test/x y", "https://a.test/\n"}) {
+    engine::Settings::Set(GameSettings::kMoreGamesUrl, bad);
+    companion->onEvent("MoreGame", "quor");
+    EXPECT_TRUE(opened.empty()) << bad;
+    auto lines = engine::Log::Take();
+    ASSERT_EQ(lines.size(), 1u) << bad;
+    EXPECT_NE(lines[0].find("refused"), std::string::npos) << lines[0];
+  }
+  engine::Settings::Set(GameSettings::kMoreGamesUrl, "");
+  companion->onEvent("MoreGame", "quor");
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(engine::Log::Take().size(), 1u);
+}
+
+TEST_F(DesktopCompanionTest, WithoutAnOpenerAddressesAreOnlyLogged) {
+  DesktopCompanion quiet(DesktopCompanion::Options{});
+  quiet.onEvent("FeedBack", "quor");
+  EXPECT_EQ(engine::Log::Take(),
+            std::vector<std::string>{"companion: open " +
+                                     GameSettings::BuiltIn(GameSettings::kFeedBackUrl)});
+}
+
+TEST_F(DesktopCompanionTest, AdsAndLeaderboardAreLogged) {
+  struct Case {
+    std::string name, value, line;
+  } cases[] = {
+      {std::string("SubmitScoreAuto\0", 16), "800", "companion: leaderboard score 800"},
+      {"ShowLeaderBoard", "quor", "companion: leaderboard shown"},
+      {"ShowAds", "quor", "companion: ad request ShowAds"},
+      {"HideAds", "quor", "companion: ad request HideAds"},
+      {"Interstitial", "quor", "companion: ad request Interstitial"},
+      {"Share", "quor", "companion: Share not available on the desktop"},
+  };
+  for (const Case& c : cases) {
+    companion->onEvent(c.name, c.value);
+    EXPECT_EQ(engine::Log::Take(), std::vector<std::string>{c.line}) << c.name;
+  }
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(Overlay::ToastText(), "");
+}
+
+TEST_F(DesktopCompanionTest, NetworkStateAnswersTheBridge) {
+  engine::Scene scene;
+  engine::HeadlessRunner runner(scene);
+  engine::PhoneMessages::Install(scene);
+  auto* bridge = scene.Create("AndInterface")->AddComponent<AndroidInterface>();
+  bridge->init();
+  GameData::NetAvailable = -1;
+  bridge->GetNetWorkState();
+  runner.Frame();
+  EXPECT_EQ(GameData::NetAvailable, DesktopCompanion::NetworkUp() ? 1 : 0);
+}
+
+TEST_F(DesktopCompanionTest, BridgeMessageWindowShowsOverTheGame) {
+  engine::Scene scene;
+  auto* bridge = scene.Create("AndInterface")->AddComponent<AndroidInterface>();
+  GameData::GameInterface = bridge;
+  bridge->init();
+  GameData::ShowWindows("Gift", "Welcome back: 3 gems");
+  EXPECT_EQ(Overlay::ToastText(), "Welcome back: 3 gems");
+}
+
+TEST_F(DesktopCompanionTest, UrlEncoding) {
+  struct Case {
+    std::string text, want;
+  } cases[] = {
+      {"", ""},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"a b", "a%20b"},
+      {"\xC3\xA9", "%C3%A9"},
+      {std::string("x\0y", 3), "x%00y"},
+      {"+&=/?#%", "%2B%26%3D%2F%3F%23%25"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DesktopCompanion::UrlEncode(c.text), c.want) << c.text;
+}
+
+TEST_F(DesktopCompanionTest, DesktopStartUp) {
+  TempFolder dir;
+  TempFolder::Write(dir.File("settings.json"), R"({"feedback_url": "https://file.test/fb"})");
+  engine::Scene scene;
+  engine::HeadlessRunner runner(scene);
+  engine::DesktopServices::Options options;
+  options.dataDir = dir.path();
+  options.settings = {"more_games_url=https://option.test/games"};
+  options.headless = true;
+  engine::DesktopServices::Start(scene, options);
+
+  EXPECT_EQ(engine::PrefStore::Current().path(), dir.File("prefs.sqlite"));
+  EXPECT_EQ(engine::Settings::Get(GameSettings::kFeedBackUrl), "https://file.test/fb");
+  EXPECT_EQ(engine::Settings::Get(GameSettings::kMoreGamesUrl), "https://option.test/games");
+
+  auto* bridge = scene.Create("AndInterface")->AddComponent<AndroidInterface>();
+  GameData::GameInterface = bridge;
+  bridge->init();
+  GameData::NetAvailable = -1;
+  runner.Frame();
+  EXPECT_EQ(GameData::NetAvailable, DesktopCompanion::NetworkUp() ? 1 : 0)
+      << "the network state is answered at start-up";
+
+  engine::Log::Take();
+  GameData::ShowMoreGame();
+  EXPECT_EQ(engine::Log::Take(),
+            std::vector<std::string>{"companion: open https://option.test/games"})
+      << "headless runs never start a browser";
+
+  GameData::SaveIntPrefs("GemNum", 5);
+  engine::PrefStore::Reset();
+  EXPECT_EQ(engine::PrefStore::OpenFile(dir.File("prefs.sqlite"))->GetInt("GemNum"), 5);
+}
+
+}  // namespace
