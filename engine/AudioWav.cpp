@@ -38,9 +38,15 @@ std::vector<uint8_t> AudioWav::Encode(const std::vector<float>& samples, int sam
   Put16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   Put32(out, dataBytes);
+  const size_t header = out.size();
+  out.resize(header + dataBytes);
+  uint8_t* p = out.data() + header;
   for (float s : samples) {
-    float c = std::clamp(s, -1.0f, 1.0f);
-    Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
+    const float scaled = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+    const auto v =
+        static_cast<uint16_t>(static_cast<int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
+    *p++ = static_cast<uint8_t>(v);
+    *p++ = static_cast<uint8_t>(v >> 8);
   }
   return out;
 }

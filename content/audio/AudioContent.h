@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "content/audio/PcmBuffer.h"
+
+// The game's sounds as the scene sets them up: twelve effects and the music, rendered at start-up
+// and registered with the engine's audio service under their clip ids.
+class AudioContent {
+ public:
+  struct Effect {
+    const char* id;  // the clip id, named after the sound player's field
+    int number;      // the sound number that selects it
+    PcmBuffer (*render)();
+  };
+  // The effects in the sound player's order: ButtobClip, ClickClip, LightClip, LevelClearClip,
+  // GameOverClip, HumerClip, HintClip, NoMoreClip, BombClip, FrushClip, CrushClip, CancelClip.
+  static const std::vector<Effect>& Effects();
+  // The clip id of the background music.
+  static const char* MusicId() { return "Music"; }
+  static PcmBuffer RenderMusic();
+  // Renders every effect and the music and registers them; answers the seconds it took.
+  static double RegisterAll();
+};
