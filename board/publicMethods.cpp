@@ -36,6 +36,5 @@ int publicMethods::getRandom(int min, int max) { return engine::Random::Range(mi
 int publicMethods::GetTimes() {
   std::tm t = LocalTime();
   // tm_mon counts from 0; the stamp counts months 1 .. 12.
-  return t.tm_sec + 60 * t.tm_min + 3600 * t.tm_hour + 86400 * t.tm_mday +
-         2592000 * (t.tm_mon + 1);
+  return t.tm_sec + 60 * t.tm_min + 3600 * t.tm_hour + 86400 * t.tm_mday + 2592000 * (t.tm_mon + 1);
 }

@@ -34,8 +34,11 @@ TEST(BoardModel, TileNamesRoundTrip) {
     int i, j;
     const char* name;
   };
-  const Case cases[] = {{3, 7, "gamessY3X7"}, {1, 1, "gamessY1X1"}, {8, 10, "gamessY8X10"},
-                        {0, 11, "gamessY0X11"}, {12, 0, "gamessY12X0"}};
+  const Case cases[] = {{3, 7, "gamessY3X7"},
+                        {1, 1, "gamessY1X1"},
+                        {8, 10, "gamessY8X10"},
+                        {0, 11, "gamessY0X11"},
+                        {12, 0, "gamessY12X0"}};
   for (const Case& c : cases) {
     EXPECT_EQ(BoardModel::FindName(c.i, c.j), c.name);
     EXPECT_EQ(BoardModel::FindI(c.name), c.i) << c.name;

@@ -38,8 +38,7 @@ TEST_F(LevelDataTest, EndlessLevelsFillTheBoardWithPairsOfTheirNumberOfPictures)
     int pictures;
     int withSix, withFour, withTwo;
   };
-  const Case cases[] = {
-      {1, 15, 10, 5, 0}, {2, 16, 8, 8, 0}, {9, 23, 0, 17, 6}, {40, 23, 0, 17, 6}};
+  const Case cases[] = {{1, 15, 10, 5, 0}, {2, 16, 8, 8, 0}, {9, 23, 0, 17, 6}, {40, 23, 0, 17, 6}};
   for (const Case& c : cases) {
     std::shared_ptr<Level> level = LevelData::getLevelOfInfinite(c.level);
     ASSERT_EQ(level->mapData.size(), 80u) << c.level;

@@ -64,54 +64,55 @@ class TurnLimitedSearch {
 // Empty, inside the map, one step apart from A through the path to B, at most three segments.
 testing::AssertionResult ValidRoute(const BoardModel& board, CellPair a, CellPair b,
                                     const LinkPath& path) {
-  std::vector<CellPair> walk = {a};
-  walk.insert(walk.end(), path.begin(), path.end());
-  walk.push_back(b);
   int turns = 0, lastDir = -1;
-  for (size_t k = 0; k + 1 < walk.size(); ++k) {
-    CellPair p = walk[k], q = walk[k + 1];
-    if (k > 0) {
-      if (p[0] < 0 || p[0] >= kW || p[1] < 0 || p[1] >= kH)
+  CellPair p = a;
+  for (int k = 0; k <= path.size(); ++k) {
+    CellPair q = k < path.size() ? path[k] : b;
+    if (k < path.size()) {
+      if (q[0] < 0 || q[0] >= kW || q[1] < 0 || q[1] >= kH)
         return testing::AssertionFailure() << "cell outside the map";
-      if (board.GetMapXY(p[0], p[1]) != -1) return testing::AssertionFailure() << "occupied cell";
+      if (board.GetMapXY(q[0], q[1]) != -1) return testing::AssertionFailure() << "occupied cell";
     }
     int ddx = q[0] - p[0], ddy = q[1] - p[1];
     if (std::abs(ddx) + std::abs(ddy) != 1) return testing::AssertionFailure() << "gap in route";
     int dir = ddx == 1 ? 0 : ddy == 1 ? 1 : ddx == -1 ? 2 : 3;
     if (lastDir >= 0 && dir != lastDir) ++turns;
     lastDir = dir;
+    p = q;
   }
   if (turns > 2) return testing::AssertionFailure() << turns << " turns";
   return testing::AssertionSuccess();
 }
 
-std::vector<CellPair> TileCells(const BoardModel& board) {
-  std::vector<CellPair> cells;
+void TileCells(const BoardModel& board, std::vector<CellPair>& cells) {
+  cells.clear();
   for (int i = 0; i < kW; ++i)
     for (int j = 0; j < kH; ++j)
       if (board.GetMapXY(i, j) != -1) cells.push_back({i, j});
-  return cells;
 }
 
-// Any tile count from none to a full board, with 1 to 23 picture types in use.
-BoardModel RandomBoard(std::mt19937& rng) {
-  BoardModel board;
-  std::vector<CellPair> slots;
-  for (int i = 1; i <= board.xNum; ++i)
-    for (int j = 1; j <= board.yNum; ++j) slots.push_back({i, j});
+// Any tile count from none to a full board, with 1 to 23 picture types in use. Refills the given
+// board so the hundred thousand boards cost no allocations.
+void RandomBoard(std::mt19937& rng, BoardModel& board) {
+  static std::vector<CellPair> slots;
+  if (slots.empty())
+    for (int i = 1; i <= board.xNum; ++i)
+      for (int j = 1; j <= board.yNum; ++j) slots.push_back({i, j});
+  std::fill(board.mapData.begin(), board.mapData.end(), -1);
   std::shuffle(slots.begin(), slots.end(), rng);
   int tiles = std::uniform_int_distribution<int>(0, static_cast<int>(slots.size()))(rng);
   int types = std::uniform_int_distribution<int>(1, 23)(rng);
   std::uniform_int_distribution<int> type(0, types - 1);
   for (int k = 0; k < tiles; ++k) Put(board, slots[k], type(rng));
-  return board;
 }
 
 // The first linkable pair by type, then column order, from the search above alone.
 std::optional<LinkPair> OracleLink(const BoardModel& board, TurnLimitedSearch& search) {
+  std::vector<CellPair> tiles;
+  TileCells(board, tiles);
   for (int t = 0; t < GameConfig::typeNum; ++t) {
     std::vector<CellPair> cells;
-    for (CellPair c : TileCells(board))
+    for (CellPair c : tiles)
       if (board.GetMapXY(c[0], c[1]) == t) cells.push_back(c);
     for (size_t r = 0; r + 1 < cells.size(); ++r) {
       search.Run(board.mapData, cells[r][0], cells[r][1]);
@@ -135,9 +136,11 @@ TEST_F(LinkSearchDifferentialTest, RoutesMatchAnIndependentSearchOnRandomBoards)
   std::mt19937 rng(20240611);
   TurnLimitedSearch search;
   long pairs = 0, linked = 0;
+  BoardModel board;
+  std::vector<CellPair> tiles;
   for (int n = 0; n < kBoards; ++n) {
-    BoardModel board = RandomBoard(rng);
-    std::vector<CellPair> tiles = TileCells(board);
+    RandomBoard(rng, board);
+    TileCells(board, tiles);
     if (tiles.size() < 2) continue;
     std::shuffle(tiles.begin(), tiles.end(), rng);
     CellPair a = tiles[0];
@@ -172,8 +175,9 @@ TEST_F(LinkSearchDifferentialTest, RoutesMatchAnIndependentSearchOnRandomBoards)
 TEST_F(LinkSearchDifferentialTest, EmptyEndCellsFollowTheCandidateRoutesLikeTheReference) {
   std::mt19937 rng(99);
   std::uniform_int_distribution<int> x(0, kW - 1), y(0, kH - 1);
+  BoardModel board;
   for (int n = 0; n < 20000; ++n) {
-    BoardModel board = RandomBoard(rng);
+    RandomBoard(rng, board);
     CellPair a = {x(rng), y(rng)}, b = {x(rng), y(rng)};
     std::optional<LinkPath> path = board.isLinkable(a[0], a[1], b[0], b[1]);
     std::optional<plain::Path> ref = plain::isLinkable(board, a[0], a[1], b[0], b[1]);
@@ -188,8 +192,9 @@ TEST_F(LinkSearchDifferentialTest, AnyPairSearchMatchesASearchOverEveryLikePair)
   std::mt19937 rng(4242);
   TurnLimitedSearch search;
   int dead = 0;
+  BoardModel board;
   for (int n = 0; n < 3000; ++n) {
-    BoardModel board = RandomBoard(rng);
+    RandomBoard(rng, board);
     std::optional<LinkPair> expected = OracleLink(board, search);
     ASSERT_EQ(board.getLink(), expected) << Picture(board);
     ASSERT_EQ(plain::getLink(board), expected) << Picture(board);

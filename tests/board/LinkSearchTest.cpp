@@ -24,7 +24,8 @@ BoardModel EmptyWith(std::initializer_list<CellPair> tiles) {
   return board;
 }
 
-BoardModel FullWith(std::initializer_list<CellPair> tiles, std::initializer_list<CellPair> holes = {}) {
+BoardModel FullWith(std::initializer_list<CellPair> tiles,
+                    std::initializer_list<CellPair> holes = {}) {
   BoardModel board = FullBoard(22);
   for (CellPair c : holes) Put(board, c, -1);
   for (CellPair c : tiles) Put(board, c, 0);
@@ -61,21 +62,36 @@ TEST_F(LinkSearchTest, JoinsTilesByUpToThreeSegmentsThroughEmptyCells) {
       {"neighbours on a full board", FullWith({{5, 5}, {5, 6}}), {5, 5}, {5, 6}, Cells{}},
       {"same row, gap", EmptyWith({{2, 5}, {6, 5}}), {2, 5}, {6, 5}, Line({3, 5}, {5, 5})},
       {"same column, gap", EmptyWith({{4, 2}, {4, 6}}), {4, 6}, {4, 2}, Line({4, 5}, {4, 3})},
-      {"one turn, open board", EmptyWith({{2, 2}, {5, 6}}), {2, 2}, {5, 6},
+      {"one turn, open board",
+       EmptyWith({{2, 2}, {5, 6}}),
+       {2, 2},
+       {5, 6},
        Join(Line({2, 3}, {2, 6}), Line({3, 6}, {4, 6}))},
-      {"two turns through a carved lane", FullWith({{2, 2}, {5, 4}}, {{3, 2}, {3, 3}, {3, 4}, {4, 4}}),
-       {2, 2}, {5, 4}, Cells{{3, 2}, {3, 3}, {3, 4}, {4, 4}}},
+      {"two turns through a carved lane",
+       FullWith({{2, 2}, {5, 4}}, {{3, 2}, {3, 3}, {3, 4}, {4, 4}}),
+       {2, 2},
+       {5, 4},
+       Cells{{3, 2}, {3, 3}, {3, 4}, {4, 4}}},
       {"ring column 0", FullWith({{1, 2}, {1, 7}}), {1, 2}, {1, 7}, Line({0, 2}, {0, 7})},
-      {"ring column 0, walked from the lower tile", FullWith({{1, 2}, {1, 7}}), {1, 7}, {1, 2},
+      {"ring column 0, walked from the lower tile",
+       FullWith({{1, 2}, {1, 7}}),
+       {1, 7},
+       {1, 2},
        Line({0, 7}, {0, 2})},
       {"ring column 9", FullWith({{8, 3}, {8, 9}}), {8, 3}, {8, 9}, Line({9, 3}, {9, 9})},
       {"ring row 0", FullWith({{2, 1}, {6, 1}}), {2, 1}, {6, 1}, Line({2, 0}, {6, 0})},
       {"ring row 11", FullWith({{1, 10}, {8, 10}}), {1, 10}, {8, 10}, Line({1, 11}, {8, 11})},
       {"opposite corners need three turns", FullWith({{1, 1}, {8, 10}}), {1, 1}, {8, 10}, {}},
-      {"left column to bottom row needs three turns", FullWith({{1, 1}, {2, 10}}), {1, 1}, {2, 10},
+      {"left column to bottom row needs three turns",
+       FullWith({{1, 1}, {2, 10}}),
+       {1, 1},
+       {2, 10},
        {}},
       {"three turns through a carved lane",
-       FullWith({{2, 2}, {4, 5}}, {{3, 2}, {3, 3}, {4, 3}, {4, 4}}), {2, 2}, {4, 5}, {}},
+       FullWith({{2, 2}, {4, 5}}, {{3, 2}, {3, 3}, {4, 3}, {4, 4}}),
+       {2, 2},
+       {4, 5},
+       {}},
       {"walled in", FullWith({{3, 4}, {6, 7}}), {3, 4}, {6, 7}, {}},
       {"same cell", EmptyWith({{3, 3}}), {3, 3}, {3, 3}, {}},
   };
@@ -99,7 +115,9 @@ TEST_F(LinkSearchTest, AmongEquallyShortRoutesTwoOrThreeSurvivorsPickTheLastFour
            ".########.",
            "..........",
        }),
-       {2, 2}, {5, 4}, Cells{{3, 2}, {4, 2}, {4, 3}, {4, 4}}},
+       {2, 2},
+       {5, 4},
+       Cells{{3, 2}, {4, 2}, {4, 3}, {4, 4}}},
       {"three survivors, the last longer: the later of the two shortest",
        BoardFromRows({
            "..........",
@@ -115,7 +133,9 @@ TEST_F(LinkSearchTest, AmongEquallyShortRoutesTwoOrThreeSurvivorsPickTheLastFour
            ".########.",
            "..........",
        }),
-       {2, 2}, {5, 4}, Cells{{3, 2}, {4, 2}, {4, 3}, {4, 4}}},
+       {2, 2},
+       {5, 4},
+       Cells{{3, 2}, {4, 2}, {4, 3}, {4, 4}}},
       {"twelve survivors, two longer ones first: the first shortest",
        BoardFromRows({
            "..........",
@@ -131,7 +151,9 @@ TEST_F(LinkSearchTest, AmongEquallyShortRoutesTwoOrThreeSurvivorsPickTheLastFour
            "..........",
            "..........",
        }),
-       {2, 2}, {5, 4}, Cells{{3, 2}, {3, 3}, {3, 4}, {4, 4}}},
+       {2, 2},
+       {5, 4},
+       Cells{{3, 2}, {3, 3}, {3, 4}, {4, 4}}},
   };
   for (const RouteCase& c : cases) Check(c);
 }
