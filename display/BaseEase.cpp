@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Easing.h"
+
 namespace {
 
 constexpr float kPi = 3.1415927f;
@@ -226,4 +228,44 @@ float BaseEase::easeInOutElastic(float start, float end, float value) {
   const float v = u - 1.0f;
   if (u < 1.0f) return start - 0.5f * c * Pow2(10.0f * v) * ElasticSin(v);
   return start + c + 0.5f * c * Pow2(-10.0f * v) * ElasticSin(v);
+}
+
+void BaseEase::RegisterAll() {
+  using engine::Easing;
+  Easing::Register("linear", linear);
+  Easing::Register("clerp", clerp);
+  Easing::Register("spring", spring);
+  Easing::Register("easeInQuad", easeInQuad);
+  Easing::Register("easeOutQuad", easeOutQuad);
+  Easing::Register("easeInOutQuad", easeInOutQuad);
+  Easing::Register("easeInCubic", easeInCubic);
+  Easing::Register("easeOutCubic", easeOutCubic);
+  Easing::Register("easeInOutCubic", easeInOutCubic);
+  Easing::Register("easeInQuart", easeInQuart);
+  Easing::Register("easeOutQuart", easeOutQuart);
+  Easing::Register("easeInOutQuart", easeInOutQuart);
+  Easing::Register("easeInQuint", easeInQuint);
+  Easing::Register("easeOutQuint", easeOutQuint);
+  Easing::Register("easeInOutQuint", easeInOutQuint);
+  Easing::Register("easeInSine", easeInSine);
+  Easing::Register("easeOutSine", easeOutSine);
+  Easing::Register("easeInOutSine", easeInOutSine);
+  Easing::Register("easeInExpo", easeInExpo);
+  Easing::Register("easeOutExpo", easeOutExpo);
+  Easing::Register("easeInOutExpo", easeInOutExpo);
+  Easing::Register("easeInCirc", easeInCirc);
+  Easing::Register("easeOutCirc", easeOutCirc);
+  Easing::Register("easeInOutCirc", easeInOutCirc);
+  Easing::Register("easeInBounce", easeInBounce);
+  Easing::Register("easeOutBounce", easeOutBounce);
+  Easing::Register("easeInOutBounce", easeInOutBounce);
+  Easing::Register("easeInBack", easeInBack);
+  Easing::Register("easeOutBack", easeOutBack);
+  Easing::Register("easeInOutBack", easeInOutBack);
+  Easing::Register("punch", [](float start, float end, float value) {
+    return start + punch(end - start, value);
+  });
+  Easing::Register("easeInElastic", easeInElastic);
+  Easing::Register("easeOutElastic", easeOutElastic);
+  Easing::Register("easeInOutElastic", easeInOutElastic);
 }

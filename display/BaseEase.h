@@ -40,4 +40,8 @@ class BaseEase {
   static float easeInElastic(float start, float end, float value);
   static float easeOutElastic(float start, float end, float value);
   static float easeInOutElastic(float start, float end, float value);
+
+  // Registers every curve under its own name in the engine easing registry, so tweens can name
+  // them in "easeType"; "punch" goes in as start + punch(end - start, value).
+  static void RegisterAll();
 };
