@@ -1,0 +1,50 @@
+#include "display/ScreenAdaptation.h"
+
+#include "display/CoordinateSystem.h"
+#include "engine/Device.h"
+#include "engine/Scene.h"
+
+float ScreenAdaptation::width = 480.0f;
+float ScreenAdaptation::height = 800.0f;
+float ScreenAdaptation::clip_height = 0.0f;
+float ScreenAdaptation::maxRatio = 0.68f;
+
+void ScreenAdaptation::Reset() {
+  width = 480.0f;
+  height = 800.0f;
+  clip_height = 0.0f;
+  maxRatio = 0.68f;
+}
+
+void ScreenAdaptation::Adaptation() {
+  if (Adapted) return;
+  Adapted = true;
+  engine::Camera& camera = scene().camera();
+  const float W = width;
+  const float H = height;
+  const float screenW = static_cast<float>(engine::Device::ScreenWidth());
+  const float screenH = static_cast<float>(engine::Device::ScreenHeight());
+  // An unknown screen size would give the camera a NaN shape: keep the design shape instead.
+  const float r = screenW > 0 && screenH > 0 ? screenW / screenH : W / H;
+  if (W / H >= r) {
+    camera.aspect = W / H;
+    SyncCamera();
+    return;
+  }
+  const float ClipH = r > maxRatio ? W / maxRatio : W * screenH / screenW;
+  camera.orthographicSize = ClipH / 100.0f * 0.5f;
+  camera.aspect = W / ClipH;
+  clip_height = (H - ClipH) * 0.5f / 100.0f;
+  CoordinateSystem::Reinit(W, ClipH);
+  MoveBy(&gameObject(), clip_height);
+  SyncCamera();
+}
+
+void ScreenAdaptation::LateUpdate() { SyncCamera(); }
+
+void ScreenAdaptation::SyncCamera() {
+  const engine::Vec3 p = gameObject().position();
+  engine::Camera& camera = scene().camera();
+  camera.position.x = p.x;
+  camera.position.y = p.y;
+}
