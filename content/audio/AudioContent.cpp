@@ -6,15 +6,19 @@
 #include "content/audio/MusicLoop.h"
 #include "content/audio/SoundClips.h"
 #include "engine/Audio.h"
+#include "engine/AudioSource.h"
+#include "engine/Scene.h"
+#include "sound/MusicManage.h"
+#include "sound/SoundManage.h"
 
 const std::vector<AudioContent::Effect>& AudioContent::Effects() {
   static const std::vector<Effect> effects = {
-      {"ButtobClip", 1, &SoundClips::Button},      {"ClickClip", 4, &SoundClips::Click},
-      {"LightClip", 2, &SoundClips::Light},        {"LevelClearClip", 14, &SoundClips::LevelClear},
-      {"GameOverClip", 18, &SoundClips::GameOver}, {"HumerClip", 19, &SoundClips::Humer},
-      {"HintClip", 20, &SoundClips::Hint},         {"NoMoreClip", 21, &SoundClips::NoMore},
-      {"BombClip", 6, &SoundClips::Bomb},          {"FrushClip", 5, &SoundClips::Frush},
-      {"CrushClip", 22, &SoundClips::Crush},       {"CancelClip", 7, &SoundClips::Cancel},
+      {"ButtobClip", &SoundClips::Button},     {"ClickClip", &SoundClips::Click},
+      {"LightClip", &SoundClips::Light},       {"LevelClearClip", &SoundClips::LevelClear},
+      {"GameOverClip", &SoundClips::GameOver}, {"HumerClip", &SoundClips::Humer},
+      {"HintClip", &SoundClips::Hint},         {"NoMoreClip", &SoundClips::NoMore},
+      {"BombClip", &SoundClips::Bomb},         {"FrushClip", &SoundClips::Frush},
+      {"CrushClip", &SoundClips::Crush},       {"CancelClip", &SoundClips::Cancel},
   };
   return effects;
 }
@@ -29,4 +33,37 @@ double AudioContent::RegisterAll() {
   for (const Effect& e : Effects()) engine::Audio::RegisterClip(e.id, e.render().ToWav());
   engine::Audio::RegisterClip(MusicId(), music.get());
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+engine::Template AudioContent::SoundPlayer() {
+  return engine::Template("Sound", [](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* obj = scene.Create("Sound", parent);
+    obj->AddComponent<engine::AudioSource>();
+    auto* sound = obj->AddComponent<SoundManage>();
+    sound->ButtobClip = "ButtobClip";
+    sound->ClickClip = "ClickClip";
+    sound->LightClip = "LightClip";
+    sound->LevelClearClip = "LevelClearClip";
+    sound->GameOverClip = "GameOverClip";
+    sound->HumerClip = "HumerClip";
+    sound->HintClip = "HintClip";
+    sound->NoMoreClip = "NoMoreClip";
+    sound->BombClip = "BombClip";
+    sound->FrushClip = "FrushClip";
+    sound->CrushClip = "CrushClip";
+    sound->CancelClip = "CancelClip";
+    return obj;
+  });
+}
+
+engine::Template AudioContent::MusicPlayer() {
+  return engine::Template("Music", [](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* obj = scene.Create("Music", parent);
+    auto* source = obj->AddComponent<engine::AudioSource>();
+    source->clip = MusicId();
+    source->loop = true;
+    source->playOnAwake = true;
+    obj->AddComponent<MusicManage>();
+    return obj;
+  });
 }

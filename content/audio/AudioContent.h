@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/audio/PcmBuffer.h"
+#include "engine/Template.h"
 
 // The game's sounds as the scene sets them up: twelve effects and the music, rendered at start-up
 // and registered with the engine's audio service under their clip ids.
@@ -10,7 +11,6 @@ class AudioContent {
  public:
   struct Effect {
     const char* id;  // the clip id, named after the sound player's field
-    int number;      // the sound number that selects it
     PcmBuffer (*render)();
   };
   // The effects in the sound player's order: ButtobClip, ClickClip, LightClip, LevelClearClip,
@@ -21,4 +21,11 @@ class AudioContent {
   static PcmBuffer RenderMusic();
   // Renders every effect and the music and registers them; answers the seconds it took.
   static double RegisterAll();
+
+  // The sound-effect player, an object named "Sound": an audio source and a SoundManage whose
+  // twelve clips are ours.
+  static engine::Template SoundPlayer();
+  // The music player, an object named "Music": an audio source that loops the music from the
+  // moment the object is active, and a MusicManage.
+  static engine::Template MusicPlayer();
 };
