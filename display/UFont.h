@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Template.h"
+
+// A short upper-case label laid out from picture glyphs and centred on its parent. Built once by
+// init; a new text needs a new label.
+class UFont : public engine::Component {
+ public:
+  // The characters that have glyphs; a character's glyph index is its position here.
+  static const std::string Font_String;
+  // The glyph index of the space, which advances the pen and draws nothing.
+  static constexpr int blank_Num = 40;
+
+  std::vector<engine::Template> Fonts;
+  std::vector<float> Sizes;
+  std::vector<engine::Template> Fonts1;
+  std::vector<float> Sizes1;
+  float Defaut_width = 0.15f;
+  float Blank_width = 0.1f;
+  std::string SortName;
+  int SortId = 0;
+  int Sytle = 0;
+  float Width = 0;
+  float Scale = 1;
+
+  // Lays out Txt with glyph set Sytle and centres the label on its parent; characters without a
+  // glyph are logged and skipped. The label must already have its parent.
+  void init(int Sytle, const std::string& Txt, const std::string& SortName = "", int SortId = 0);
+  // Places glyph Num as the Index-th glyph of a label of Len glyphs.
+  void SetFont(int Num, int Index, int Len);
+  // The x offset of the Index-th glyph from the label's origin; advances Width past it.
+  float getpositionX(int Num, int Index, int weiNum = 0);
+
+ private:
+  const std::vector<engine::Template>& glyphs() const { return Sytle == 0 ? Fonts : Fonts1; }
+  const std::vector<float>& sizes() const { return Sytle == 0 ? Sizes : Sizes1; }
+};
