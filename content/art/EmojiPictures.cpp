@@ -69,36 +69,43 @@ const std::array<uint32_t, 23>& TileEmoji() {
   return emoji;
 }
 
-std::vector<std::shared_ptr<engine::Texture>> MakeEmojiPictures(const std::string& path) {
+std::shared_ptr<engine::Texture> MakeEmojiPicture(const std::string& path, uint32_t codepoint) {
   TTF_Font* font = FontCache::Get(path, kEmojiStrikeSize);
-  if (!font) return {};
-  std::vector<std::shared_ptr<engine::Texture>> pictures;
+  if (!font) return nullptr;
   int size = static_cast<int>(Px(kTileTextureDesign));
   int box = static_cast<int>(Px(kPictureDesign));
+  int w = 0, h = 0;
+  std::vector<uint8_t> glyph = RenderColourGlyph(font, codepoint, &w, &h);
+  if (glyph.empty()) return nullptr;
+  Crop c = InkBox(glyph, w, h);
+  if (c.x1 <= c.x0 || c.y1 <= c.y0) return nullptr;
+  // Cropped to the ink first, so small emoji (berries) fill the tile as well as large ones.
+  int cw = c.x1 - c.x0, ch = c.y1 - c.y0;
+  float scale = static_cast<float>(box) / std::max(cw, ch);
+  int ow = std::max(1, static_cast<int>(std::lround(cw * scale)));
+  int oh = std::max(1, static_cast<int>(std::lround(ch * scale)));
+  std::vector<uint8_t> scaled(static_cast<size_t>(ow) * oh * 4);
+  stbir_resize_uint8_srgb(glyph.data() + (static_cast<size_t>(c.y0) * w + c.x0) * 4, cw, ch, w * 4,
+                          scaled.data(), ow, oh, 0, 4, 3, 0);
+  // The picture sits on the face's top surface, a little above the cell centre.
+  int x = (size - ow) / 2, y = (size - oh) / 2 - static_cast<int>(Px(2));
+  Canvas art(size, size);
+  art.DrawRgba8(scaled.data(), ow, oh, ow * 4, x, y);
+  Canvas picture(size, size);
+  picture.Draw(art.Silhouette({0.25f, 0.12f, 0.0f, 0.35f}).Blurred(static_cast<int>(Px(1))), 0,
+               static_cast<int>(Px(1.5f)));
+  picture.Draw(art, 0, 0);
+  char name[32];
+  std::snprintf(name, sizeof name, "TilePicture_%X", codepoint);
+  return picture.ToTexture(name);
+}
+
+std::vector<std::shared_ptr<engine::Texture>> MakeEmojiPictures(const std::string& path) {
+  std::vector<std::shared_ptr<engine::Texture>> pictures;
   for (uint32_t cp : TileEmoji()) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> glyph = RenderColourGlyph(font, cp, &w, &h);
-    if (glyph.empty()) return {};
-    Crop c = InkBox(glyph, w, h);
-    if (c.x1 <= c.x0 || c.y1 <= c.y0) return {};
-    int cw = c.x1 - c.x0, ch = c.y1 - c.y0;
-    float scale = static_cast<float>(box) / std::max(cw, ch);
-    int ow = std::max(1, static_cast<int>(std::lround(cw * scale)));
-    int oh = std::max(1, static_cast<int>(std::lround(ch * scale)));
-    std::vector<uint8_t> scaled(static_cast<size_t>(ow) * oh * 4);
-    stbir_resize_uint8_srgb(glyph.data() + (static_cast<size_t>(c.y0) * w + c.x0) * 4, cw, ch,
-                            w * 4, scaled.data(), ow, oh, 0, 4, 3, 0);
-    Canvas picture(size, size);
-    // The picture sits on the face's top surface, a little above the cell centre.
-    int x = (size - ow) / 2, y = (size - oh) / 2 - static_cast<int>(Px(2));
-    Canvas art(size, size);
-    art.DrawRgba8(scaled.data(), ow, oh, ow * 4, x, y);
-    Canvas shadow = art.Silhouette({0.25f, 0.12f, 0.0f, 0.35f}).Blurred(static_cast<int>(Px(1)));
-    picture.Draw(shadow, 0, static_cast<int>(Px(1.5f)));
-    picture.Draw(art, 0, 0);
-    char name[32];
-    std::snprintf(name, sizeof name, "TilePicture_%X", cp);
-    pictures.push_back(picture.ToTexture(name));
+    auto picture = MakeEmojiPicture(path, cp);
+    if (!picture) return {};
+    pictures.push_back(std::move(picture));
   }
   return pictures;
 }

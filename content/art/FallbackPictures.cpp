@@ -29,7 +29,9 @@ Shape Outline(int k) {
     case 2: return Shape::Polygon({{0, -0.95f}, {0.95f, 0.75f}, {-0.95f, 0.75f}}).Grown(0.04f);
     case 3: return Shape::Polygon({{0, -1}, {0.75f, 0}, {0, 1}, {-0.75f, 0}});
     case 4: return Shape::Star(0, 0.05f, 1.0f, 0.45f, 5);
-    case 5: return Shape::Polygon(Regular(6, 0.92f, 30));
+    case 5:
+      return Shape::Polygon({{-0.85f, -0.9f}, {0.85f, -0.9f}, {0.12f, 0}, {0.85f, 0.9f},
+                             {-0.85f, 0.9f}, {-0.12f, 0}});
     case 6: {
       Shape lobes = Shape::Circle(-0.42f, -0.3f, 0.5f).Union(Shape::Circle(0.42f, -0.3f, 0.5f));
       return lobes.Union(Shape::Polygon({{-0.88f, -0.12f}, {0.88f, -0.12f}, {0, 0.92f}}));
@@ -38,7 +40,7 @@ Shape Outline(int k) {
       return Shape::RoundRect(-0.3f, -0.9f, 0.6f, 1.8f, 0.1f)
           .Union(Shape::RoundRect(-0.9f, -0.3f, 1.8f, 0.6f, 0.1f));
     case 8: return Shape::Circle(0, 0, 0.9f).Minus(Shape::Circle(0.42f, -0.25f, 0.72f));
-    case 9: return Shape::Circle(0, 0, 0.9f).Minus(Shape::Circle(0, 0, 0.42f));
+    case 9: return Shape::Circle(0, 0, 0.9f).Minus(Shape::Circle(0, 0, 0.5f));
     case 10: return Shape::Polygon(Regular(5, 0.95f, 0));
     case 11: return Shape::Star(0, 0, 1.0f, 0.3f, 4);
     case 12:
@@ -48,21 +50,19 @@ Shape Outline(int k) {
       return Shape::Polygon({{0.2f, -1}, {-0.6f, 0.15f}, {-0.05f, 0.15f}, {-0.25f, 1},
                              {0.6f, -0.2f}, {0.05f, -0.2f}});
     case 14: return Shape::Polygon({{-0.95f, -0.75f}, {0.95f, -0.75f}, {0, 0.95f}}).Grown(0.04f);
-    case 15: return Shape::Polygon(Regular(8, 0.93f, 22.5f));
+    case 15:
+      return Shape::RoundRect(-0.85f, -0.85f, 1.7f, 1.7f, 0.25f)
+          .Minus(Shape::RoundRect(-0.42f, -0.42f, 0.84f, 0.84f, 0.08f));
     case 16:
       return Shape::Polygon({{0, -1}, {0.85f, -0.1f}, {0.35f, -0.1f}, {0.35f, 0.95f},
                              {-0.35f, 0.95f}, {-0.35f, -0.1f}, {-0.85f, -0.1f}});
     case 17:
       return Shape::Segment({-0.68f, -0.68f}, {0.68f, 0.68f}, 0.26f)
           .Union(Shape::Segment({0.68f, -0.68f}, {-0.68f, 0.68f}, 0.26f));
-    case 18: {
-      Shape flower = Shape::Circle(0, 0, 0.4f);
-      for (int i = 0; i < 6; ++i) {
-        float a = i * kPi / 3;
-        flower = flower.Union(Shape::Circle(0.55f * std::cos(a), 0.55f * std::sin(a), 0.37f));
-      }
-      return flower;
-    }
+    case 18:
+      return Shape::RoundRect(-0.85f, -0.85f, 1.7f, 0.42f, 0.21f)
+          .Union(Shape::RoundRect(-0.85f, -0.21f, 1.7f, 0.42f, 0.21f))
+          .Union(Shape::RoundRect(-0.85f, 0.43f, 1.7f, 0.42f, 0.21f));
     case 19:
       return Shape::Circle(0, 0.35f, 0.95f).Intersect(Shape::RoundRect(-1, -0.6f, 2, 0.95f, 0));
     case 20: return Shape::Segment({-0.55f, 0}, {0.55f, 0}, 0.42f);

@@ -119,6 +119,7 @@ std::vector<Glyph> RenderSet(const TextStyle& style, const std::string& chars, b
 
   struct Metrics {
     int minx, maxx, miny, maxy, advance;
+    int lead;  // pen offset into the advance box
   };
   std::vector<Metrics> metrics;
   int top = 0, bottom = 0, advanceSum = 0;
@@ -126,7 +127,11 @@ std::vector<Glyph> RenderSet(const TextStyle& style, const std::string& chars, b
     Metrics m{};
     TTF_GlyphMetrics32(fonts.fill, static_cast<uint32_t>(ch), &m.minx, &m.maxx, &m.miny, &m.maxy,
                        &m.advance);
-    m.advance += tracking;
+    // Ink that reaches outside the font's own advance (the hook of J) widens the box instead, as
+    // labels are not kerned.
+    int before = std::max(0, -m.minx), after = std::max(0, m.maxx - m.advance);
+    m.lead = tracking / 2 + before;
+    m.advance += tracking + before + after;
     top = std::max(top, m.maxy);
     bottom = std::max(bottom, -m.miny);
     advanceSum += m.advance;
@@ -142,11 +147,11 @@ std::vector<Glyph> RenderSet(const TextStyle& style, const std::string& chars, b
   for (size_t i = 0; i < chars.size(); ++i) {
     const Metrics& m = metrics[i];
     int anchor = centred ? m.advance / 2 : setAnchor;
-    int left = anchor - (m.minx - spread), right = m.maxx + tracking / 2 + spread - anchor;
+    int left = anchor - (m.lead + m.minx - spread), right = m.lead + m.maxx + spread - anchor;
     int halfW = std::max({left, right, 1}) + 2;
     Canvas canvas(halfW * 2, halfH * 2);
-    // The pen starts half the tracking in, so the ink sits in the middle of its advance box.
-    int penX = halfW - anchor + tracking / 2;
+    // The pen starts `lead` into the box, so the ink sits in the middle of its advance box.
+    int penX = halfW - anchor + m.lead;
     int baseline = halfH + cap / 2;
 
     GlyphMask fill, edge;

@@ -45,7 +45,7 @@ std::vector<IconLayer> Hammer() {
 }
 
 std::vector<IconLayer> Magnifier() {
-  Shape handle = Shape::Segment({62, 62}, {84, 84}, 8.5f);
+  Shape handle = Shape::Segment({60, 60}, {77, 77}, 8.5f);
   Shape ring = Shape::Circle(42, 42, 27).Minus(Shape::Circle(42, 42, 18));
   Shape glass = Shape::Circle(42, 42, 18.5f);
   return {Painted(handle, Hex(0xE0584A), Hex(0x9E1F1F), Hex(0x4A0E0E)),

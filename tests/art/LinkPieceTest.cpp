@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "ArtTestUtil.h"
+#include "content/art/ArtScale.h"
+#include "content/art/DrawLink.h"
+#include "data/GameConfig.h"
+
+namespace {
+
+const int kCell = static_cast<int>(art::Px(art::kLinkCellDesign));
+
+enum Side { kLeft, kRight, kUp, kDown };
+
+// The alpha along one edge of a piece, from its start to its end.
+std::vector<int> Edge(const engine::Texture& t, Side side) {
+  std::vector<int> line;
+  for (int i = 0; i < kCell; ++i) {
+    switch (side) {
+      case kLeft: line.push_back(arttest::Alpha(t, 0, i)); break;
+      case kRight: line.push_back(arttest::Alpha(t, kCell - 1, i)); break;
+      case kUp: line.push_back(arttest::Alpha(t, i, 0)); break;
+      case kDown: line.push_back(arttest::Alpha(t, i, kCell - 1)); break;
+    }
+  }
+  return line;
+}
+
+// Each piece leaves its cell through exactly the sides the route takes, and there it looks
+// exactly like a straight piece, so any two neighbours join without a step or a gap.
+TEST(LinkPieces, PiecesOpenOnTheirRouteSidesAndJoinSeamlessly) {
+  GameConfig::Reset();
+  struct Case {
+    int kind;
+    bool open[4];  // left, right, up, down
+  };
+  const Case cases[] = {
+      {GameConfig::HFLASH, {true, true, false, false}},
+      {GameConfig::VFLASH, {false, false, true, true}},
+      {GameConfig::LUFLASH, {true, false, true, false}},
+      {GameConfig::LDFLASH, {true, false, false, true}},
+      {GameConfig::RUFLASH, {false, true, true, false}},
+      {GameConfig::RDFLASH, {false, true, false, true}},
+  };
+  auto horizontal = art::MakeLinkPiece(GameConfig::HFLASH);
+  auto vertical = art::MakeLinkPiece(GameConfig::VFLASH);
+  std::vector<int> across = Edge(*horizontal, kLeft), down = Edge(*vertical, kUp);
+  ASSERT_GT(*std::max_element(across.begin(), across.end()), 250);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto piece = art::MakeLinkPiece(c.kind);
+    ASSERT_EQ(piece->width, kCell);
+    ASSERT_EQ(piece->height, kCell);
+    for (Side side : {kLeft, kRight, kUp, kDown}) {
+      SCOPED_TRACE(side);
+      std::vector<int> edge = Edge(*piece, side);
+      const std::vector<int>& straight = side == kLeft || side == kRight ? across : down;
+      for (int i = 0; i < kCell; ++i) {
+        if (c.open[side]) {
+          ASSERT_NEAR(edge[i], straight[i], 2) << "at " << i;
+        } else {
+          ASSERT_LT(edge[i], 8) << "at " << i;
+        }
+      }
+    }
+  }
+}
+
+// The stub is turned by the route's angle and pushed 24 design pixels towards the next cell; it
+// reads right whichever way the turn goes only if it is the same mirrored, and it must reach
+// from near the tile centre past the cell edge (4 pixels beyond its own centre).
+TEST(LinkPieces, StubIsSymmetricAndBridgesToTheNextCell) {
+  auto stub = art::MakeLinkPiece(GameConfig::HFLASH2);
+  ASSERT_EQ(stub->width, kCell);
+  for (int y = 0; y < kCell; ++y) {
+    for (int x = 0; x < kCell; ++x) {
+      ASSERT_NEAR(arttest::Alpha(*stub, x, y), arttest::Alpha(*stub, kCell - 1 - x, y), 2);
+      ASSERT_NEAR(arttest::Alpha(*stub, x, y), arttest::Alpha(*stub, x, kCell - 1 - y), 2);
+    }
+  }
+  int mid = kCell / 2;
+  for (float design : {-14.0f, -4.0f, 0.0f, 4.0f, 14.0f}) {
+    EXPECT_EQ(arttest::Alpha(*stub, mid + static_cast<int>(art::Px(design)), mid), 255) << design;
+  }
+  // Its solid part stops before the tile centre, 24 pixels back.
+  EXPECT_LT(arttest::Alpha(*stub, mid - static_cast<int>(art::Px(24)), mid), 255);
+}
+
+TEST(LinkPieces, UnknownKindIsEmpty) {
+  for (int kind : {0, 8, -1}) {
+    auto piece = art::MakeLinkPiece(kind);
+    EXPECT_TRUE(arttest::InkOf(*piece, 1).empty()) << kind;
+  }
+}
+
+}  // namespace
