@@ -20,14 +20,17 @@ class BoardModel {
   // Sizes from GameConfig, every cell empty, no tiles. Throws when the map exceeds kMaxSide.
   BoardModel();
 
+  // Tile columns and rows (GameConfig.xNum, yNum).
   int xNum;
   int yNum;
+  // Map columns and rows: the tiles plus the empty ring.
   int xLen;
   int yLen;
   // Cell (i, j) is entry i + j * xLen: -1 empty, else the picture type.
   std::vector<int> mapData;
   // The tiles now on the board, by tile name.
   std::map<std::string, engine::Ref<engine::SceneObject>> TileMap;
+  // Tiles still on the board; kept by the game screen.
   int endCount = 0;
 
   // Tile name of cell (i, j): "gamessY" column "X" row.

@@ -11,10 +11,13 @@ class LevelData {
  public:
   LevelData() = delete;
 
+  // Number of layout maps and table rows.
   static int levelNum;
   // The level-by-level records; none until the first getLevel.
   static std::optional<std::vector<std::shared_ptr<Level>>> levels;
+  // The number of the level to play next.
   static int startLevel;
+  // Table columns, one entry per row.
   static std::vector<int> alltimes;
   static std::vector<int> startTimes;
   static std::vector<int> timeSpeeds;

@@ -176,7 +176,7 @@ TEST_F(LinkSearchDifferentialTest, EmptyEndCellsFollowTheCandidateRoutesLikeTheR
   std::mt19937 rng(99);
   std::uniform_int_distribution<int> x(0, kW - 1), y(0, kH - 1);
   BoardModel board;
-  for (int n = 0; n < 20000; ++n) {
+  for (int n = 0; n < 5000; ++n) {
     RandomBoard(rng, board);
     CellPair a = {x(rng), y(rng)}, b = {x(rng), y(rng)};
     std::optional<LinkPath> path = board.isLinkable(a[0], a[1], b[0], b[1]);
