@@ -1,0 +1,19 @@
+#include "effects/ComboTxt.h"
+
+#include "display/GameScoreScript.h"
+#include "display/ScreenAdaptation.h"
+
+void ComboTxt::init(int Num) {
+  MoveBy(&gameObject(), ScreenAdaptation::clip_height);
+  if (GameScoreScript* txt = Txt.get()) {
+    txt->init();
+    txt->setNumber(Num);
+  }
+}
+
+void ComboTxt::MoveBy(engine::SceneObject* Obj, float byNum) {
+  if (!Obj) return;
+  engine::Vec3 p = Obj->position();
+  p.y += byNum;
+  Obj->SetPosition(p);
+}

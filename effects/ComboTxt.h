@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+
+class GameScoreScript;
+
+// The number inside the combo tip.
+class ComboTxt : public engine::Component {
+ public:
+  // Moves this object up by ScreenAdaptation::clip_height and shows Num in digits.
+  void init(int Num);
+  // Adds byNum world units to the y of Obj's world position.
+  static void MoveBy(engine::SceneObject* Obj, float byNum);
+
+  engine::Ref<GameScoreScript> Txt;
+};

@@ -1,0 +1,96 @@
+#include "effects/Effect_StarRadius.h"
+
+#include <cmath>
+#include <string>
+
+#include "effects/Star_Small.h"
+#include "engine/SceneObject.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kRingStep = 0.3926991f;  // pi / 8: sixteen positions round the ring
+const char* const kLayer = "Effect";
+
+void SetLayer(engine::SceneObject& obj) {
+  if (engine::SpriteRenderer* r = obj.renderer()) r->sortingLayer = kLayer;
+}
+
+}  // namespace
+
+const engine::MethodTable& Effect_StarRadius::Methods() {
+  static const engine::MethodTable table = engine::MethodTable::Of<Effect_StarRadius>(
+      &Sprite::Methods(),
+      {{"UpdateEffectBegin", [](Effect_StarRadius& e, const engine::Value&) { e.UpdateEffectBegin(); }},
+       {"UpdateEffectEnd", [](Effect_StarRadius& e, const engine::Value&) { e.UpdateEffectEnd(); }},
+       {"Dispose", [](Effect_StarRadius& e, const engine::Value&) { e.Dispose(); }}});
+  return table;
+}
+
+void Effect_StarRadius::init() {
+  DalayTime = 0.03f;
+  NameTable = std::make_shared<engine::Params>();
+  onEnterFrame("UpdateEffectBegin");
+}
+
+engine::SceneObject* Effect_StarRadius::MakeStar() {
+  engine::SceneObject* obj = StarObj.Instantiate(&gameObject());
+  if (obj) SetLayer(*obj);
+  return obj;
+}
+
+void Effect_StarRadius::UpdateEffectBegin() {
+  step += 0.006f;
+  radius -= step;
+  angle += kPi / 10;
+  if (radius - step <= 0.1f) {
+    RemoveEnterFrame();
+    onEnterFrame("UpdateEffectEnd");
+  }
+  if (!NameTable) NameTable = std::make_shared<engine::Params>();
+
+  const float end = angle + 2 * kPi;
+  int k = 0;
+  for (float a = angle; a < end; a += kRingStep, ++k) {
+    const std::string name = "obj_" + std::to_string(k + 1);
+    engine::SceneObject* star = NameTable->Get(name).AsObject().get();
+    if (star) {
+      SetLayer(*star);
+      star->SetLocalPosition({radius * std::cos(a), radius * std::sin(a), 0});
+      if (auto* s = star->GetComponent<Star_Small>()) s->alpha(radius / 2.5f);
+      star->SetLocalScale({0.3f, 0.3f, 0.3f});
+    } else if (engine::SceneObject* made = MakeStar()) {
+      made->SetName(name);
+      NameTable->Set(name, engine::Ref<engine::SceneObject>(made));
+    }
+
+    if (!center) {
+      if (engine::SceneObject* c = MakeStar()) {
+        c->SetLocalScale({0.5f, 0.5f, 0.5f});
+        const engine::Vec3 at = gameObject().position();
+        c->SetPosition({at.x, at.y, 0});
+        center = c->GetComponent<Star_Small>();
+        if (center) center->alpha(0.05f);
+      }
+    } else {
+      center->alpha(0.6f - radius);
+    }
+  }
+}
+
+void Effect_StarRadius::UpdateEffectEnd() {
+  float left = 0;
+  if (Star_Small* c = center.get()) {
+    left = c->alpha() - 0.1f;
+    c->alpha(left);
+  }
+  if (left < 0.01f) {
+    RemoveEnterFrame();
+    Dispose();
+  }
+}
+
+void Effect_StarRadius::Dispose() {
+  NameTable.reset();
+  Sprite::Dispose();
+}

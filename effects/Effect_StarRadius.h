@@ -1,0 +1,38 @@
+#pragma once
+#include "display/Sprite.h"
+#include "engine/Object.h"
+#include "engine/Template.h"
+#include "engine/Value.h"
+
+class Star_Small;
+
+// The hint's star ring: sixteen small stars spiral in towards the effect's centre while a centre
+// star fades in, then the centre fades out and the effect removes itself. The creator places it,
+// parents it and gives it the "Effect" sorting layer before init.
+class Effect_StarRadius : public Sprite {
+ public:
+  Effect_StarRadius() { DalayTime = 0.03f; }
+
+  // Starts the ring: a fresh NameTable and the begin steps every 0.03 s.
+  void init();
+  // One step of the spiral; hands over to UpdateEffectEnd when the ring has closed in.
+  void UpdateEffectBegin();
+  // One step of the centre's fade-out; disposes of the effect once it is invisible.
+  void UpdateEffectEnd();
+  // Drops NameTable and destroys the effect with its stars (at the end of the frame).
+  void Dispose();
+
+  static const engine::MethodTable& Methods();
+  const engine::MethodTable* methodTable() const override { return &Methods(); }
+
+  engine::Template StarObj;
+  float radius = 1.8f;
+  float angle = 0;
+  float step = 0.03f;
+  // The ring stars by name, "obj_1" to "obj_16".
+  engine::ParamsPtr NameTable;
+  engine::Ref<Star_Small> center;
+
+ private:
+  engine::SceneObject* MakeStar();
+};

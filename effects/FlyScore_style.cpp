@@ -1,0 +1,106 @@
+#include "effects/FlyScore_style.h"
+
+#include <cmath>
+#include <string>
+
+#include "display/CoordinateSystem.h"
+#include "display/GameScoreScript.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
+#include "events/FlyEvent.h"
+#include "events/GameEvent.h"
+#include "events/IntervalTimer.h"
+
+const engine::MethodTable& FlyScore_style::Methods() {
+  static const engine::MethodTable table = engine::MethodTable::Of<FlyScore_style>(
+      &Sprite::Methods(),
+      {{"OnMoveFonting",
+        [](FlyScore_style& f, const engine::Value& v) { f.OnMoveFonting(v.AsParams()); }},
+       {"OnMoveFontComplete",
+        [](FlyScore_style& f, const engine::Value& v) { f.OnMoveFontComplete(v.AsParams()); }},
+       {"Dispose", [](FlyScore_style& f, const engine::Value&) { f.Dispose(); }}});
+  return table;
+}
+
+void FlyScore_style::init(int score, engine::Vec3 b_pos, engine::Vec3 e_pos,
+                          const engine::ParamsPtr& Para2) {
+  Score = score;
+  if (GameScoreScript* txt = Txt.get()) {
+    txt->init();
+    txt->setNumber(score);
+  }
+
+  float maxTime = 1;
+  float delay = 0;
+  if (Para2) {
+    if (Para2->Has("maxTime")) maxTime = Para2->GetFloat("maxTime");
+    if (Para2->Has("delay")) delay = Para2->GetFloat("delay");
+  }
+  const float angle = engine::Random::Range(0.0f, 2.0f);
+  const float dist = std::hypot(e_pos.x - b_pos.x, e_pos.y - b_pos.y);
+
+  const float bx = CoordinateSystem::WorldXToFlashX(b_pos.x * 100);
+  const float by = CoordinateSystem::WorldYToFlashY(b_pos.y * 100);
+  const float ex = CoordinateSystem::WorldXToFlashX(e_pos.x * 100);
+  const float ey = CoordinateSystem::WorldYToFlashY(e_pos.y * 100);
+  const float r1 = engine::Random::Range(-0.2f, 0.2f);
+  const float r2 = engine::Random::Range(-0.2f, 0.2f);
+  spX = std::make_unique<Spline>(bx, ex + (bx - ex) * (1.02f + r1), ex);
+  spY = std::make_unique<Spline>(by, ey + (by - ey) * (1.04f + r2), ey);
+
+  auto flight = engine::Params::Make({{"endX", ex},
+                                      {"endY", ey},
+                                      {"angle", angle},
+                                      {"c_size", false},
+                                      {"c_alpha", false},
+                                      {"c_rotation", false}});
+
+  float duration = maxTime * dist * 0.25f;
+  if (duration < 0.4f)
+    duration = 0.4f;
+  else if (duration > maxTime)
+    duration = maxTime;
+
+  if (!moving2) {
+    if (engine::SceneObject* obj = TimerLink.Instantiate(&gameObject())) {
+      obj->SetName("Timer_" + std::to_string(IntervalTimer::ID));
+      moving2 = obj->GetComponent<IntervalTimer>();
+      if (moving2) moving2->ClearInterval();
+    }
+  }
+  gameObject().SetPosition({b_pos.x, b_pos.y, 0});
+  if (IntervalTimer* timer = moving2.get())
+    timer->StartIntervalLoopInTimer("OnMoveFonting", flight, &gameObject(), "OnMoveFontComplete",
+                                    flight, duration, delay);
+}
+
+void FlyScore_style::OnMoveFonting(const engine::ParamsPtr& Para) {
+  if (!Para || !spX || !spY) return;
+  const float p = Para->GetFloat("Percent");
+  const float x = spX->getPoint(p);
+  const float y = spY->getPoint(p);
+  gameObject().SetPosition(
+      {CoordinateSystem::FlashXToWorldX(x) / 100, CoordinateSystem::FlashYToWorldY(y) / 100, 0});
+  if (Para->GetBool("c_size")) {
+    const float s = 1 - p * (1 - MaxScale);
+    gameObject().SetLocalScale({s, s, s});
+    if (Para->GetBool("c_alpha")) alpha(s);
+  }
+  if (Para->GetBool("c_rotation"))
+    gameObject().SetRotation(p * (1 - 2 * Para->GetFloat("angle")) * 90);
+}
+
+void FlyScore_style::OnMoveFontComplete(const engine::ParamsPtr& Para) {
+  if (IntervalTimer* timer = moving2.get()) timer->ClearInterval();
+  if (Para) {
+    gameObject().SetPosition({CoordinateSystem::FlashXToWorldX(Para->GetFloat("endX")) / 100,
+                              CoordinateSystem::FlashYToWorldY(Para->GetFloat("endY")) / 100, 0});
+  }
+  gameObject().SetLocalScale({MaxScale, MaxScale, MaxScale});
+  if (IntervalTimer* timer = moving2.get()) timer->Dispose();
+  moving2.reset();
+  dispatchEvent(GameEvent::FLY_SCORE_END, std::make_shared<FlyEvent>(Score));
+  Dispose();
+}
+
+void FlyScore_style::Dispose() { Sprite::Dispose(); }

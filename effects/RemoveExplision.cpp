@@ -1,0 +1,10 @@
+#include "effects/RemoveExplision.h"
+
+#include "engine/SceneObject.h"
+
+void RemoveExplision::Start() {
+  engine::Ref<engine::SceneObject> self(&gameObject());
+  StartRoutine("Dispose", kLifeTime, [self] {
+    if (engine::SceneObject* o = self.get()) o->Destroy();
+  });
+}

@@ -1,0 +1,10 @@
+#include "effects/clearAnim.h"
+
+#include "engine/SceneObject.h"
+
+void clearAnim::Start() {
+  engine::Ref<engine::SceneObject> self(&gameObject());
+  StartRoutine("Dispose", kLifeTime, [self] {
+    if (engine::SceneObject* o = self.get()) o->Destroy();
+  });
+}
