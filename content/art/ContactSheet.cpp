@@ -15,12 +15,14 @@
 #include "content/art/DrawPanel.h"
 #include "content/art/DrawShapes.h"
 #include "content/art/DrawTimerBar.h"
+#include "content/art/FallbackPictures.h"
 #include "content/art/Fill.h"
 
 namespace art {
 namespace {
 
 constexpr int kSheetWidth = 1600;
+constexpr int kSheetHeight = 3800;
 
 void DrawCentred(Canvas& sheet, const engine::Texture& texture, float cx, float cy) {
   sheet.Draw(Canvas::FromTexture(texture), static_cast<int>(cx - texture.width / 2.0f),
@@ -38,14 +40,25 @@ engine::Texture Half(const engine::Texture& texture) {
   return half;
 }
 
+engine::Texture Resized(const engine::Texture& texture, int w, int h) {
+  engine::Texture out;
+  out.width = std::max(1, w);
+  out.height = std::max(1, h);
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  stbir_resize_uint8_srgb(texture.rgba.data(), texture.width, texture.height, 0, out.rgba.data(),
+                          out.width, out.height, 0, 4, 3, 0);
+  return out;
+}
+
 // Lays a label out as the game's bitmap-font label does: the first glyph half its advance
 // right of the start, each next one the previous glyph's advance further, centred on cx.
+// `zoom` 1 shows the textures at full resolution, 0.5 at design size.
 void DrawLabel(Canvas& sheet, const std::vector<Glyph>& glyphs, const std::string& text, float cx,
-               float cy, float scale = 1) {
+               float cy, float zoom = 1) {
   float width = 0;
   std::vector<std::pair<int, float>> placed;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+  for (char c : text) {
+    char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (ch == ' ') {
       width += 0.1f;
       continue;
@@ -53,19 +66,18 @@ void DrawLabel(Canvas& sheet, const std::vector<Glyph>& glyphs, const std::strin
     const char* at = std::strchr(kFontString, ch);
     if (!at || ch == 0) continue;
     int g = static_cast<int>(at - kFontString);
-    float w = glyphs[g].advance * scale;
-    if (placed.empty() && width == 0) width = w * 0.5f;
+    if (placed.empty() && width == 0) width = glyphs[g].advance * 0.5f;
     placed.push_back({g, width});
-    width += w;
+    width += glyphs[g].advance;
   }
-  float left = cx - width * 0.5f * kPixelsPerUnit * scale / scale;
+  float ppu = kPixelsPerUnit * zoom, left = cx - width * 0.5f * ppu;
   for (auto [g, x] : placed) {
     const engine::Texture& t = *glyphs[g].texture;
-    if (scale == 1) {
-      DrawCentred(sheet, t, left + x * kPixelsPerUnit, cy);
+    if (zoom == 1) {
+      DrawCentred(sheet, t, left + x * ppu, cy);
     } else {
-      engine::Texture half = Half(t);
-      DrawCentred(sheet, half, left + x * kPixelsPerUnit, cy);
+      DrawCentred(sheet, Resized(t, static_cast<int>(t.width * zoom), static_cast<int>(t.height * zoom)),
+                  left + x * ppu, cy);
     }
   }
 }
@@ -123,12 +135,99 @@ void DrawSampleRoute(Canvas& sheet, const ArtSet& art, float x0, float y0) {
   DrawCentred(sheet, upright, at(4, 2).x, at(4, 2).y - Px(24));
 }
 
+// The pieces put together at design size (half the texture size), as a player would see them.
+void DrawGameScreen(Canvas& sheet, const ArtSet& art, float x0, float y0) {
+  auto at = [&](const engine::Texture& t, float x, float y) {
+    DrawCentred(sheet, Half(t), x0 + x, y0 + y);
+  };
+  at(*MakeBackground(480, 800, kMeadowTop, kMeadowBottom), 240, 400);
+  at(*MakePanel(460, 96, PanelStyle{Hex(0xFFF6DF), Hex(0xF9DDA4), Hex(0x9A5628), 18, 4}), 240, 58);
+  const char* score = "12340";
+  for (int i = 0; i < 5; ++i) {
+    at(*art.scoreNum[score[i] - '0'].texture, 150 + (i - 2) * art.scoreNum[0].advance * 100, 50);
+  }
+  at(*MakeIcon(Icon::kGem, 34), 300, 50);
+  at(*art.gemNum[5].texture, 330, 50);
+  at(*MakeRoundButton(56, kButtonOrange, false), 420, 52);
+  at(*MakeIcon(Icon::kPause, 34), 420, 50);
+  at(*art.timerBarFrame, 240, 128);
+  const engine::Texture& fill = *art.timerBarFill;
+  engine::Texture part = Resized(fill, static_cast<int>(fill.width * 0.35f), fill.height / 2);
+  float fillLeft = 240 - kTimerBarLength / 2;
+  DrawCentred(sheet, part, x0 + fillLeft + part.width / 2.0f, y0 + 128);
+  at(*MakeIcon(Icon::kHeart, 30), fillLeft + kTimerBarLength * 0.7f, 128);
+  for (int row = 0; row < 10; ++row) {
+    for (int col = 0; col < 8; ++col) {
+      if ((row == 2 && col > 1 && col < 6) || (row == 3 && col == 5) || (row > 6 && col == 0)) {
+        continue;
+      }
+      int k = (row * 7 + col * 5 + row * col) % 23;
+      bool selected = row == 5 && col == 3;
+      float x = 44 + col * 56.0f, y = 190 + row * 56.0f;
+      at(selected ? *art.tileFaceSelected : *art.tileFace, x, y);
+      at(*art.tilePictures[k], x, y);
+    }
+  }
+  // A link across the gap in the third row.
+  at(*art.linkPieces[6], 44 + 56 + 24, 190 + 112);
+  for (int col = 2; col < 6; ++col) at(*art.linkPieces[0], 44 + col * 56.0f, 190 + 112);
+  at(*art.linkPieces[6], 44 + 6 * 56.0f - 24, 190 + 112);
+  float by = 750;
+  Icon powers[] = {Icon::kRefresh, Icon::kMagnifier, Icon::kHammer};
+  Rgba colours[] = {kButtonGreen, kButtonBlue, kButtonPurple};
+  for (int i = 0; i < 3; ++i) {
+    at(*MakeRoundButton(64, colours[i], false), 120 + i * 120.0f, by);
+    at(*MakeIcon(powers[i], 40), 120 + i * 120.0f, by - 2);
+  }
+}
+
+void DrawMenuScreen(Canvas& sheet, const ArtSet& art, float x0, float y0) {
+  auto at = [&](const engine::Texture& t, float x, float y) {
+    DrawCentred(sheet, Half(t), x0 + x, y0 + y);
+  };
+  at(*MakeBackground(480, 800, kSkyTop, kSkyBottom), 240, 400);
+  // The title at twice the caption size: full-resolution glyphs on the design-size page.
+  DrawLabel(sheet, art.fonts, "PAIRLINK", x0 + 240, y0 + 150);
+  for (int i = 0; i < 6; ++i) at(*art.tiles[i * 3], 100 + i * 56.0f, 250);
+  const char* labels[] = {"START", "Highscore", "Help", "Leaderboard"};
+  Rgba colours[] = {kButtonGreen, kButtonOrange, kButtonBlue, kButtonPurple};
+  for (int i = 0; i < 4; ++i) {
+    float y = 360 + i * 90.0f;
+    at(*MakeButton(260, 70, colours[i], false), 240, y);
+    DrawLabel(sheet, art.fonts, labels[i], x0 + 240, y0 + y - 3, 0.5f);
+  }
+  Icon icons[] = {Icon::kMusic, Icon::kSpeaker, Icon::kFeedback, Icon::kSocial};
+  for (int i = 0; i < 4; ++i) {
+    float x = 90 + i * 100.0f;
+    at(*MakeRoundButton(60, kButtonPink, false), x, 730);
+    at(*MakeIcon(icons[i], 36), x, 728);
+  }
+  at(*MakeIcon(Icon::kCross, 30), 90 + 14, 742);
+}
+
+void DrawPauseWindow(Canvas& sheet, const ArtSet& art, float x0, float y0) {
+  auto at = [&](const engine::Texture& t, float x, float y) {
+    DrawCentred(sheet, Half(t), x0 + x, y0 + y);
+  };
+  Fill(sheet, Shape::RoundRect(x0, y0, 480, 800, 0), Rgba{0, 0, 0, 0.45f});
+  at(*MakePanel(400, 420), 240, 380);
+  DrawLabel(sheet, art.fonts, "Pause", x0 + 240, y0 + 220);
+  at(*MakeButton(240, 64, kButtonGreen, false), 240, 330);
+  DrawLabel(sheet, art.fonts, "resume", x0 + 240, y0 + 327, 0.5f);
+  at(*MakeButton(240, 64, kButtonOrange, true), 240, 420);
+  DrawLabel(sheet, art.fonts, "Menu", x0 + 240, y0 + 419, 0.5f);
+  at(*MakeIcon(Icon::kTrophy, 56), 130, 520);
+  at(*MakeIcon(Icon::kShopBag, 56), 240, 520);
+  at(*MakeIcon(Icon::kClock, 56), 350, 520);
+  DrawLabel(sheet, art.fonts1, "Refresh, Need 2 Gems", x0 + 240, y0 + 700, 0.5f);
+}
+
 }  // namespace
 
 bool WriteContactSheet(const ArtSet& art, const std::string& path) {
   const float mid = kSheetWidth / 2.0f;
-  Canvas sheet(kSheetWidth, 3000);
-  Band(sheet, 0, 3000, kSkyTop, kSkyBottom);
+  Canvas sheet(kSheetWidth, kSheetHeight);
+  Band(sheet, 0, kSheetHeight, kSkyTop, kSkyBottom);
   float y = 60;
   for (const char* text : {"START", "Highscore", "Leaderboard", "Level Complete!", "No More Link?",
                            "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789,.!?"}) {
@@ -216,20 +315,20 @@ bool WriteContactSheet(const ArtSet& art, const std::string& path) {
   }
   DrawCentred(sheet, *MakeIcon(Icon::kHeart, 40), fillLeft + art.timerBarFill->width, y);
   y += 130;
-  auto panel2 = MakePanel(300, 200);
-  DrawCentred(sheet, *panel2, 250, y + 100);
-  DrawLabel(sheet, art.fonts, "Pause", 250, y + 60);
-  DrawCentred(sheet, *art.starSprite, 560, y + 40);
-  DrawCentred(sheet, *MakeStar(60, kGold), 700, y + 40);
-  DrawCentred(sheet, *MakeCircle(50, kButtonPink), 840, y + 40);
-  DrawCentred(sheet, *MakeGlowDot(40, Hex(0x7FE6FF)), 960, y + 40);
-  int bx = 1060;
-  for (auto [top, bottom] : {std::pair{kSkyTop, kSkyBottom}, std::pair{kMeadowTop, kMeadowBottom},
-                            std::pair{kDuskTop, kDuskBottom}}) {
-    engine::Texture half = Half(*MakeBackground(240, 400, top, bottom));
-    DrawCentred(sheet, half, bx + half.width / 2.0f, y + 200);
-    bx += half.width + 20;
+  DrawCentred(sheet, *art.starSprite, 160, y + 40);
+  DrawCentred(sheet, *MakeStar(60, kGold), 300, y + 40);
+  DrawCentred(sheet, *MakeCircle(50, kButtonPink), 440, y + 40);
+  DrawCentred(sheet, *MakeGlowDot(40, Hex(0x7FE6FF)), 560, y + 40);
+  auto fallback = MakeFallbackPictures();
+  for (size_t k = 0; k < fallback.size(); ++k) {
+    float cx = 700 + (k % 12) * 75.0f, cy = y + 10 + (k / 12) * 75.0f;
+    DrawCentred(sheet, Half(*art.tileFace), cx, cy);
+    DrawCentred(sheet, Half(*fallback[k]), cx, cy);
   }
+  y += 170;
+  DrawGameScreen(sheet, art, 40, y);
+  DrawMenuScreen(sheet, art, 560, y);
+  DrawPauseWindow(sheet, art, 1080, y);
   auto texture = sheet.ToTexture("sheet");
   return stbi_write_png(path.c_str(), texture->width, texture->height, 4, texture->rgba.data(),
                         texture->width * 4) != 0;

@@ -1,5 +1,7 @@
 #include "content/art/DrawLink.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ std::vector<Point> CentreLine(int kind) {
     case 4: return {{e, c}, {c, c}, {c, f}};
     case 5: return {{f, c}, {c, c}, {c, e}};
     case 6: return {{f, c}, {c, c}, {c, f}};
-    case 7: return {{c - 16, c}, {c + 16, c}};
+    case 7: return {{c - 16, c}, {c + 16, c}};  // faded from 4 to 18 either side, see below
     default: return {};
   }
 }
@@ -34,9 +36,23 @@ std::shared_ptr<engine::Texture> MakeLinkPiece(int kind) {
   if (!line.empty()) {
     // The stub's ends are round; straight ends run off the texture and are cut by its edge.
     Shape path = Shape::Polyline(line, 0);
-    Glow(canvas, path.Grown(Px(3.5f)), Hex(0x2BB8FF, 0.75f), Px(8));
-    Fill(canvas, path.Grown(Px(4.5f)), Hex(0x8DF3FF));
-    Fill(canvas, path.Grown(Px(2.2f)), Hex(0xFFFFFF));
+    // Glow, a deep blue rim that keeps the line readable on the light tiles, a bright band and
+    // a white-hot core.
+    Glow(canvas, path.Grown(Px(5)), Hex(0x1E9BFF, 0.7f), Px(7));
+    Fill(canvas, path.Grown(Px(5.5f)), Hex(0x1565E8));
+    Fill(canvas, path.Grown(Px(4.3f)), Hex(0x5FE6FF));
+    Fill(canvas, path.Grown(Px(2.3f)), Hex(0xFFFFFF));
+  }
+  if (kind == 7) {
+    // The stub fades out both ways: towards the tile centre the line seems to come out of the
+    // tile, and past the cell edge it melts into the next piece whichever is drawn on top.
+    Canvas fade(size, size);
+    float c = size / 2.0f, solid = Px(4), gone = Px(18);
+    Fill(fade, Shape::RoundRect(0, 0, size, size, 0), [=](float x, float) {
+      float t = std::clamp((std::fabs(x - c) - solid) / (gone - solid), 0.0f, 1.0f);
+      return Rgba{1, 1, 1, 1 - t * t * (3 - 2 * t)};
+    });
+    canvas.MaskBy(fade);
   }
   return canvas.ToTexture("LinkPiece" + std::to_string(kind));
 }

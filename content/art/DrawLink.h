@@ -11,9 +11,10 @@ constexpr float kLinkCellDesign = 56;
 // A glowing piece of the link line, by kind: 1 horizontal, 2 vertical, 3 left-up, 4 left-down,
 // 5 right-up, 6 right-down corner, 7 end stub (up is towards row 0). Each is a 56 x 56
 // design-pixel texture centred on its cell; straight and corner pieces run edge to edge, so
-// neighbouring pieces join without a seam. The stub is a short bar, the same both ways round,
-// reaching 16 design pixels either side of its centre: set 24 pixels from a tile centre it runs
-// from near the tile centre to 12 pixels into the next cell. Other kinds give an empty texture.
+// neighbouring pieces join without a seam. The stub is a short bar, the same both ways round
+// (so either sense of turning it is right), solid for 4 design pixels either side of its centre
+// and fading out by 18: set 24 pixels from a tile centre it is solid up to the cell edge, melts
+// into the next piece beyond it and fades towards the tile centre. Other kinds are empty.
 std::shared_ptr<engine::Texture> MakeLinkPiece(int kind);
 
 }  // namespace art

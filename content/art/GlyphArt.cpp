@@ -27,7 +27,7 @@ struct TextStyle {
 
 const TextStyle& CaptionStyle() {
   static const TextStyle style{kBoldFontPath,
-                               24,
+                               22,
                                2.5f,
                                {Hex(0xFFFBE0), Hex(0xFFE066), Hex(0xFFB321), Hex(0xFF8A00)},
                                Hex(0x6B2508),

@@ -66,9 +66,9 @@ TEST(LinkPieces, PiecesOpenOnTheirRouteSidesAndJoinSeamlessly) {
 }
 
 // The stub is turned by the route's angle and pushed 24 design pixels towards the next cell; it
-// reads right whichever way the turn goes only if it is the same mirrored, and it must reach
-// from near the tile centre past the cell edge (4 pixels beyond its own centre).
-TEST(LinkPieces, StubIsSymmetricAndBridgesToTheNextCell) {
+// reads right whichever way the turn goes only if it is the same mirrored. It must be solid up
+// to the cell edge (4 pixels beyond its centre) and fade out before the tile centre.
+TEST(LinkPieces, StubIsSymmetricSolidToTheCellEdgeAndFadesOut) {
   auto stub = art::MakeLinkPiece(GameConfig::HFLASH2);
   ASSERT_EQ(stub->width, kCell);
   for (int y = 0; y < kCell; ++y) {
@@ -78,11 +78,33 @@ TEST(LinkPieces, StubIsSymmetricAndBridgesToTheNextCell) {
     }
   }
   int mid = kCell / 2;
-  for (float design : {-14.0f, -4.0f, 0.0f, 4.0f, 14.0f}) {
-    EXPECT_EQ(arttest::Alpha(*stub, mid + static_cast<int>(art::Px(design)), mid), 255) << design;
+  auto along = [&](float design) {
+    return arttest::Alpha(*stub, mid + static_cast<int>(art::Px(design)), mid);
+  };
+  for (float design : {-4.0f, 0.0f, 3.5f}) EXPECT_EQ(along(design), 255) << design;
+  EXPECT_GT(along(8), along(14));
+  EXPECT_EQ(along(-24), 0);  // the tile centre
+}
+
+// Over the next cell the stub lies on a straight piece; where that piece is solid, the stub on
+// top must not show (no ring or step where the two meet).
+TEST(LinkPieces, StubMeltsIntoTheNextPiece) {
+  auto stub = art::MakeLinkPiece(GameConfig::HFLASH2);
+  auto straight = art::MakeLinkPiece(GameConfig::HFLASH);
+  // The cell edge lies 4 design pixels right of the stub's centre: column 0 of the next piece.
+  int shift = kCell / 2 + static_cast<int>(art::Px(4));
+  for (int y = 0; y < kCell; ++y) {
+    for (int x = 0; x + shift < kCell; ++x) {
+      if (arttest::Alpha(*straight, x, y) < 255) continue;
+      const uint8_t* under = arttest::Pixel(*straight, x, y);
+      const uint8_t* over = arttest::Pixel(*stub, x + shift, y);
+      float a = over[3] / 255.0f;
+      for (int k = 0; k < 3; ++k) {
+        float seen = over[k] * a + under[k] * (1 - a);
+        ASSERT_NEAR(seen, under[k], 6) << "at " << x << "," << y;
+      }
+    }
   }
-  // Its solid part stops before the tile centre, 24 pixels back.
-  EXPECT_LT(arttest::Alpha(*stub, mid - static_cast<int>(art::Px(24)), mid), 255);
 }
 
 TEST(LinkPieces, UnknownKindIsEmpty) {
