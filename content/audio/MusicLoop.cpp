@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -67,12 +69,17 @@ Samples Mallet(int pitch, int steps, float decay) {
   const size_t n = static_cast<size_t>((length + 0.6) * kRate);
   Samples out(n);
   Envelope env = Envelope::Adsr(0.006, decay, 0.35, 0.12, length, kRate);
+  // A gentle vibrato that fades in after the attack, as phase modulation (the same to the ear).
+  const double vibCycles = hz * 0.0025 / (2 * kPi * 5);
+  const size_t vibFrom = static_cast<size_t>(0.25 * kRate);
   for (size_t i = 0; i < n; ++i) {
-    const double t = i / kRate;
-    // A gentle vibrato that fades in after the attack (as phase modulation: the same to the ear).
-    const double vib = t > 0.25 ? 0.0025 * Osc::Sin(5 * t) * std::min(1.0, (t - 0.25) * 2) : 0;
-    const double phase = hz * t + hz * vib / (2 * kPi * 5);
-    const float s = Osc::Sin(phase) + 0.25f * Osc::Sin(2 * phase) + 0.08f * Osc::Sin(3 * phase);
+    const double t = static_cast<double>(i) * (1.0 / kRate);
+    double phase = hz * t;
+    if (i > vibFrom) phase += vibCycles * Osc::Sin(5 * t) * std::min(1.0, (t - 0.25) * 2);
+    // The overtones from the fundamental's sine and cosine: sin 2x = 2 sin x cos x and
+    // sin 3x = sin x (3 - 4 sin^2 x), two table reads instead of three.
+    const float sn = Osc::Sin(phase), cs = Osc::Sin(phase + 0.25);
+    const float s = sn + 0.25f * (2 * sn * cs) + 0.08f * sn * (3 - 4 * sn * sn);
     out[i] = s * env.Next();
   }
   return out;
@@ -141,9 +148,6 @@ Samples Hat(double decay, uint32_t seed) {
   return out;
 }
 
-void Mix(PcmBuffer& out, const Samples& s, long long at, float gain, float pan) {
-  out.Mix(s, at, gain, pan);
-}
 // A feedback echo taken round the loop twice, so the repeats that cross the loop point are
 // already there at the start.
 Samples Echo(const Samples& dry, int delay, float feedback) {
@@ -158,43 +162,54 @@ Samples Echo(const Samples& dry, int delay, float feedback) {
   return wet;
 }
 
-}  // namespace
-
-PcmBuffer MusicLoop::Render() {
-  const size_t frames = static_cast<size_t>(kBars) * kBar;
-  PcmBuffer out(frames, 2, true);
-  PcmBuffer lead(frames, 1, true);
-
-  std::map<std::pair<int, int>, Samples> mallets;
-  auto mallet = [&](int pitch, int steps, float decay) -> const Samples& {
-    auto key = std::make_pair(pitch * (decay < 0.1f ? -1 : 1), steps);
-    auto it = mallets.find(key);
-    if (it == mallets.end()) it = mallets.emplace(key, Mallet(pitch, steps, decay)).first;
+// Remembers rendered mallet notes: the tune repeats most of them.
+class MalletCache {
+ public:
+  const Samples& Get(int pitch, int steps, float decay) {
+    auto key = std::make_tuple(pitch, steps, decay);
+    auto it = notes_.find(key);
+    if (it == notes_.end()) it = notes_.emplace(key, Mallet(pitch, steps, decay)).first;
     return it->second;
-  };
+  }
 
-  for (int bar = 0; bar < kBars; ++bar) {
+ private:
+  std::map<std::tuple<int, int, float>, Samples> notes_;
+};
+
+struct Lead {
+  Samples dry, echoLeft, echoRight;
+};
+
+// The melody with its two echoes (a dotted eighth to the left, a quarter to the right).
+Lead RenderLead(size_t frames) {
+  PcmBuffer lead(frames, 1, true);
+  MalletCache mallets;
+  for (int bar = 0; bar < MusicLoop::kBars; ++bar) {
     long long at = static_cast<long long>(bar) * kBar;
     for (const Note& n : kMelody[bar]) {
-      if (n.pitch) Mix(lead, mallet(n.pitch, n.steps, 0.25f), at, 1.0f, 0);
+      if (n.pitch) lead.Mix(mallets.Get(n.pitch, n.steps, 0.25f), at, 1.0f, 0);
       at += static_cast<long long>(n.steps) * kStep;
     }
   }
-  Samples dry(lead.samples().begin(), lead.samples().end());
-  const Samples echoL = Echo(dry, 3 * kStep, 0.35f), echoR = Echo(dry, 4 * kStep, 0.3f);
-  Mix(out, dry, 0, 0.32f, -0.15f);
-  Mix(out, echoL, 0, 0.12f, -0.8f);
-  Mix(out, echoR, 0, 0.12f, 0.8f);
+  Lead out;
+  out.dry.assign(lead.samples().begin(), lead.samples().end());
+  out.echoLeft = Echo(out.dry, 3 * kStep, 0.35f);
+  out.echoRight = Echo(out.dry, 4 * kStep, 0.3f);
+  return out;
+}
 
+// Pad, bass and, in the second half, the arpeggio.
+void AddBand(PcmBuffer& out) {
   std::map<int, std::pair<Samples, Samples>> pads;
   std::map<std::pair<int, int>, Samples> basses;
-  for (int bar = 0; bar < kBars; ++bar) {
+  MalletCache mallets;
+  for (int bar = 0; bar < MusicLoop::kBars; ++bar) {
     const Chord& c = kChords[bar];
     const long long at = static_cast<long long>(bar) * kBar;
     auto pad = pads.find(c.root);
     if (pad == pads.end()) pad = pads.emplace(c.root, Pad(c)).first;
-    Mix(out, pad->second.first, at, 0.06f, -0.7f);
-    Mix(out, pad->second.second, at, 0.06f, 0.7f);
+    out.Mix(pad->second.first, at, 0.06f, -0.7f);
+    out.Mix(pad->second.second, at, 0.06f, 0.7f);
     // Bass: root, root, fifth, octave, fifth, in sixteenths from the bar's start.
     const std::pair<int, int> pattern[] = {{0, 5}, {0, 2}, {7, 3}, {12, 2}, {7, 2}};
     const int starts[] = {0, 6, 8, 12, 14};
@@ -202,37 +217,53 @@ PcmBuffer MusicLoop::Render() {
       auto key = std::make_pair(c.root + pattern[k].first, pattern[k].second);
       auto b = basses.find(key);
       if (b == basses.end()) b = basses.emplace(key, Bass(key.first, key.second)).first;
-      Mix(out, b->second, at + static_cast<long long>(starts[k]) * kStep, 0.3f, 0);
+      out.Mix(b->second, at + static_cast<long long>(starts[k]) * kStep, 0.3f, 0);
     }
-    // The arpeggio of the second half: chord tones an octave up, in eighths.
     if (bar >= 8) {
       const int tones[] = {c.pad[0] + 12, c.pad[1] + 12, c.pad[2] + 12, c.pad[1] + 12};
       for (int k = 0; k < 8; ++k)
-        Mix(out, mallet(tones[k % 4], 1, 0.08f), at + static_cast<long long>(k) * 2 * kStep, 0.09f,
-            0.55f);
+        out.Mix(mallets.Get(tones[k % 4], 1, 0.08f), at + static_cast<long long>(k) * 2 * kStep,
+                0.09f, 0.55f);
     }
   }
+}
 
+// Kick on one and three, snare on two and four with a fill every eighth bar, eighth-note hats.
+void AddDrums(PcmBuffer& out) {
   const Samples kick = Kick(), snare = Snare(), hat = Hat(0.02, 3), openHat = Hat(0.09, 4);
-  for (int bar = 0; bar < kBars; ++bar) {
+  for (int bar = 0; bar < MusicLoop::kBars; ++bar) {
     const long long at = static_cast<long long>(bar) * kBar;
     auto step = [&](int s) { return at + static_cast<long long>(s) * kStep; };
-    Mix(out, kick, step(0), 0.45f, 0);
-    Mix(out, kick, step(8), 0.4f, 0);
-    if (bar % 2 == 1) Mix(out, kick, step(10), 0.25f, 0);
+    out.Mix(kick, step(0), 0.45f, 0);
+    out.Mix(kick, step(8), 0.4f, 0);
+    if (bar % 2 == 1) out.Mix(kick, step(10), 0.25f, 0);
     const bool fill = bar % 8 == 7;
-    Mix(out, snare, step(4), 0.2f, 0.1f);
+    out.Mix(snare, step(4), 0.2f, 0.1f);
     if (fill) {
-      for (int s = 12; s < 16; ++s) Mix(out, snare, step(s), 0.1f + 0.04f * (s - 12), 0.1f);
+      for (int s = 12; s < 16; ++s) out.Mix(snare, step(s), 0.1f + 0.04f * (s - 12), 0.1f);
     } else {
-      Mix(out, snare, step(12), 0.2f, 0.1f);
+      out.Mix(snare, step(12), 0.2f, 0.1f);
     }
     for (int s = 0; s < 16; s += 2) {
       const bool open = s == 14 && bar % 4 == 3 && !fill;
-      Mix(out, open ? openHat : hat, step(s), s % 4 == 2 ? 0.08f : 0.05f, 0.4f);
+      out.Mix(open ? openHat : hat, step(s), s % 4 == 2 ? 0.08f : 0.05f, 0.4f);
     }
   }
+}
 
+}  // namespace
+
+PcmBuffer MusicLoop::Render() {
+  const size_t frames = static_cast<size_t>(kBars) * kBar;
+  // The melody and its echoes take about as long as everything else: they render alongside.
+  auto lead = std::async(std::launch::async, RenderLead, frames);
+  PcmBuffer out(frames, 2, true);
+  AddBand(out);
+  AddDrums(out);
+  const Lead l = lead.get();
+  out.Mix(l.dry, 0, 0.32f, -0.15f);
+  out.Mix(l.echoLeft, 0, 0.12f, -0.8f);
+  out.Mix(l.echoRight, 0, 0.12f, 0.8f);
   out.Finish(-5);
   return out;
 }

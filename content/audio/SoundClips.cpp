@@ -136,7 +136,7 @@ PcmBuffer SoundClips::LevelClear() {
 }
 
 PcmBuffer SoundClips::GameOver() {
-  PcmBuffer out = Mono(2.4);
+  PcmBuffer out = Mono(2.55);
   struct Note {
     double at, note, length;
   };
