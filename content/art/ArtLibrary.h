@@ -28,8 +28,8 @@ struct ArtSet {
   TexturePtr timerBarFill;               // pivot (0, 0.5), see DrawTimerBar.h
   TexturePtr timerBarFrame;
   TexturePtr starSprite;
-  std::vector<TexturePtr> icons;         // index = Icon, kIconDesign design pixels square
-  double buildSeconds = 0;               // wall time BuildArt took
+  std::vector<TexturePtr> icons;  // index = Icon, kIconDesign design pixels square
+  double buildSeconds = 0;        // wall time BuildArt took
 };
 
 // Draws the whole set; emojiFontPath lets tests take the drawn-shape pictures.

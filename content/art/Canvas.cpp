@@ -6,7 +6,8 @@
 namespace art {
 
 Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       px_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {

@@ -76,7 +76,8 @@ void DrawLabel(Canvas& sheet, const std::vector<Glyph>& glyphs, const std::strin
     if (zoom == 1) {
       DrawCentred(sheet, t, left + x * ppu, cy);
     } else {
-      DrawCentred(sheet, Resized(t, static_cast<int>(t.width * zoom), static_cast<int>(t.height * zoom)),
+      DrawCentred(sheet,
+                  Resized(t, static_cast<int>(t.width * zoom), static_cast<int>(t.height * zoom)),
                   left + x * ppu, cy);
     }
   }
@@ -101,8 +102,8 @@ engine::Texture Quarter(const engine::Texture& texture) {
 }
 
 void Band(Canvas& sheet, float y0, float y1, Rgba top, Rgba bottom) {
-  Fill(sheet, Shape::RoundRect(0, y0, kSheetWidth, y1 - y0, 0), VerticalGradient(y0, top, y1,
-                                                                                   bottom));
+  Fill(sheet, Shape::RoundRect(0, y0, kSheetWidth, y1 - y0, 0),
+       VerticalGradient(y0, top, y1, bottom));
 }
 
 // A small board with a linked pair and its route, drawn the way the game places the pieces.
@@ -245,8 +246,8 @@ bool WriteContactSheet(const ArtSet& art, const std::string& path) {
   }
   y += 90;
   for (int d = 0; d < 10; ++d) {
-    DrawCentred(sheet, *art.scoreNum[d].texture,
-                250 + d * art.scoreNum[d].advance * kPixelsPerUnit, y);
+    DrawCentred(sheet, *art.scoreNum[d].texture, 250 + d * art.scoreNum[d].advance * kPixelsPerUnit,
+                y);
     DrawCentred(sheet, *art.gemNum[d].texture, 1000 + d * art.gemNum[d].advance * kPixelsPerUnit,
                 y);
   }

@@ -22,8 +22,8 @@ std::shared_ptr<engine::Texture> MakeButton(float w, float h, Rgba colour, bool 
   Shadow(canvas, block, 0, Px(1.5f), Px(2.5f), pressed ? 0.2f : 0.3f);
   Fill(canvas, block.Grown(Px(1)), edge);
   Fill(canvas, block, Shade(colour, -0.35f));
-  Fill(canvas, face, VerticalStops(m + sink, m + sink + bh,
-                                   {Shade(base, 0.35f), base, Shade(base, -0.1f)}));
+  Fill(canvas, face,
+       VerticalStops(m + sink, m + sink + bh, {Shade(base, 0.35f), base, Shade(base, -0.1f)}));
   // Gloss: a soft light cap over the upper half, narrower than the face.
   float gx = m + std::min(r * 0.6f, bw * 0.12f), gy = m + sink + Px(2);
   Fill(canvas, Shape::RoundRect(gx, gy, bw - 2 * (gx - m), bh * 0.46f, std::max(r - Px(3), 0.f)),

@@ -15,14 +15,22 @@ namespace {
 std::vector<Point> CentreLine(int kind) {
   constexpr float e = 0, c = kLinkCellDesign / 2, f = kLinkCellDesign;
   switch (kind) {
-    case 1: return {{e, c}, {f, c}};
-    case 2: return {{c, e}, {c, f}};
-    case 3: return {{e, c}, {c, c}, {c, e}};
-    case 4: return {{e, c}, {c, c}, {c, f}};
-    case 5: return {{f, c}, {c, c}, {c, e}};
-    case 6: return {{f, c}, {c, c}, {c, f}};
-    case 7: return {{c - 16, c}, {c + 16, c}};  // faded from 4 to 18 either side, see below
-    default: return {};
+    case 1:
+      return {{e, c}, {f, c}};
+    case 2:
+      return {{c, e}, {c, f}};
+    case 3:
+      return {{e, c}, {c, c}, {c, e}};
+    case 4:
+      return {{e, c}, {c, c}, {c, f}};
+    case 5:
+      return {{f, c}, {c, c}, {c, e}};
+    case 6:
+      return {{f, c}, {c, c}, {c, f}};
+    case 7:
+      return {{c - 16, c}, {c + 16, c}};  // faded from 4 to 18 either side, see below
+    default:
+      return {};
   }
 }
 

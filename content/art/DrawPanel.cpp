@@ -14,8 +14,8 @@ std::shared_ptr<engine::Texture> MakePanel(float w, float h, const PanelStyle& s
   Shape inner = Shape::RoundRect(x + inset, y + inset, bw - 2 * inset, bh - 2 * inset,
                                  Px(style.radius) - inset);
   Shadow(canvas, outer, 0, drop, Px(4), 0.35f);
-  Fill(canvas, outer, VerticalGradient(y, Shade(style.border, 0.15f), y + bh,
-                                       Shade(style.border, -0.2f)));
+  Fill(canvas, outer,
+       VerticalGradient(y, Shade(style.border, 0.15f), y + bh, Shade(style.border, -0.2f)));
   Bevel(canvas, outer, Px(2), 0.35f, 0.2f);
   Fill(canvas, inner, VerticalGradient(y + inset, style.top, y + bh - inset, style.bottom));
   // A light rim just inside the border and a darker line where the border meets the fill.

@@ -10,8 +10,8 @@ struct PanelStyle {
   Rgba top = Hex(0xFFF6DF);     // fill at the top
   Rgba bottom = Hex(0xF9DDA4);  // fill at the bottom
   Rgba border = Hex(0x9A5628);
-  float radius = 22;            // design pixels
-  float borderWidth = 5;        // design pixels
+  float radius = 22;      // design pixels
+  float borderWidth = 5;  // design pixels
 };
 
 // A rounded window panel of w x h design pixels (the texture is exactly that at twice the size;

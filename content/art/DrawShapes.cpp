@@ -11,8 +11,9 @@ void GlossyStar(Canvas& canvas, float cx, float cy, float outer, Rgba colour) {
   Shape star = Shape::Star(cx, cy, outer - round * 1.6f, (outer - round) * 0.45f, 5).Grown(round);
   Shadow(canvas, star, 0, outer * 0.06f, outer * 0.1f, 0.3f);
   Fill(canvas, star.Grown(outer * 0.06f), Shade(colour, -0.6f));
-  Fill(canvas, star, VerticalStops(cy - outer, cy + outer * 0.8f,
-                                   {Shade(colour, 0.6f), colour, Shade(colour, -0.15f)}));
+  Fill(canvas, star,
+       VerticalStops(cy - outer, cy + outer * 0.8f,
+                     {Shade(colour, 0.6f), colour, Shade(colour, -0.15f)}));
   Bevel(canvas, star, outer * 0.1f, 0.5f, 0.15f);
 }
 
@@ -23,8 +24,8 @@ std::shared_ptr<engine::Texture> MakeCircle(float diameter, Rgba colour) {
   Canvas canvas(static_cast<int>(size), static_cast<int>(size));
   Shape disc = Shape::Circle(c, c, r);
   Fill(canvas, disc.Grown(Px(0.5f)), Shade(colour, -0.5f));
-  Fill(canvas, disc, VerticalStops(c - r, c + r, {Shade(colour, 0.4f), colour,
-                                                  Shade(colour, -0.2f)}));
+  Fill(canvas, disc,
+       VerticalStops(c - r, c + r, {Shade(colour, 0.4f), colour, Shade(colour, -0.2f)}));
   Fill(canvas, Shape::Ellipse(c, c - r * 0.45f, r * 0.6f, r * 0.38f),
        VerticalGradient(c - r * 0.85f, Rgba{1, 1, 1, 0.6f}, c - r * 0.1f, Rgba{1, 1, 1, 0}), 1);
   return canvas.ToTexture("Circle");

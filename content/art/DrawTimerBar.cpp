@@ -26,8 +26,8 @@ std::shared_ptr<engine::Texture> MakeTimerBarFrame() {
   Shadow(canvas, frame, 0, Px(1.5f), Px(2), 0.35f);
   Fill(canvas, frame, VerticalGradient(0, Hex(0xFFE7B0), h, Hex(0xB86E2E)));
   Stroke(canvas, frame, Hex(0x6B3410), Px(1.2f));
-  Fill(canvas, track, VerticalGradient((h - trackH) / 2, Hex(0x3A1E0C), (h + trackH) / 2,
-                                       Hex(0x6A3A1A)));
+  Fill(canvas, track,
+       VerticalGradient((h - trackH) / 2, Hex(0x3A1E0C), (h + trackH) / 2, Hex(0x6A3A1A)));
   Bevel(canvas, track, Px(2), 0, 0.45f);
   return canvas.ToTexture("TimerBarFrame");
 }

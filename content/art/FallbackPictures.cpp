@@ -24,14 +24,23 @@ std::vector<Point> Regular(int corners, float radius, float turnDegrees) {
 // The outlines in a unit space: centre (0, 0), about one unit across, y downward.
 Shape Outline(int k) {
   switch (k) {
-    case 0: return Shape::Circle(0, 0, 0.9f);
-    case 1: return Shape::RoundRect(-0.78f, -0.78f, 1.56f, 1.56f, 0.22f);
-    case 2: return Shape::Polygon({{0, -0.95f}, {0.95f, 0.75f}, {-0.95f, 0.75f}}).Grown(0.04f);
-    case 3: return Shape::Polygon({{0, -1}, {0.75f, 0}, {0, 1}, {-0.75f, 0}});
-    case 4: return Shape::Star(0, 0.05f, 1.0f, 0.45f, 5);
+    case 0:
+      return Shape::Circle(0, 0, 0.9f);
+    case 1:
+      return Shape::RoundRect(-0.78f, -0.78f, 1.56f, 1.56f, 0.22f);
+    case 2:
+      return Shape::Polygon({{0, -0.95f}, {0.95f, 0.75f}, {-0.95f, 0.75f}}).Grown(0.04f);
+    case 3:
+      return Shape::Polygon({{0, -1}, {0.75f, 0}, {0, 1}, {-0.75f, 0}});
+    case 4:
+      return Shape::Star(0, 0.05f, 1.0f, 0.45f, 5);
     case 5:
-      return Shape::Polygon({{-0.85f, -0.9f}, {0.85f, -0.9f}, {0.12f, 0}, {0.85f, 0.9f},
-                             {-0.85f, 0.9f}, {-0.12f, 0}});
+      return Shape::Polygon({{-0.85f, -0.9f},
+                             {0.85f, -0.9f},
+                             {0.12f, 0},
+                             {0.85f, 0.9f},
+                             {-0.85f, 0.9f},
+                             {-0.12f, 0}});
     case 6: {
       Shape lobes = Shape::Circle(-0.42f, -0.3f, 0.5f).Union(Shape::Circle(0.42f, -0.3f, 0.5f));
       return lobes.Union(Shape::Polygon({{-0.88f, -0.12f}, {0.88f, -0.12f}, {0, 0.92f}}));
@@ -39,23 +48,37 @@ Shape Outline(int k) {
     case 7:
       return Shape::RoundRect(-0.3f, -0.9f, 0.6f, 1.8f, 0.1f)
           .Union(Shape::RoundRect(-0.9f, -0.3f, 1.8f, 0.6f, 0.1f));
-    case 8: return Shape::Circle(0, 0, 0.9f).Minus(Shape::Circle(0.42f, -0.25f, 0.72f));
-    case 9: return Shape::Circle(0, 0, 0.9f).Minus(Shape::Circle(0, 0, 0.5f));
-    case 10: return Shape::Polygon(Regular(5, 0.95f, 0));
-    case 11: return Shape::Star(0, 0, 1.0f, 0.3f, 4);
+    case 8:
+      return Shape::Circle(0, 0, 0.9f).Minus(Shape::Circle(0.42f, -0.25f, 0.72f));
+    case 9:
+      return Shape::Circle(0, 0, 0.9f).Minus(Shape::Circle(0, 0, 0.5f));
+    case 10:
+      return Shape::Polygon(Regular(5, 0.95f, 0));
+    case 11:
+      return Shape::Star(0, 0, 1.0f, 0.3f, 4);
     case 12:
       return Shape::Circle(0, 0.3f, 0.62f)
           .Union(Shape::Polygon({{0, -1}, {0.55f, 0.0f}, {-0.55f, 0.0f}}));
     case 13:
-      return Shape::Polygon({{0.2f, -1}, {-0.6f, 0.15f}, {-0.05f, 0.15f}, {-0.25f, 1},
-                             {0.6f, -0.2f}, {0.05f, -0.2f}});
-    case 14: return Shape::Polygon({{-0.95f, -0.75f}, {0.95f, -0.75f}, {0, 0.95f}}).Grown(0.04f);
+      return Shape::Polygon({{0.2f, -1},
+                             {-0.6f, 0.15f},
+                             {-0.05f, 0.15f},
+                             {-0.25f, 1},
+                             {0.6f, -0.2f},
+                             {0.05f, -0.2f}});
+    case 14:
+      return Shape::Polygon({{-0.95f, -0.75f}, {0.95f, -0.75f}, {0, 0.95f}}).Grown(0.04f);
     case 15:
       return Shape::RoundRect(-0.85f, -0.85f, 1.7f, 1.7f, 0.25f)
           .Minus(Shape::RoundRect(-0.42f, -0.42f, 0.84f, 0.84f, 0.08f));
     case 16:
-      return Shape::Polygon({{0, -1}, {0.85f, -0.1f}, {0.35f, -0.1f}, {0.35f, 0.95f},
-                             {-0.35f, 0.95f}, {-0.35f, -0.1f}, {-0.85f, -0.1f}});
+      return Shape::Polygon({{0, -1},
+                             {0.85f, -0.1f},
+                             {0.35f, -0.1f},
+                             {0.35f, 0.95f},
+                             {-0.35f, 0.95f},
+                             {-0.35f, -0.1f},
+                             {-0.85f, -0.1f}});
     case 17:
       return Shape::Segment({-0.68f, -0.68f}, {0.68f, 0.68f}, 0.26f)
           .Union(Shape::Segment({0.68f, -0.68f}, {-0.68f, 0.68f}, 0.26f));
@@ -65,14 +88,20 @@ Shape Outline(int k) {
           .Union(Shape::RoundRect(-0.85f, 0.43f, 1.7f, 0.42f, 0.21f));
     case 19:
       return Shape::Circle(0, 0.35f, 0.95f).Intersect(Shape::RoundRect(-1, -0.6f, 2, 0.95f, 0));
-    case 20: return Shape::Segment({-0.55f, 0}, {0.55f, 0}, 0.42f);
+    case 20:
+      return Shape::Segment({-0.55f, 0}, {0.55f, 0}, 0.42f);
     case 21:
       return Shape::Circle(0, -0.45f, 0.45f)
           .Union(Shape::Circle(-0.5f, 0.4f, 0.45f))
           .Union(Shape::Circle(0.5f, 0.4f, 0.45f));
     default:
-      return Shape::Polygon({{-0.9f, -0.55f}, {-0.45f, -0.05f}, {0, -0.75f}, {0.45f, -0.05f},
-                             {0.9f, -0.55f}, {0.75f, 0.7f}, {-0.75f, 0.7f}});
+      return Shape::Polygon({{-0.9f, -0.55f},
+                             {-0.45f, -0.05f},
+                             {0, -0.75f},
+                             {0.45f, -0.05f},
+                             {0.9f, -0.55f},
+                             {0.75f, 0.7f},
+                             {-0.75f, 0.7f}});
   }
 }
 

@@ -34,7 +34,6 @@ struct GlyphMask {
 bool RenderGlyphMask(TTF_Font* font, uint32_t codepoint, GlyphMask* out);
 
 // Renders a colour glyph (emoji) as 8-bit straight-alpha RGBA; empty if the font lacks it.
-std::vector<uint8_t> RenderColourGlyph(TTF_Font* font, uint32_t codepoint, int* width,
-                                       int* height);
+std::vector<uint8_t> RenderColourGlyph(TTF_Font* font, uint32_t codepoint, int* width, int* height);
 
 }  // namespace art

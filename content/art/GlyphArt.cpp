@@ -17,63 +17,42 @@ constexpr float kCapHeightEm = 0.729f;
 
 struct TextStyle {
   const char* font;
-  float cap;      // capital height, design pixels
-  float outline;  // design pixels; 0 for none
+  float cap;               // capital height, design pixels
+  float outline;           // design pixels; 0 for none
   std::vector<Rgba> fill;  // top to bottom over the capital height
   Rgba edge;
   float shadowDy, shadowBlur, shadowAlpha;  // design pixels, alpha
-  float gloss;    // strength of the highlight on the upper half
+  float gloss;                              // strength of the highlight on the upper half
 };
 
 const TextStyle& CaptionStyle() {
-  static const TextStyle style{kBoldFontPath,
-                               22,
-                               2.5f,
-                               {Hex(0xFFFBE0), Hex(0xFFE066), Hex(0xFFB321), Hex(0xFF8A00)},
-                               Hex(0x6B2508),
-                               2.5f,
-                               2.0f,
-                               0.45f,
-                               0.35f};
+  static const TextStyle style{
+      kBoldFontPath, 22,   2.5f, {Hex(0xFFFBE0), Hex(0xFFE066), Hex(0xFFB321), Hex(0xFF8A00)},
+      Hex(0x6B2508), 2.5f, 2.0f, 0.45f,
+      0.35f};
   return style;
 }
 
 const TextStyle& HelpStyle() {
-  static const TextStyle style{kBookFontPath,
-                               16,
-                               1.25f,
-                               {Hex(0xFFFFFF), Hex(0xFFF4DE)},
-                               Hex(0x4A2A12, 0.9f),
-                               1.5f,
-                               1.5f,
-                               0.35f,
-                               0};
+  static const TextStyle style{
+      kBookFontPath, 16,    1.25f, {Hex(0xFFFFFF), Hex(0xFFF4DE)}, Hex(0x4A2A12, 0.9f), 1.5f,
+      1.5f,          0.35f, 0};
   return style;
 }
 
 const TextStyle& ScoreStyle() {
-  static const TextStyle style{kBoldFontPath,
-                               30,
-                               3,
-                               {Hex(0xFFFFFF), Hex(0xFFF6A8), Hex(0xFFD21F), Hex(0xFFA600)},
-                               Hex(0x8A2C00),
-                               3,
-                               2.5f,
-                               0.45f,
-                               0.3f};
+  static const TextStyle style{
+      kBoldFontPath, 30, 3,    {Hex(0xFFFFFF), Hex(0xFFF6A8), Hex(0xFFD21F), Hex(0xFFA600)},
+      Hex(0x8A2C00), 3,  2.5f, 0.45f,
+      0.3f};
   return style;
 }
 
 const TextStyle& GemStyle() {
-  static const TextStyle style{kBoldFontPath,
-                               24,
-                               2.5f,
-                               {Hex(0xF4FEFF), Hex(0xB5F1FF), Hex(0x4FC8FF), Hex(0x2F8DF0)},
-                               Hex(0x1E1B6E),
-                               2.5f,
-                               2.0f,
-                               0.45f,
-                               0.3f};
+  static const TextStyle style{
+      kBoldFontPath, 24,   2.5f, {Hex(0xF4FEFF), Hex(0xB5F1FF), Hex(0x4FC8FF), Hex(0x2F8DF0)},
+      Hex(0x1E1B6E), 2.5f, 2.0f, 0.45f,
+      0.3f};
   return style;
 }
 

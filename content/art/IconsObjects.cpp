@@ -13,12 +13,12 @@ std::vector<IconLayer> Trophy() {
   Rgba top = Hex(0xFFF08A), bottom = Hex(0xF29A00), edge = Hex(0x7A3E00);
   Shape cup = Shape::RoundRect(25, 14, 50, 14, 3)
                   .Union(Shape::Circle(50, 28, 25).Intersect(Shape::RoundRect(0, 28, 100, 40, 0)));
-  Shape handles = Shape::Arc(25, 36, 11, 4.5f, 90, 270).Union(Shape::Arc(75, 36, 11, 4.5f, -90, 90));
+  Shape handles =
+      Shape::Arc(25, 36, 11, 4.5f, 90, 270).Union(Shape::Arc(75, 36, 11, 4.5f, -90, 90));
   Shape stem = Shape::Polygon({{45, 52}, {55, 52}, {58, 72}, {42, 72}});
   Shape base = Shape::RoundRect(28, 72, 44, 14, 4);
   return {Painted(handles, top, bottom, edge), Painted(stem, top, bottom, edge),
-          Painted(base, Hex(0xC9863F), Hex(0x8A4F1E), edge),
-          Painted(cup, top, bottom, edge),
+          Painted(base, Hex(0xC9863F), Hex(0x8A4F1E), edge), Painted(cup, top, bottom, edge),
           Painted(Shape::Star(50, 36, 10, 4.5f, 5), Hex(0xFFFFFF), Hex(0xFFE9A8), Hex(0, 0), 0)};
 }
 
@@ -78,7 +78,8 @@ std::vector<IconLayer> Clock() {
   Shape bells = Shape::Circle(26, 22, 10).Union(Shape::Circle(74, 22, 10));
   Shape rim = Shape::Circle(50, 54, 36);
   Shape face = Shape::Circle(50, 54, 28);
-  Shape hands = Shape::Segment({50, 54}, {50, 34}, 3.5f).Union(Shape::Segment({50, 54}, {64, 62}, 3.5f));
+  Shape hands =
+      Shape::Segment({50, 54}, {50, 34}, 3.5f).Union(Shape::Segment({50, 54}, {64, 62}, 3.5f));
   return {Painted(bells, Hex(0xFFD45C), Hex(0xE08A00), Hex(0x6E2A00)),
           Painted(rim, Hex(0xFF6A55), Hex(0xC81E12), Hex(0x5E0A06)),
           Painted(face, Hex(0xFFFFFF), Hex(0xE9EEF4), Hex(0, 0), 0),
@@ -95,16 +96,26 @@ std::vector<IconLayer> Star() {
 
 std::vector<IconLayer> ObjectLayers(Icon icon) {
   switch (icon) {
-    case Icon::kTrophy: return Trophy();
-    case Icon::kCross: return Cross();
-    case Icon::kShopBag: return ShopBag();
-    case Icon::kHammer: return Hammer();
-    case Icon::kMagnifier: return Magnifier();
-    case Icon::kGem: return Gem();
-    case Icon::kHeart: return Heart();
-    case Icon::kClock: return Clock();
-    case Icon::kStar: return Star();
-    default: return {};
+    case Icon::kTrophy:
+      return Trophy();
+    case Icon::kCross:
+      return Cross();
+    case Icon::kShopBag:
+      return ShopBag();
+    case Icon::kHammer:
+      return Hammer();
+    case Icon::kMagnifier:
+      return Magnifier();
+    case Icon::kGem:
+      return Gem();
+    case Icon::kHeart:
+      return Heart();
+    case Icon::kClock:
+      return Clock();
+    case Icon::kStar:
+      return Star();
+    default:
+      return {};
   }
 }
 

@@ -25,15 +25,18 @@ Shape Leaderboard() {
 }
 
 Shape Music() {
-  Shape heads = Shape::Ellipse(0, 0, 12, 9).Rotated(-20, 0, 0).Moved(32, 73).Union(
-      Shape::Ellipse(0, 0, 12, 9).Rotated(-20, 0, 0).Moved(70, 64));
+  Shape heads = Shape::Ellipse(0, 0, 12, 9)
+                    .Rotated(-20, 0, 0)
+                    .Moved(32, 73)
+                    .Union(Shape::Ellipse(0, 0, 12, 9).Rotated(-20, 0, 0).Moved(70, 64));
   Shape stems = Shape::Segment({41, 71}, {41, 24}, 4).Union(Shape::Segment({79, 62}, {79, 15}, 4));
   Shape beam = Shape::Polygon({{37, 20}, {83, 10}, {83, 24}, {37, 34}}).Grown(1.5f);
   return heads.Union(stems).Union(beam);
 }
 
 Shape Speaker() {
-  Shape body = Shape::Polygon({{16, 38}, {32, 38}, {52, 20}, {52, 80}, {32, 62}, {16, 62}}).Grown(3);
+  Shape body =
+      Shape::Polygon({{16, 38}, {32, 38}, {52, 20}, {52, 80}, {32, 62}, {16, 62}}).Grown(3);
   return body.Union(Shape::Arc(52, 50, 15, 4.5f, -45, 45))
       .Union(Shape::Arc(52, 50, 29, 4.5f, -50, 50));
 }
@@ -47,10 +50,12 @@ Shape Feedback() {
 }
 
 Shape Social() {
-  Shape front = Shape::Circle(40, 36, 13).Union(
-      Shape::Ellipse(40, 82, 27, 26).Intersect(Shape::RoundRect(0, 0, 100, 82, 0)));
-  Shape back = Shape::Circle(67, 32, 11).Union(
-      Shape::Ellipse(69, 74, 23, 23).Intersect(Shape::RoundRect(0, 0, 100, 74, 0)));
+  Shape front =
+      Shape::Circle(40, 36, 13)
+          .Union(Shape::Ellipse(40, 82, 27, 26).Intersect(Shape::RoundRect(0, 0, 100, 82, 0)));
+  Shape back =
+      Shape::Circle(67, 32, 11)
+          .Union(Shape::Ellipse(69, 74, 23, 23).Intersect(Shape::RoundRect(0, 0, 100, 74, 0)));
   return front.Union(back.Minus(front.Grown(5)));
 }
 
@@ -77,16 +82,26 @@ Shape Refresh() {
 
 std::vector<IconLayer> SymbolLayers(Icon icon) {
   switch (icon) {
-    case Icon::kPlay: return {White(Play())};
-    case Icon::kQuestion: return {White(Question())};
-    case Icon::kLeaderboard: return {White(Leaderboard())};
-    case Icon::kMusic: return {White(Music())};
-    case Icon::kSpeaker: return {White(Speaker())};
-    case Icon::kFeedback: return {White(Feedback())};
-    case Icon::kSocial: return {White(Social())};
-    case Icon::kPause: return {White(Pause())};
-    case Icon::kRefresh: return {White(Refresh())};
-    default: return {};
+    case Icon::kPlay:
+      return {White(Play())};
+    case Icon::kQuestion:
+      return {White(Question())};
+    case Icon::kLeaderboard:
+      return {White(Leaderboard())};
+    case Icon::kMusic:
+      return {White(Music())};
+    case Icon::kSpeaker:
+      return {White(Speaker())};
+    case Icon::kFeedback:
+      return {White(Feedback())};
+    case Icon::kSocial:
+      return {White(Social())};
+    case Icon::kPause:
+      return {White(Pause())};
+    case Icon::kRefresh:
+      return {White(Refresh())};
+    default:
+      return {};
   }
 }
 

@@ -116,8 +116,7 @@ Shape Shape::Arc(float cx, float cy, float radius, float halfWidth, float a0, fl
         while (angle < r0) angle += 2 * kPi;
         while (angle >= r0 + 2 * kPi) angle -= 2 * kPi;
         if (angle <= r1) return std::fabs(std::hypot(x - cx, y - cy) - radius) - halfWidth;
-        return std::min(std::hypot(x - e0.x, y - e0.y), std::hypot(x - e1.x, y - e1.y)) -
-               halfWidth;
+        return std::min(std::hypot(x - e0.x, y - e0.y), std::hypot(x - e1.x, y - e1.y)) - halfWidth;
       },
       Box{cx - radius, cy - radius, cx + radius, cy + radius}.Grown(halfWidth));
 }
@@ -179,9 +178,9 @@ Shape Shape::Rotated(float degrees, float cx, float cy) const {
 
 Shape Shape::Placed(float s, float dx, float dy) const {
   Field a = field_;
-  return Shape([=](float x, float y) { return a((x - dx) / s, (y - dy) / s) * s; },
-               {bounds_.x0 * s + dx, bounds_.y0 * s + dy, bounds_.x1 * s + dx,
-                bounds_.y1 * s + dy});
+  return Shape(
+      [=](float x, float y) { return a((x - dx) / s, (y - dy) / s) * s; },
+      {bounds_.x0 * s + dx, bounds_.y0 * s + dy, bounds_.x1 * s + dx, bounds_.y1 * s + dy});
 }
 
 }  // namespace art

@@ -16,10 +16,10 @@ struct FaceColours {
 }  // namespace
 
 std::shared_ptr<engine::Texture> MakeTileFace(bool selected) {
-  FaceColours c = selected ? FaceColours{Hex(0xFFFBD6), Hex(0xFFD966), Hex(0xE89A1C),
-                                         Hex(0xD9730B), Hex(0xFFB300, 0.85f)}
-                           : FaceColours{Hex(0xFFFEF8), Hex(0xF6E7C8), Hex(0xD9B57E),
-                                         Hex(0xA87A45), Hex(0, 0)};
+  FaceColours c =
+      selected ? FaceColours{Hex(0xFFFBD6), Hex(0xFFD966), Hex(0xE89A1C), Hex(0xD9730B),
+                             Hex(0xFFB300, 0.85f)}
+               : FaceColours{Hex(0xFFFEF8), Hex(0xF6E7C8), Hex(0xD9B57E), Hex(0xA87A45), Hex(0, 0)};
   int size = static_cast<int>(Px(kTileTextureDesign));
   Canvas canvas(size, size);
   // Block 53 x 55 design pixels around the cell centre; the lower 4 are its visible side.
@@ -28,8 +28,8 @@ std::shared_ptr<engine::Texture> MakeTileFace(bool selected) {
   Shape top = Shape::RoundRect(x, y, w, h - lip, r);
   if (selected) Glow(canvas, body.Grown(Px(0.5f)), c.glow, Px(4));
   Shadow(canvas, body, 0, Px(1.5f), Px(3), 0.35f);
-  Fill(canvas, body, VerticalGradient(y + h - lip * 2, Shade(c.lip, 0.1f), y + h,
-                                      Shade(c.lip, -0.25f)));
+  Fill(canvas, body,
+       VerticalGradient(y + h - lip * 2, Shade(c.lip, 0.1f), y + h, Shade(c.lip, -0.25f)));
   Fill(canvas, top, VerticalGradient(y, c.top, y + h - lip, c.bottom));
   // A soft sheen over the upper part of the face.
   Fill(canvas, Shape::RoundRect(x + Px(4), y + Px(2.5f), w - Px(8), (h - lip) * 0.42f, Px(8)),

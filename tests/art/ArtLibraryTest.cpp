@@ -45,9 +45,10 @@ TEST(ArtLibrary, EveryPictureIsDrawnAtItsSize) {
   for (size_t k = 0; k < set->linkPieces.size(); ++k) {
     entries.push_back({"linkPiece" + std::to_string(k + 1), set->linkPieces[k], cell, cell});
   }
-  entries.push_back({"timerBarFill", set->timerBarFill, art::kTimerBarLength, art::kTimerBarHeight});
-  entries.push_back({"timerBarFrame", set->timerBarFrame, art::kTimerFrameWidth,
-                     art::kTimerFrameHeight});
+  entries.push_back(
+      {"timerBarFill", set->timerBarFill, art::kTimerBarLength, art::kTimerBarHeight});
+  entries.push_back(
+      {"timerBarFrame", set->timerBarFrame, art::kTimerFrameWidth, art::kTimerFrameHeight});
   entries.push_back({"starSprite", set->starSprite, 40, 40});
   EXPECT_EQ(set->icons.size(), static_cast<size_t>(art::kIconCount));
   for (size_t i = 0; i < set->icons.size(); ++i) {
@@ -57,7 +58,8 @@ TEST(ArtLibrary, EveryPictureIsDrawnAtItsSize) {
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.what);
     ASSERT_TRUE(e.texture);
-    ASSERT_EQ(e.texture->rgba.size(), static_cast<size_t>(e.texture->width) * e.texture->height * 4);
+    ASSERT_EQ(e.texture->rgba.size(),
+              static_cast<size_t>(e.texture->width) * e.texture->height * 4);
     if (e.designW > 0) {
       EXPECT_EQ(e.texture->width, static_cast<int>(art::Px(e.designW)));
       EXPECT_EQ(e.texture->height, static_cast<int>(art::Px(e.designH)));

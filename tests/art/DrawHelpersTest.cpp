@@ -60,8 +60,8 @@ TEST(Panels, RoundedBorderedGradientOfTheGivenSize) {
   int x = panel->width / 2;
   const uint8_t* top = arttest::Pixel(*panel, x, Px(30));
   const uint8_t* bottom = arttest::Pixel(*panel, x, panel->height - Px(30));
-  EXPECT_GT(top[0], 220);   // near the top colour
-  EXPECT_LT(bottom[0], 90); // near the bottom colour
+  EXPECT_GT(top[0], 220);    // near the top colour
+  EXPECT_LT(bottom[0], 90);  // near the bottom colour
   // The border frames the fill: a dark band at the panel's left edge, mid-height.
   EXPECT_LT(Luminance(arttest::Pixel(*panel, Px(5), panel->height / 2)),
             Luminance(arttest::Pixel(*panel, Px(30), panel->height / 2)));
@@ -113,12 +113,14 @@ TEST_P(Icons, DrawnInsideTheirSquare) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Icons, ::testing::Range(0, art::kIconCount),
-                         [](const auto& info) { return art::IconName(static_cast<art::Icon>(info.param)); });
+INSTANTIATE_TEST_SUITE_P(All, Icons, ::testing::Range(0, art::kIconCount), [](const auto& info) {
+  return art::IconName(static_cast<art::Icon>(info.param));
+});
 
 TEST(IconSet, NoTwoIconsShareAnOutline) {
   std::vector<std::shared_ptr<engine::Texture>> icons;
-  for (int i = 0; i < art::kIconCount; ++i) icons.push_back(art::MakeIcon(static_cast<art::Icon>(i), 48));
+  for (int i = 0; i < art::kIconCount; ++i)
+    icons.push_back(art::MakeIcon(static_cast<art::Icon>(i), 48));
   for (int i = 0; i < art::kIconCount; ++i) {
     for (int j = i + 1; j < art::kIconCount; ++j) {
       EXPECT_LT(arttest::SilhouetteOverlap(*icons[i], *icons[j]), 0.8f)

@@ -24,7 +24,9 @@ Extent InkExtent(const Glyph& g) {
           (ink.y0 - cy) / kPixelsPerUnit, (ink.y1 - cy) / kPixelsPerUnit};
 }
 
-int IndexOf(char c) { return static_cast<int>(std::strchr(art::kFontString, c) - art::kFontString); }
+int IndexOf(char c) {
+  return static_cast<int>(std::strchr(art::kFontString, c) - art::kFontString);
+}
 
 // The label rule of the game: the first glyph half its own advance from the start, each further
 // glyph one advance (the previous glyph's) right of the one before; the whole centred.

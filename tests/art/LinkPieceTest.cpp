@@ -16,10 +16,18 @@ std::vector<int> Edge(const engine::Texture& t, Side side) {
   std::vector<int> line;
   for (int i = 0; i < kCell; ++i) {
     switch (side) {
-      case kLeft: line.push_back(arttest::Alpha(t, 0, i)); break;
-      case kRight: line.push_back(arttest::Alpha(t, kCell - 1, i)); break;
-      case kUp: line.push_back(arttest::Alpha(t, i, 0)); break;
-      case kDown: line.push_back(arttest::Alpha(t, i, kCell - 1)); break;
+      case kLeft:
+        line.push_back(arttest::Alpha(t, 0, i));
+        break;
+      case kRight:
+        line.push_back(arttest::Alpha(t, kCell - 1, i));
+        break;
+      case kUp:
+        line.push_back(arttest::Alpha(t, i, 0));
+        break;
+      case kDown:
+        line.push_back(arttest::Alpha(t, i, kCell - 1));
+        break;
     }
   }
   return line;

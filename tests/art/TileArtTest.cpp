@@ -95,7 +95,8 @@ TEST_F(TileArt, FallbackShapesHaveTheirOwnColours) {
   for (const auto& p : pictures) colours.push_back(meanColour(*p));
   for (size_t i = 0; i < colours.size(); ++i) {
     for (size_t j = i + 1; j < colours.size(); ++j) {
-      double d = std::fabs(colours[i][0] - colours[j][0]) + std::fabs(colours[i][1] - colours[j][1]) +
+      double d = std::fabs(colours[i][0] - colours[j][0]) +
+                 std::fabs(colours[i][1] - colours[j][1]) +
                  std::fabs(colours[i][2] - colours[j][2]);
       EXPECT_GT(d, 20) << "shapes " << i << " and " << j;
     }
