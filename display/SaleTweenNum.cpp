@@ -24,10 +24,11 @@ void SaleTweenNum::Change(const engine::ParamsPtr& Value) {
 void SaleTweenNum::UpdateTween() {
   double now = engine::Clock::Now();
   if (SaleCurTime == 0) SaleCurTime = now;
+  float t = static_cast<float>(now - SaleCurTime);
   // The slack keeps a phase that lands a hair short in binary from taking one more step.
-  float t = static_cast<float>(now - SaleCurTime + engine::kTimeEpsilon);
+  const float slack = static_cast<float>(engine::kTimeEpsilon);
   if (SaleDelay > 0) {
-    if (t >= SaleDelay) {
+    if (t + slack >= SaleDelay) {
       SaleCurTime = 0;
       SaleDelay = 0;
     }
@@ -35,7 +36,7 @@ void SaleTweenNum::UpdateTween() {
   }
   GameScoreScript* counter = Target.get();
   engine::SceneObject* holder = counter ? &counter->gameObject() : nullptr;
-  if (t < SaledoTime) {
+  if (t + slack < SaledoTime) {
     float s = 1 + (DoBack ? linear(0.5f, 0, t / SaledoTime) : linear(0, 0.5f, t / SaledoTime));
     if (holder) holder->SetLocalScale({s, s, s});
   } else if (!DoBack) {
