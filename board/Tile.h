@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "display/BaseBg.h"
+#include "display/Spline.h"
+#include "engine/Component.h"
+#include "engine/MethodTable.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "engine/Template.h"
+#include "engine/Value.h"
+#include "events/IntervalTimer.h"
+
+class TileHost;
+
+// One picture tile on the board: shows its picture, reports touches to the game screen, pulses
+// while selected, flies to another cell in a shuffle and vanishes with a removal effect.
+class Tile : public BaseBg {
+ public:
+  Tile() = default;
+
+  // Whether the tile is marked as selected.
+  bool Selected() const { return _Selected; }
+  // True starts the selection pulse and look, false stops them; the same value does nothing.
+  void Selected(bool value);
+
+  // First set-up: the cell, its size in design pixels, and picture type (0 .. 22).
+  void setPer(int type, int Index_x, int Index_y, int t_w, int t_h);
+  // Shows tile type `type` (1 .. 23): an instance of bgs[type - 1] on the tile, kept in bg.
+  void SetType(int type);
+  // Takes no more touches and vanishes after time seconds (0: at the next frame).
+  void Bomb(float time);
+  // Flies to world (poX, poY) in 0.6 s and takes the cell (t_xIndex, t_yIndex).
+  void SufferTo(float poX, float poY, int t_xIndex, int t_yIndex);
+  // The flight from world (b_x, b_y) to (e_x, e_y) along a random bulging curve, spinning.
+  void MoveCandy(float b_x, float b_y, float e_x, float e_y, float time, int t_xIndex,
+                 int t_yIndex);
+  // One step of the flight; called by name by moving2 with "Percent" and "angle".
+  void OnMoveCandying(const engine::Params& Para);
+  // The landing: upright, scale 1, on "endX"/"endY", in the new cell under its name.
+  void OnMoveCandyComplete(const engine::Params& Para);
+  // Leaves the board model and destroys the object.
+  void Dispose();
+
+  // A touch on a tile in play goes to the game screen.
+  void OnTouchDown(engine::Vec2 world) override;
+
+  static const engine::MethodTable& Methods();
+  const engine::MethodTable* methodTable() const override { return &Methods(); }
+
+  engine::Template TimerLink = IntervalTimer::TimerTemplate();
+  // The game screen that laid the tile; a TileHost.
+  engine::Ref<engine::Component> Game;
+  // The picture templates: entry k - 1 shows tile type k.
+  std::vector<engine::Template> bgs;
+  int Type = 0;
+  int tWidth = 0;
+  int tHeight = 0;
+  int xIndex = 0;
+  int yIndex = 0;
+  engine::Ref<engine::SceneObject> bg;
+  int space = 0;
+  bool removed = false;
+  Spline spX;
+  Spline spY;
+  engine::Ref<IntervalTimer> moving2;
+  bool _Selected = false;
+  // Shown while selected, when the template has one (the highlighted face).
+  engine::Ref<engine::SceneObject> SelectedLook;
+
+ private:
+  TileHost* host() const;
+  // Waits time seconds, then shows the removal effect where the tile stands and disposes it.
+  void WaitToDispose(float time);
+};
