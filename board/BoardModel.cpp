@@ -85,6 +85,7 @@ BoardModel::BoardModel()
     : xNum(GameConfig::xNum), yNum(GameConfig::yNum), xLen(xNum + 2), yLen(yNum + 2) {
   if (xNum < 1 || yNum < 1 || xLen > kMaxSide || yLen > kMaxSide)
     throw std::length_error("board size outside the search buffers");
+  if (GameConfig::typeNum > kMaxTypes) throw std::length_error("more pictures than getLink sorts");
   mapData.assign(static_cast<size_t>(xLen * yLen), -1);
 }
 
@@ -122,12 +123,6 @@ int BoardModel::Get2AryInt(std::span<const CellPair> tmpAry, int rowIndex, int c
 
 void BoardModel::Set2AryInt(std::span<CellPair> tmpAry, int rowIndex, int colIndex, int str) {
   tmpAry[rowIndex][colIndex] = str;
-}
-
-bool BoardModel::check1(int i, int j, int k) const {
-  auto open = [&](int v) { return v == -1 || v == k; };
-  return open(GetMapXY(i, j - 1)) || open(GetMapXY(i + 1, j)) || open(GetMapXY(i, j + 1)) ||
-         open(GetMapXY(i - 1, j));
 }
 
 int BoardModel::collectType(int Type, CellPair* out) const {
@@ -237,13 +232,36 @@ std::vector<std::vector<CellPair>> BoardModel::pathFilter(
 }
 
 std::optional<LinkPair> BoardModel::getLink() const {
-  std::array<CellPair, (kMaxSide - 2) * (kMaxSide - 2)> cells;
-  for (int t = 0; t < GameConfig::typeNum; ++t) {
-    int n = collectType(t, cells.data());
-    for (int r = 0; r + 1 < n; ++r)
-      for (int s = r + 1; s < n; ++s)
+  // One scan keeps the tiles that pass check1 in column order, then a counting sort groups them
+  // by type without changing that order. The scan writes every entry and advances by the test,
+  // which random boards cannot predict.
+  constexpr int kMaxTiles = (kMaxSide - 2) * (kMaxSide - 2);
+  const int types = std::min(GameConfig::typeNum, kMaxTypes);
+  std::array<CellPair, kMaxTiles> open;
+  std::array<int, kMaxTiles> openType;
+  int n = 0;
+  for (int i = 1; i < xLen - 1; ++i)
+    for (int j = 1; j < yLen - 1; ++j) {
+      const int* cell = &mapData[i + j * xLen];
+      int v = *cell;
+      auto free = [v](int w) { return (w == -1) | (w == v); };
+      bool reachable = free(cell[-xLen]) | free(cell[1]) | free(cell[xLen]) | free(cell[-1]);
+      open[n] = {i, j};
+      openType[n] = v;
+      n += (v >= 0) & (v < types) & reachable;
+    }
+  std::array<int, kMaxTypes + 1> start{};
+  for (int k = 0; k < n; ++k) ++start[openType[k] + 1];
+  for (int t = 0; t < types; ++t) start[t + 1] += start[t];
+  std::array<int, kMaxTypes> next;
+  std::copy(start.begin(), start.begin() + types, next.begin());
+  std::array<CellPair, kMaxTiles> cells;
+  for (int k = 0; k < n; ++k) cells[next[openType[k]]++] = open[k];
+
+  for (int t = 0; t < types; ++t)
+    for (int r = start[t]; r + 1 < start[t + 1]; ++r)
+      for (int s = r + 1; s < start[t + 1]; ++s)
         if (findRoute(cells[r][0], cells[r][1], cells[s][0], cells[s][1]) >= 0)
           return LinkPair{cells[r], cells[s]};
-  }
   return std::nullopt;
 }

@@ -16,8 +16,11 @@ class BoardModel {
  public:
   // Largest map side the fixed search buffers hold.
   static constexpr int kMaxSide = 20;
+  // Most picture types getLink sorts by.
+  static constexpr int kMaxTypes = 64;
 
-  // Sizes from GameConfig, every cell empty, no tiles. Throws when the map exceeds kMaxSide.
+  // Sizes from GameConfig, every cell empty, no tiles. Throws when the map exceeds kMaxSide or
+  // the pictures exceed kMaxTypes.
   BoardModel();
 
   // Tile columns and rows (GameConfig.xNum, yNum).
@@ -55,7 +58,11 @@ class BoardModel {
   static void Set2AryInt(std::span<CellPair> tmpAry, int rowIndex, int colIndex, int str);
 
   // Whether tile cell (i, j) has a neighbour that is empty or holds type k.
-  bool check1(int i, int j, int k) const;
+  bool check1(int i, int j, int k) const {
+    auto open = [k](int v) { return v == -1 || v == k; };
+    return open(GetMapXY(i, j - 1)) || open(GetMapXY(i + 1, j)) || open(GetMapXY(i, j + 1)) ||
+           open(GetMapXY(i - 1, j));
+  }
   // Cells of picture Type that pass check1, column by column; none when there is no such cell.
   std::optional<std::vector<CellPair>> getTypeMap(int Type) const;
   // The route from (ary_1, ary_2) to (ary_3, ary_4): the cells between, in walking order; none

@@ -22,10 +22,23 @@ TEST(BoardModel, StartsAsAnEmptyTenByTwelveMap) {
   EXPECT_EQ(board.GetMapXY(3, 7), 4);
 }
 
-TEST(BoardModel, RefusesMapsLargerThanTheSearchBuffers) {
+TEST(BoardModel, RefusesSizesBeyondTheSearchBuffers) {
+  struct Case {
+    int* field;
+    int value;
+  };
+  const Case cases[] = {{&GameConfig::xNum, BoardModel::kMaxSide - 1},
+                        {&GameConfig::yNum, BoardModel::kMaxSide - 1},
+                        {&GameConfig::typeNum, BoardModel::kMaxTypes + 1}};
+  for (const Case& c : cases) {
+    GameConfig::Reset();
+    *c.field = c.value;
+    EXPECT_THROW(BoardModel(), std::length_error) << c.value;
+  }
   GameConfig::Reset();
-  GameConfig::xNum = BoardModel::kMaxSide - 1;
-  EXPECT_THROW(BoardModel(), std::length_error);
+  GameConfig::xNum = BoardModel::kMaxSide - 2;
+  GameConfig::yNum = BoardModel::kMaxSide - 2;
+  EXPECT_NO_THROW(BoardModel());
   GameConfig::Reset();
 }
 
