@@ -1,0 +1,19 @@
+#pragma once
+#include "content/art/ArtLibrary.h"
+#include "engine/Template.h"
+
+namespace templates {
+
+// The bar's pieces draw in this sorting layer: frame, fill, heart.
+inline constexpr const char* kTimerBarLayer = "GroundLayer";
+// Heart marker size in design pixels.
+inline constexpr float kTimerHeartDesign = 40;
+
+// The countdown bar with its GameTimer: the frame centred on the root (475 x 34 design pixels,
+// so design x 240 centres it on the screen), the mask whose horizontal scale is the shown
+// fraction with its pivot at the left end of a 4.59 world unit fill, and the beating heart.
+engine::Template TimerBarTemplate(const art::ArtSet& art);
+// The same with the process's art.
+engine::Template TimerBarTemplate();
+
+}  // namespace templates
