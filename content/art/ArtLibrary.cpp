@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "content/art/ArtScale.h"
 #include "content/art/DrawIcons.h"
 #include "content/art/DrawLink.h"
 #include "content/art/DrawShapes.h"
@@ -34,6 +35,14 @@ std::unique_ptr<ArtSet> BuildArt(const std::string& emojiFontPath) {
   set->buildSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return set;
+}
+
+engine::SpriteFrame ArtFrame(const TexturePtr& texture, engine::Vec2 pivot) {
+  engine::SpriteFrame frame;
+  frame.texture = texture;
+  frame.pivot = pivot;
+  frame.pixelsPerUnit = kPixelsPerUnit;
+  return frame;
 }
 
 const ArtSet& Art() {

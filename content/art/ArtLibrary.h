@@ -32,6 +32,9 @@ struct ArtSet {
   double buildSeconds = 0;        // wall time BuildArt took
 };
 
+// A sprite frame showing the whole texture at kPixelsPerUnit with the given pivot.
+engine::SpriteFrame ArtFrame(const TexturePtr& texture, engine::Vec2 pivot = {0.5f, 0.5f});
+
 // Draws the whole set; emojiFontPath lets tests take the drawn-shape pictures.
 std::unique_ptr<ArtSet> BuildArt(const std::string& emojiFontPath = kEmojiFontPath);
 
