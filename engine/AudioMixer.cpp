@@ -17,7 +17,10 @@ int MixVolume(float v) {
 
 std::unique_ptr<AudioMixer> AudioMixer::Open(bool dummyDriver, std::string* error) {
   if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  const int init = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  // The driver is chosen at init: a later Open may find a real device again.
+  if (dummyDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (init != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }

@@ -111,3 +111,51 @@ TEST_F(AudioMixerTest, NoDeviceLogsOneLineAndFallsBackToTheDummyDriver) {
 }
 
 }  // namespace
+
+// What the device really receives, through SDL's disk driver: a muted music voice keeps going,
+// so after unmuting the output is the music exactly where it would have been.
+TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
+  const std::string out = ::testing::TempDir() + "pairlink-audio-disk.raw";
+  std::remove(out.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  // 4 s of stereo at the device's rate (so the mixer converts nothing), every frame different and
+  // never 0.
+  std::vector<float> ramp(44100 * 4 * 2);
+  for (size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = 0.05f + 0.9f * static_cast<float>(i / 2 % 9973) / 9973;
+  ASSERT_TRUE(Audio::RegisterClip("ramp", AudioWav::Encode(ramp, 44100, 2)));
+  Audio::Open();
+  ASSERT_EQ(mixer()->driver(), "disk");
+  AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
+  music->clip = "ramp";
+  music->loop = true;
+  music->Play();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  music->SetMute(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  music->SetMute(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Audio::Close();
+
+  std::vector<int16_t> pcm;
+  if (FILE* f = std::fopen(out.c_str(), "rb")) {
+    int16_t v[2];
+    while (std::fread(v, sizeof v, 1, f) == 1) pcm.push_back(v[0]);  // left channel
+    std::fclose(f);
+  }
+  std::remove(out.c_str());
+  const auto expected = AudioWav::Samples16(*Audio::ClipData("ramp"));
+  size_t start = 0;
+  while (start < pcm.size() && pcm[start] == 0) ++start;
+  // The silent stretch while muted, then the music again.
+  size_t gap = start;
+  while (gap < pcm.size() && pcm[gap] != 0) ++gap;
+  size_t back = gap;
+  while (back < pcm.size() && pcm[back] == 0) ++back;
+  ASSERT_LT(back + 2000, pcm.size()) << "no music after the mute";
+  EXPECT_GT(back - gap, 44100u / 10);
+  const size_t frames = expected.size() / 2;
+  for (size_t k = back; k < back + 2000; ++k)
+    ASSERT_EQ(pcm[k], expected[(k - start) % frames * 2]) << k;
+}

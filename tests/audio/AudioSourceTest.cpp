@@ -35,7 +35,11 @@ class AudioSourceFixture : public ::testing::Test {
   }
   void TearDown() override { Audio::Reset(); }
   AudioRecorder& rec() { return *Audio::recorder(); }
-  float VolumeOf(uint64_t voice) { return rec().Find(Audio::BackendVoice(voice))->volume; }
+  // The voice's volume, or -1 once it has stopped.
+  float VolumeOf(uint64_t voice) {
+    const AudioRecorder::Voice* v = rec().Find(Audio::BackendVoice(voice));
+    return v ? v->volume : -1.0f;
+  }
   double ElapsedOf(uint64_t voice) { return rec().Elapsed(Audio::BackendVoice(voice)); }
 
   Scene scene;
@@ -132,8 +136,10 @@ TEST_F(AudioSourceTest, ApplicationPauseHoldsEveryVoiceUntilItComesBack) {
   source->PlayOneShot("blip", 1.0f);
   runner.RunFor(0.1);
   scene.ApplicationPause(true);
+  ASSERT_EQ(source->voices().size(), 2u);
   for (uint64_t v : source->voices()) EXPECT_TRUE(rec().Find(Audio::BackendVoice(v))->paused);
   scene.ApplicationPause(false);
+  ASSERT_EQ(source->voices().size(), 2u);
   for (uint64_t v : source->voices()) EXPECT_FALSE(rec().Find(Audio::BackendVoice(v))->paused);
 }
 

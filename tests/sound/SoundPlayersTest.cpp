@@ -55,8 +55,10 @@ class SoundPlayers : public ::testing::Test {
     for (const AudioPlay& p : Audio::PeekPlays()) n += p.number == number;
     return n;
   }
+  // The voice's volume, or -1 once it has stopped.
   float Volume(uint64_t voice) {
-    return Audio::recorder()->Find(Audio::BackendVoice(voice))->volume;
+    const AudioRecorder::Voice* v = Audio::recorder()->Find(Audio::BackendVoice(voice));
+    return v ? v->volume : -1.0f;
   }
 
   Scene scene;
