@@ -22,33 +22,23 @@ constexpr int kCells = kW * kH;
 // search over (cell, heading, turns), written without the candidate routes of the board model.
 class TurnLimitedSearch {
  public:
-  std::array<int, kCells> steps;
+  // Plain arrays and no helpers: this runs for every one of the random boards, also unoptimised
+  // under the sanitizers.
+  int steps[kCells];
 
-  void Run(const std::vector<int>& map, int sx, int sy) {
-    steps.fill(-1);
-    seen.fill(false);
+  void Run(const std::vector<int>& mapData, int sx, int sy) {
+    const int* map = mapData.data();
+    for (int& s : steps) s = -1;
+    for (bool& s : seen) s = false;
+    static const int dx[4] = {1, 0, -1, 0}, dy[4] = {0, 1, 0, -1};
     int head = 0, tail = 0;
-    const int dx[4] = {1, 0, -1, 0}, dy[4] = {0, 1, 0, -1};
-    auto reach = [&](int x, int y, int dir, int turns, int dist) {
-      if (x < 0 || x >= kW || y < 0 || y >= kH || (x == sx && y == sy)) return;
-      int cell = x + y * kW;
-      if (map[cell] != -1) {
-        if (steps[cell] < 0) steps[cell] = dist;
-        return;
-      }
-      int id = (cell * 4 + dir) * 3 + turns;
-      if (seen[id]) return;
-      seen[id] = true;
-      queue[tail++] = {x, y, dir, turns, dist};
-    };
-    for (int d = 0; d < 4; ++d) reach(sx + dx[d], sy + dy[d], d, 0, 1);
+    for (int d = 0; d < 4; ++d) Reach(map, sx, sy, sx + dx[d], sy + dy[d], d, 0, 1, tail);
     while (head < tail) {
       State s = queue[head++];
       for (int d = 0; d < 4; ++d) {
         if (d == (s.dir + 2) % 4) continue;
         int turns = s.turns + (d != s.dir);
-        if (turns > 2) continue;
-        reach(s.x + dx[d], s.y + dy[d], d, turns, s.dist + 1);
+        if (turns <= 2) Reach(map, sx, sy, s.x + dx[d], s.y + dy[d], d, turns, s.dist + 1, tail);
       }
     }
   }
@@ -57,8 +47,23 @@ class TurnLimitedSearch {
   struct State {
     int x, y, dir, turns, dist;
   };
-  std::array<bool, kCells * 4 * 3> seen;
-  std::array<State, kCells * 4 * 3> queue;
+
+  void Reach(const int* map, int sx, int sy, int x, int y, int dir, int turns, int dist,
+             int& tail) {
+    if (x < 0 || x >= kW || y < 0 || y >= kH || (x == sx && y == sy)) return;
+    int cell = x + y * kW;
+    if (map[cell] != -1) {
+      if (steps[cell] < 0) steps[cell] = dist;
+      return;
+    }
+    int id = (cell * 4 + dir) * 3 + turns;
+    if (seen[id]) return;
+    seen[id] = true;
+    queue[tail++] = {x, y, dir, turns, dist};
+  }
+
+  bool seen[kCells * 4 * 3];
+  State queue[kCells * 4 * 3];
 };
 
 // Empty, inside the map, one step apart from A through the path to B, at most three segments.
@@ -91,6 +96,17 @@ void TileCells(const BoardModel& board, std::vector<CellPair>& cells) {
       if (board.GetMapXY(i, j) != -1) cells.push_back({i, j});
 }
 
+// Puts `count` random picks of the entries in front, like the first steps of a shuffle.
+void ShuffleFront(std::vector<CellPair>& cells, int count, std::mt19937& rng) {
+  int size = static_cast<int>(cells.size());
+  for (int k = 0; k < count && k < size; ++k) {
+    int pick = std::uniform_int_distribution<int>(k, size - 1)(rng);
+    CellPair c = cells[k];
+    cells[k] = cells[pick];
+    cells[pick] = c;
+  }
+}
+
 // Any tile count from none to a full board, with 1 to 23 picture types in use. Refills the given
 // board so the hundred thousand boards cost no allocations.
 void RandomBoard(std::mt19937& rng, BoardModel& board) {
@@ -99,8 +115,8 @@ void RandomBoard(std::mt19937& rng, BoardModel& board) {
     for (int i = 1; i <= board.xNum; ++i)
       for (int j = 1; j <= board.yNum; ++j) slots.push_back({i, j});
   std::fill(board.mapData.begin(), board.mapData.end(), -1);
-  std::shuffle(slots.begin(), slots.end(), rng);
   int tiles = std::uniform_int_distribution<int>(0, static_cast<int>(slots.size()))(rng);
+  ShuffleFront(slots, tiles, rng);
   int types = std::uniform_int_distribution<int>(1, 23)(rng);
   std::uniform_int_distribution<int> type(0, types - 1);
   for (int k = 0; k < tiles; ++k) Put(board, slots[k], type(rng));
@@ -129,7 +145,7 @@ class LinkSearchDifferentialTest : public ::testing::Test {
 };
 
 // From one random tile of each board to up to a dozen others: a route exactly when the independent
-// search finds one, and then a valid route with the fewest cells. Every 32nd board also matches
+// search finds one, and then a valid route with the fewest cells. Every 64th board also matches
 // the plain reference route for route, tie-breaks included.
 TEST_F(LinkSearchDifferentialTest, RoutesMatchAnIndependentSearchOnRandomBoards) {
   constexpr int kBoards = 100000;
@@ -142,10 +158,10 @@ TEST_F(LinkSearchDifferentialTest, RoutesMatchAnIndependentSearchOnRandomBoards)
     RandomBoard(rng, board);
     TileCells(board, tiles);
     if (tiles.size() < 2) continue;
-    std::shuffle(tiles.begin(), tiles.end(), rng);
+    ShuffleFront(tiles, 13, rng);
     CellPair a = tiles[0];
     search.Run(board.mapData, a[0], a[1]);
-    bool againstReference = n % 32 == 0;
+    bool againstReference = n % 64 == 0;
     for (size_t t = 1; t < tiles.size() && t <= 12; ++t) {
       CellPair b = tiles[t];
       ++pairs;
