@@ -1,0 +1,68 @@
+#include "content/templates/DigitTemplates.h"
+
+#include <algorithm>
+
+#include "content/art/ArtScale.h"
+#include "display/Num.h"
+#include "engine/Scene.h"
+
+namespace templates {
+
+namespace {
+
+const std::vector<art::Glyph>* DigitSet(const art::ArtSet& art, const std::string& name) {
+  if (name == "ScoreNum") return &art.scoreNum;
+  if (name == "GemNum") return &art.gemNum;
+  return nullptr;
+}
+
+}  // namespace
+
+engine::Template DigitTemplate(const art::ArtSet& art, const std::string& name, int digit) {
+  const std::vector<art::Glyph>* set = DigitSet(art, name);
+  if (!set || digit < 0 || digit >= static_cast<int>(set->size())) return {};
+  art::TexturePtr texture = (*set)[digit].texture;
+  const std::string objectName = name + "_" + std::to_string(digit);
+  return engine::Template(objectName,
+                          [texture, objectName](engine::Scene& scene, engine::SceneObject* parent) {
+                            engine::SceneObject* o = scene.Create(objectName, parent);
+                            engine::SpriteRenderer& r = o->AddRenderer();
+                            r.sprite.texture = texture;
+                            r.sprite.pixelsPerUnit = art::kPixelsPerUnit;
+                            return o;
+                          });
+}
+
+std::vector<engine::Template> DigitTemplates(const art::ArtSet& art, const std::string& name) {
+  std::vector<engine::Template> out;
+  if (const std::vector<art::Glyph>* set = DigitSet(art, name))
+    for (int d = 0; d < static_cast<int>(set->size()); ++d)
+      out.push_back(DigitTemplate(art, name, d));
+  return out;
+}
+
+float DigitAdvance(const art::ArtSet& art, const std::string& name) {
+  float widest = 0;
+  if (const std::vector<art::Glyph>* set = DigitSet(art, name))
+    for (const art::Glyph& g : *set) widest = std::max(widest, g.advance);
+  return widest;
+}
+
+engine::Template NumTemplate(const art::ArtSet& art) {
+  std::vector<engine::Template> score = DigitTemplates(art, "ScoreNum");
+  std::vector<engine::Template> gem = DigitTemplates(art, "GemNum");
+  return engine::Template("Num", [=](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("Num", parent);
+    Num* num = o->AddComponent<Num>();
+    num->ScoreNum = score;
+    num->GemNum = gem;
+    return o;
+  });
+}
+
+engine::Template NumTemplate() {
+  static const engine::Template num = NumTemplate(art::Art());
+  return num;
+}
+
+}  // namespace templates
