@@ -72,6 +72,7 @@ class BoardModel {
   std::vector<std::vector<CellPair>> pathFilter(
       const std::vector<std::vector<CellPair>>& ary_1) const;
   // The first linkable pair of like tiles, lowest type first, then column order; none when dead.
+  // No heap use.
   std::optional<LinkPair> getLink() const;
 
   // Orders candidate routes by their cell count; never answers 0.
