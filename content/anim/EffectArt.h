@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "engine/SpriteRenderer.h"
+
+namespace anim {
+
+// Design size of the combo tip picture, and where its number starts: the counter is left
+// aligned at this x (design pixels right of the picture's centre).
+constexpr float kComboTipWidth = 340;
+constexpr float kComboTipHeight = 110;
+constexpr float kComboNumberX = 84;
+
+// The combo tip: a glossy pink banner on a golden burst with "COMBO x" in bold letters; the
+// combo count's digits go to its right end.
+std::shared_ptr<engine::Texture> MakeComboTipPicture();
+
+// A white ring with a soft glow, for tinting; diameter and stroke in design pixels.
+std::shared_ptr<engine::Texture> MakeRingPicture(float diameter, float stroke);
+
+// A white four-pointed twinkle with a soft glow, for tinting; size in design pixels.
+std::shared_ptr<engine::Texture> MakeTwinklePicture(float size);
+
+}  // namespace anim

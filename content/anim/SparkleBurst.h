@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+
+namespace anim {
+
+// How a burst looks: a flash at the centre, rings that spread and fade, and sparkles that fly
+// out, spin and fade. Lengths in world units, times in seconds from the burst's start.
+struct BurstStyle {
+  float duration = 0.5f;
+  float flashSize = 0.9f;  // scale of the flash at its largest
+  float flashTime = 0.22f;
+  int rings = 1;
+  float ringFrom = 0.15f, ringTo = 0.55f;  // ring scale
+  float ringGap = 0.08f;                   // start delay between rings
+  int sparkles = 8;
+  float reach = 0.38f;   // how far a sparkle flies
+  float gravity = 0;     // downward pull on sparkles, world units per second squared
+  float sparkleScale = 0.6f;
+  std::vector<engine::Color> tints{{1, 0.95f, 0.55f, 1}, {1, 1, 1, 1}, {1, 0.6f, 0.85f, 1}};
+  std::string sortingLayer = "Effect";
+  int sortingOrder = 5;
+};
+
+// The pictures a burst draws with; shared by every burst of a template.
+struct BurstPictures {
+  std::shared_ptr<const engine::Texture> flash, ring, sparkle, star;
+};
+
+// A one-shot procedural burst. When its object first becomes active it builds its pieces as
+// children and then poses them every frame from the time since; after `duration` it hides them.
+// It never destroys anything: a holder (clearAnim, RemoveExplision) ends the object.
+class SparkleBurst : public engine::Component {
+ public:
+  BurstStyle style;
+  BurstPictures pictures;
+
+  // Builds the pieces and starts the clock.
+  void Start() override;
+  // Poses the pieces for the time since the start.
+  void Update() override;
+
+  // Seconds since the burst started (0 before it starts).
+  float elapsed() const;
+  // Whether the animation has played to its end.
+  bool finished() const { return started_ && elapsed() >= style.duration; }
+
+ private:
+  enum class Kind { Flash, Ring, Sparkle };
+  struct Piece {
+    Kind kind;
+    engine::Ref<engine::SceneObject> obj;
+    float angle = 0, reach = 0, spin = 0, delay = 0, size = 1;
+    engine::Color tint;
+  };
+  engine::SceneObject* MakePiece(const std::string& name, const std::shared_ptr<const engine::Texture>& tex);
+  void Pose(Piece& p, float t);
+
+  std::vector<Piece> pieces_;
+  double startedAt_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace anim

@@ -1,0 +1,184 @@
+#include "content/templates/EffectTemplates.h"
+
+#include <memory>
+
+#include "content/anim/EffectArt.h"
+#include "content/art/ArtScale.h"
+#include "content/art/DrawShapes.h"
+#include "content/templates/CounterTemplates.h"
+#include "display/GameScoreScript.h"
+#include "effects/ComboTxt.h"
+#include "effects/EffectTip.h"
+#include "effects/Effect_StarRadius.h"
+#include "effects/FlyScore_style.h"
+#include "effects/PopScore_style.h"
+#include "effects/RemoveExplision.h"
+#include "effects/Star_Small.h"
+#include "effects/clearAnim.h"
+#include "engine/Scene.h"
+#include "events/IntervalTimer.h"
+
+namespace templates {
+namespace {
+
+using TexturePtr = std::shared_ptr<const engine::Texture>;
+
+engine::SpriteRenderer& Picture(engine::SceneObject& o, TexturePtr texture, int order,
+                                float pixelsPerUnit = art::kPixelsPerUnit) {
+  engine::SpriteRenderer& r = o.AddRenderer();
+  r.sprite.texture = std::move(texture);
+  r.sprite.pixelsPerUnit = pixelsPerUnit;
+  r.sortingLayer = kEffectLayer;
+  r.sortingOrder = order;
+  return r;
+}
+
+const TexturePtr& ScoreGlow() {
+  static const TexturePtr glow = art::MakeGlowDot(84, art::Hex(0xFFB020));
+  return glow;
+}
+
+CounterSetup ScoreDigits(const std::string& name, int wei, const std::string& align, float sale,
+                         int order) {
+  CounterSetup setup;
+  setup.objectName = name;
+  setup.Name = "ScoreNum";
+  setup.wei = wei;
+  setup.align = align;
+  setup.Sale = sale;
+  setup.SortName = kEffectLayer;
+  setup.SortId = order;
+  return setup;
+}
+
+// A score effect root with its glow and a counter child wired into its Txt field.
+template <class Effect>
+engine::Template ScoreEffect(const std::string& name, const art::ArtSet& art,
+                             void (*wire)(Effect&)) {
+  engine::Template counter =
+      CounterTemplate(art, ScoreDigits("Txt", 5, "center", 0.9f, kFlyScoreOrder + 1));
+  return engine::Template(name, [=](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create(name, parent);
+    engine::SpriteRenderer& glow = Picture(*o, ScoreGlow(), kFlyScoreOrder);
+    glow.color = {1, 1, 1, 0.55f};
+    Effect* effect = o->AddComponent<Effect>();
+    if (engine::SceneObject* txt = counter.Instantiate(o)) effect->Txt = txt->GetComponent<GameScoreScript>();
+    if (wire) wire(*effect);
+    return o;
+  });
+}
+
+engine::Template Burst(const std::string& name, const anim::BurstStyle& style,
+                       void (*holder)(engine::SceneObject&)) {
+  return engine::Template(name, [=](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create(name, parent);
+    holder(*o);
+    anim::SparkleBurst* burst = o->AddComponent<anim::SparkleBurst>();
+    burst->style = style;
+    burst->pictures = BurstPictures();
+    return o;
+  });
+}
+
+}  // namespace
+
+engine::Template Star_Small_link() {
+  static const TexturePtr star = art::MakeStarSprite();
+  // Drawn at twice the art's size: the ring shows its stars at 0.3 and its centre at 0.5.
+  return engine::Template("Star_Small", [](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("Star_Small", parent);
+    Picture(*o, star, kStarOrder, art::kPixelsPerUnit / 2);
+    o->AddComponent<Star_Small>();
+    return o;
+  });
+}
+
+engine::Template StarRadius_link() {
+  engine::Template star = Star_Small_link();
+  return engine::Template("StarRadius", [star](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("StarRadius", parent);
+    // No picture of its own: the renderer only carries the layer the creator gives it.
+    Picture(*o, nullptr, kStarOrder);
+    o->AddComponent<Effect_StarRadius>()->StarObj = star;
+    return o;
+  });
+}
+
+engine::Template FlyScore_link(const art::ArtSet& art) {
+  return ScoreEffect<FlyScore_style>("FlyScore", art, [](FlyScore_style& fly) {
+    fly.TimerLink = IntervalTimer::TimerTemplate();
+  });
+}
+engine::Template FlyScore_link() { return FlyScore_link(art::Art()); }
+
+engine::Template PopScore_link(const art::ArtSet& art) {
+  return ScoreEffect<PopScore_style>("PopScore", art, nullptr);
+}
+engine::Template PopScore_link() { return PopScore_link(art::Art()); }
+
+engine::Template ComboTxt_link(const art::ArtSet& art) {
+  engine::Template counter =
+      CounterTemplate(art, ScoreDigits("Txt", 3, "left", 1.0f, kComboTipOrder + 1));
+  return engine::Template("ComboTxt", [counter](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("ComboTxt", parent);
+    ComboTxt* combo = o->AddComponent<ComboTxt>();
+    if (engine::SceneObject* txt = counter.Instantiate(o)) {
+      txt->SetLocalPosition({anim::kComboNumberX / 100, 0.01f, 0});
+      combo->Txt = txt->GetComponent<GameScoreScript>();
+    }
+    return o;
+  });
+}
+engine::Template ComboTxt_link() { return ComboTxt_link(art::Art()); }
+
+engine::Template Comobtip_link(const art::ArtSet& art) {
+  static const TexturePtr banner = anim::MakeComboTipPicture();
+  engine::Template number = ComboTxt_link(art);
+  return engine::Template("Comobtip", [number](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("Comobtip", parent);
+    Picture(*o, banner, kComboTipOrder);
+    EffectTip* tip = o->AddComponent<EffectTip>();
+    tip->Timer_link = IntervalTimer::TimerTemplate();
+    tip->EffectTxt_link = number;
+    return o;
+  });
+}
+engine::Template Comobtip_link() { return Comobtip_link(art::Art()); }
+
+const anim::BurstPictures& BurstPictures() {
+  static const anim::BurstPictures pictures{
+      art::MakeGlowDot(80, art::Hex(0xFFE27A)), anim::MakeRingPicture(100, 5),
+      anim::MakeTwinklePicture(34), art::MakeStarSprite()};
+  return pictures;
+}
+
+anim::BurstStyle ClearBurstStyle() { return anim::BurstStyle{}; }
+
+anim::BurstStyle ExplosionBurstStyle() {
+  anim::BurstStyle style;
+  style.duration = 1.2f;
+  style.flashSize = 1.6f;
+  style.flashTime = 0.35f;
+  style.rings = 2;
+  style.ringFrom = 0.2f;
+  style.ringTo = 1.1f;
+  style.ringGap = 0.12f;
+  style.sparkles = 14;
+  style.reach = 0.75f;
+  style.gravity = 1.4f;
+  style.sparkleScale = 0.75f;
+  style.tints = {{1, 0.85f, 0.35f, 1}, {1, 0.55f, 0.3f, 1}, {1, 1, 1, 1}, {1, 0.7f, 0.9f, 1}};
+  return style;
+}
+
+engine::Template clearAnim_link() {
+  return Burst("clearAnim", ClearBurstStyle(),
+               [](engine::SceneObject& o) { o.AddComponent<clearAnim>(); });
+}
+
+engine::Template RemoveExplision_link() {
+  return Burst("RemoveExplision", ExplosionBurstStyle(),
+               [](engine::SceneObject& o) { o.AddComponent<RemoveExplision>(); });
+}
+
+}  // namespace templates
