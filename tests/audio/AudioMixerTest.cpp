@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -115,7 +116,8 @@ TEST_F(AudioMixerTest, NoDeviceLogsOneLineAndFallsBackToTheDummyDriver) {
 // What the device really receives, through SDL's disk driver: a muted music voice keeps going,
 // so after unmuting the output is the music exactly where it would have been.
 TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
-  const std::string out = ::testing::TempDir() + "pairlink-audio-disk.raw";
+  const std::string out =
+      ::testing::TempDir() + "pairlink-audio-disk-" + std::to_string(getpid()) + ".raw";
   std::remove(out.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
