@@ -1,0 +1,134 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/GameScene.h"
+#include "app/Script.h"
+#include "app/ScriptDriver.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/DataFolder.h"
+#include "engine/Device.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Window.h"
+
+namespace {
+
+void SetUpScreen(engine::Scene& scene, const Options& o) {
+  engine::Camera& cam = scene.camera();
+  cam.pixelWidth = o.screenW;
+  cam.pixelHeight = o.screenH;
+  cam.aspect = float(o.screenW) / float(o.screenH);
+  engine::Device::SetScreenSize(o.screenW, o.screenH);
+}
+
+bool ReadScript(const std::string& path, std::string& text) {
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+}  // namespace
+
+int App::Main(const std::vector<std::string>& args) {
+  Options options;
+  std::string error;
+  if (!Options::Parse(args, options, error)) {
+    std::cerr << "pairlink: " << error << "\n" << Options::Usage();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << Options::Usage();
+    return 0;
+  }
+  engine::Log::SetEcho(true);
+  if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+  if (options.seeded) engine::Random::Seed(options.seed);
+  return options.headless ? RunHeadless(options) : RunWindow(options);
+}
+
+int App::RunHeadless(const Options& options) {
+  std::vector<Script::Command> commands;
+  if (!options.script.empty()) {
+    std::string text, error;
+    if (!ReadScript(options.script, text)) {
+      std::cerr << "pairlink: cannot read the script \"" << options.script << "\"\n";
+      return 2;
+    }
+    if (!Script::Parse(text, commands, error)) {
+      std::cerr << "pairlink: " << options.script << ": " << error << "\n";
+      return 2;
+    }
+  }
+  engine::Scene scene;
+  SetUpScreen(scene, options);
+  std::unique_ptr<engine::Renderer> renderer;
+  if (options.render) {
+    renderer = std::make_unique<engine::Renderer>(options.screenW, options.screenH);
+    scene.SetRenderHook([&](engine::Scene& s) { renderer->Draw(s); });
+  }
+  GameScene::Build(scene);
+  engine::HeadlessRunner runner(scene, options.step);
+  ScriptDriver driver(scene, runner, std::cout);
+  driver.SetRenderer(renderer.get());
+  if (options.script.empty()) {
+    // No script: a short run that shows the scene starts and what it logs.
+    runner.RunFor(1.0);
+    std::cout << driver.Dump().dump() << std::endl;
+    scene.ApplicationQuit();
+    return 0;
+  }
+  std::string error;
+  int code = driver.Run(commands, error);
+  if (code != 0) std::cerr << "pairlink: " << options.script << ": " << error << "\n";
+  return code;
+}
+
+int App::RunWindow(const Options& options) {
+  auto window = engine::Window::Open("pairlink", options.screenW, options.screenH);
+  if (!window) {
+    std::cerr << "pairlink: cannot open a window (no display?); try --headless\n";
+    return 1;
+  }
+  engine::Audio::Open();
+  {
+    engine::Scene scene;
+    SetUpScreen(scene, options);
+    engine::Renderer renderer(options.screenW, options.screenH);
+    GameScene::Build(scene);
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (window->PumpEvents(scene)) {
+      Uint64 now = SDL_GetPerformanceCounter();
+      // A stall (a dragged window, a debugger) must not jump the game ahead.
+      double dt = std::min(0.1, double(now - last) / freq);
+      last = now;
+      scene.Frame(dt);
+      renderer.Draw(scene);
+      window->Present(renderer.surface());
+      double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
+    }
+    scene.ApplicationQuit();
+  }
+  engine::Audio::Close();
+  return 0;
+}

@@ -1,0 +1,11 @@
+#include "app/DemoSpinner.h"
+
+#include <cmath>
+
+#include "engine/Clock.h"
+#include "engine/SceneObject.h"
+
+void DemoSpinner::Update() {
+  float r = gameObject().localRotation() + speed_ * float(engine::Clock::Delta());
+  gameObject().SetLocalRotation(std::fmod(r, 360.0f));
+}

@@ -1,0 +1,93 @@
+#include "app/Options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ToNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+bool ToInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+
+}  // namespace
+
+const char* Options::Usage() {
+  return "usage: pairlink [--headless] [--script FILE|-] [--seed N] [--screen W H] [--step S]\n"
+         "                [--data-dir DIR] [--render]\n"
+         "  --headless     no window; frames advance the clock by a fixed step\n"
+         "  --script FILE  run the commands of FILE (needs --headless); - reads standard input\n"
+         "  --seed N       seed the random source so a run can be repeated\n"
+         "  --screen W H   the phone screen to emulate, in pixels (default 480 800)\n"
+         "  --step S       seconds per headless frame (default 1/60)\n"
+         "  --data-dir DIR keep saved data in DIR\n"
+         "  --render       headless: draw every frame, not only for screenshots\n";
+}
+
+bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+  auto need = [&](size_t i, size_t count) {
+    if (i + count < args.size()) return true;
+    error = args[i] + " needs " + (count == 1 ? "a value" : std::to_string(count) + " values");
+    return false;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--render") {
+      out.render = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--seed") {
+      if (!need(i, 1)) return false;
+      long long v;
+      if (!ToInt(args[++i], v) || v < 0) {
+        error = "--seed needs a whole number of 0 or more, not \"" + args[i] + "\"";
+        return false;
+      }
+      out.seeded = true;
+      out.seed = static_cast<uint64_t>(v);
+    } else if (a == "--screen") {
+      if (!need(i, 2)) return false;
+      long long w, h;
+      if (!ToInt(args[i + 1], w) || !ToInt(args[i + 2], h) || w < 16 || h < 16 || w > 8192 ||
+          h > 8192) {
+        error = "--screen needs a width and a height in pixels (16 to 8192)";
+        return false;
+      }
+      out.screenW = int(w), out.screenH = int(h);
+      i += 2;
+    } else if (a == "--step") {
+      if (!need(i, 1)) return false;
+      double v;
+      if (!ToNumber(args[++i], v) || v <= 0 || v > 1) {
+        error = "--step needs seconds above 0 and at most 1, not \"" + args[i] + "\"";
+        return false;
+      }
+      out.step = v;
+    } else if (a == "--data-dir") {
+      if (!need(i, 1)) return false;
+      out.dataDir = args[++i];
+    } else if (a == "--script") {
+      if (!need(i, 1)) return false;
+      out.script = args[++i];
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  if (!out.script.empty() && !out.headless) {
+    error = "--script needs --headless";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The program's command line.
+struct Options {
+  bool headless = false;
+  bool render = false;  // headless: draw every frame, not only for screenshots
+  double step = 1.0 / 60.0;
+  bool seeded = false;
+  uint64_t seed = 0;
+  int screenW = 480, screenH = 800;
+  std::string dataDir;
+  std::string script;  // "-" reads standard input
+  bool help = false;
+
+  // Reads the arguments after the program name; false with a message on a bad command line.
+  static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+  // The usage text.
+  static const char* Usage();
+};

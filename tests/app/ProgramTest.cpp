@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the built program on a script with the given extra arguments.
+Outcome Pairlink(const std::string& script, const std::string& args = "") {
+  const char* bin = std::getenv("PAIRLINK_BIN");
+  EXPECT_NE(bin, nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
+  Outcome r;
+  if (!bin) return r;
+  std::string dir = testing::TempDir();
+  std::string scriptPath = dir + "pairlink_script.txt", errPath = dir + "pairlink_err.txt";
+  std::ofstream(scriptPath) << script;
+  std::string cmd = std::string("cd '") + dir +
+                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + bin +
+                    "' --headless --data-dir '" + dir + "pairlink_data' --script '" + scriptPath +
+                    "' " + args + " 2>'" + errPath + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = Slurp(errPath);
+  return r;
+}
+
+std::vector<nlohmann::json> Dumps(const std::string& out) {
+  std::vector<nlohmann::json> dumps;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) dumps.push_back(nlohmann::json::parse(line));
+  return dumps;
+}
+
+TEST(Program, TappingTheDemoButtonShowsInTheDump) {
+  Outcome r = Pairlink(
+      "# press the button, then dump\n"
+      "frames 3\n"
+      "dump\n"
+      "tap 240 620\n"
+      "tapobj DemoButton   # the same button found by name\n"
+      "tap 20 20           # nothing there\n"
+      "dump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto d = Dumps(r.out);
+  ASSERT_EQ(d.size(), 2u) << r.out;
+  EXPECT_EQ(d[0]["frame"], 3);
+  EXPECT_EQ(d[0]["log"], nlohmann::json::array());
+  EXPECT_NE(std::find(d[0]["objects"].begin(), d[0]["objects"].end(), "DemoButton"),
+            d[0]["objects"].end());
+  EXPECT_EQ(d[1]["frame"], 9);  // every tap takes two frames
+  EXPECT_EQ(d[1]["log"], nlohmann::json::array({"DemoButton released", "DemoButton released"}));
+  EXPECT_NEAR(d[1]["time"].get<double>(), 9 / 60.0, 1e-5);
+}
+
+TEST(Program, PauseStopsTheClockButFramesGoOn) {
+  Outcome r =
+      Pairlink("wait 0.5\ndump\npause\nwait 1\nfocus 0\nfocus 1\ndump\nresume\nframes 6\ndump\n",
+               "--step 0.1");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto d = Dumps(r.out);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0]["frame"], 5);
+  EXPECT_NEAR(d[1]["time"].get<double>(), 0.5, 1e-6);
+  EXPECT_EQ(d[1]["frame"], 15);
+  EXPECT_NEAR(d[2]["time"].get<double>(), 1.1, 1e-6);
+}
+
+TEST(Program, QuitEndsTheRunEarly) {
+  Outcome r = Pairlink("dump\nquit\ndump\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(Dumps(r.out).size(), 1u);
+}
+
+TEST(Program, BadLinesStopTheRunBeforeItStartsAndNameTheLine) {
+  struct Case {
+    const char* script;
+    const char* expect;  // in the message
+  };
+  std::vector<Case> cases = {
+      {"frames 1\n# fine\nbogus 3\n", "line 3: unknown command \"bogus\""},
+      {"tap 10\n", "line 1: tap needs a design point"},
+      {"\n\ndrag 1 2 3\n", "line 3: drag needs a design point"},
+      {"wait soon\n", "line 1: wait needs seconds"},
+      {"wait -1\n", "line 1: wait needs seconds"},
+      {"frames 2.5\n", "line 1: frames needs a count"},
+      {"focus 2\n", "line 1: focus needs 0 or 1"},
+      {"dump now\n", "line 1: dump takes nothing"},
+      {"tapobj\n", "line 1: tapobj needs an object name"},
+      {"shot\n", "line 1: shot needs a file name"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Outcome r = Pairlink(std::string("dump\n") + c.script);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << "nothing ran: " << r.out;
+    std::string expect = c.expect;
+    // The script gained a first line, so the named line is one further down.
+    size_t at = expect.find("line ") + 5;
+    int n = std::stoi(expect.substr(at));
+    expect.replace(at, std::to_string(n).size(), std::to_string(n + 1));
+    EXPECT_NE(r.err.find(expect), std::string::npos) << r.err;
+  }
+}
+
+TEST(Program, AMissingObjectStopsTheRunAtItsLine) {
+  Outcome r = Pairlink("dump\ntapobj NoSuchThing\ndump\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(Dumps(r.out).size(), 1u);
+  EXPECT_NE(r.err.find("line 2: no active object named \"NoSuchThing\""), std::string::npos)
+      << r.err;
+}
+
+TEST(Program, ShotsHaveTheEmulatedScreenSize) {
+  for (auto [w, h] :
+       std::vector<std::pair<int, int>>{{480, 800}, {720, 1280}, {768, 1024}, {640, 1000}}) {
+    std::string name = "shot_" + std::to_string(w) + ".png";
+    Outcome r = Pairlink("frames 2\nshot " + name + "\n",
+                         "--screen " + std::to_string(w) + " " + std::to_string(h));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string png = Slurp(testing::TempDir() + name);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+      return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
+             uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), w);
+    EXPECT_EQ(be32(20), h);
+  }
+}
+
+TEST(Program, AShotThatCannotBeWrittenFails) {
+  Outcome r = Pairlink("shot /nonexistent-folder/x.png\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("line 1: cannot write the screenshot"), std::string::npos) << r.err;
+}
+
+TEST(Program, BadCommandLinesExitWithUsage) {
+  for (const char* args : {"--screen 480", "--seed x", "--step 0", "--frobnicate"}) {
+    SCOPED_TRACE(args);
+    Outcome r = Pairlink("dump\n", args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("usage: pairlink"), std::string::npos);
+  }
+}
+
+}  // namespace
