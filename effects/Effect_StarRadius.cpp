@@ -21,7 +21,8 @@ void SetLayer(engine::SceneObject& obj) {
 const engine::MethodTable& Effect_StarRadius::Methods() {
   static const engine::MethodTable table = engine::MethodTable::Of<Effect_StarRadius>(
       &Sprite::Methods(),
-      {{"UpdateEffectBegin", [](Effect_StarRadius& e, const engine::Value&) { e.UpdateEffectBegin(); }},
+      {{"UpdateEffectBegin",
+        [](Effect_StarRadius& e, const engine::Value&) { e.UpdateEffectBegin(); }},
        {"UpdateEffectEnd", [](Effect_StarRadius& e, const engine::Value&) { e.UpdateEffectEnd(); }},
        {"Dispose", [](Effect_StarRadius& e, const engine::Value&) { e.Dispose(); }}});
   return table;

@@ -82,8 +82,8 @@ void DrawWord(Canvas& canvas, const std::string& text, float cap, float cx, floa
     DrawMask(canvas, word.edge[i], left + word.pen[i], base,
              art::VerticalGradient(top, art::Shade(edgeColour, 0.15f), baseline,
                                    art::Shade(edgeColour, -0.3f)));
-  const art::Paint fill =
-      art::VerticalStops(top, baseline, {Hex(0xFFFFFF), Hex(0xFFF7B0), Hex(0xFFD23A), Hex(0xFF9C10)});
+  const art::Paint fill = art::VerticalStops(
+      top, baseline, {Hex(0xFFFFFF), Hex(0xFFF7B0), Hex(0xFFD23A), Hex(0xFF9C10)});
   for (size_t i = 0; i < word.fill.size(); ++i)
     DrawMask(canvas, word.fill[i], left + word.pen[i], base, fill);
   const float glossTo = baseline - Px(cap) * 0.5f;
@@ -94,23 +94,6 @@ void DrawWord(Canvas& canvas, const std::string& text, float cap, float cx, floa
     });
 }
 
-// Rays of light round (cx, cy), alternating long and short, fading outward.
-void Burst(Canvas& canvas, float cx, float cy, float rx, float ry, int rays) {
-  for (int i = 0; i < rays; ++i) {
-    const float a = (static_cast<float>(i) + 0.5f) * 6.2831853f / rays;
-    const float len = i % 2 ? 0.72f : 1.0f;
-    const float half = 3.1415927f / rays * 0.45f;
-    const std::vector<art::Point> ray = {
-        {cx, cy},
-        {cx + std::cos(a - half) * rx * len, cy + std::sin(a - half) * ry * len},
-        {cx + std::cos(a + half) * rx * len, cy + std::sin(a + half) * ry * len}};
-    art::Fill(canvas, Shape::Polygon(ray),
-              art::RadialGradient(cx, cy, std::max(rx, ry), Hex(0xFFF2A0, 0.95f),
-                                  Hex(0xFFB000, 0)),
-              Px(1.5f));
-  }
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Texture> MakeComboTipPicture() {
@@ -118,26 +101,32 @@ std::shared_ptr<engine::Texture> MakeComboTipPicture() {
   Canvas canvas(static_cast<int>(w), static_cast<int>(h));
   const float cx = w / 2, cy = h / 2;
 
-  Burst(canvas, cx, cy, w * 0.5f, h * 0.5f, 20);
-  art::Fill(canvas, Shape::Ellipse(cx, cy, w * 0.36f, h * 0.36f),
-            art::RadialGradient(cx, cy, w * 0.36f, Hex(0xFFF6C0, 0.8f), Hex(0xFFC030, 0)), Px(6));
-
   // The banner: a pill with a white rim, a pink-to-violet body and gloss on its upper half.
   const float bw = Px(312), bh = Px(62), bx = cx - bw / 2, by = cy - bh / 2;
   const Shape pill = Shape::RoundRect(bx, by, bw, bh, bh / 2);
+  // A warm halo round the banner lifts it off any background.
+  art::Glow(canvas, pill.Grown(Px(4)), Hex(0xFFE070, 0.75f), Px(14));
   art::Shadow(canvas, pill, 0, Px(4), Px(5), 0.45f);
-  art::Fill(canvas, pill.Grown(Px(4)), art::VerticalGradient(by, Hex(0xFFFFFF), by + bh, Hex(0xFFD6EC)));
+  art::Fill(canvas, pill.Grown(Px(4)),
+            art::VerticalGradient(by, Hex(0xFFFFFF), by + bh, Hex(0xFFD6EC)));
   art::Fill(canvas, pill,
-            art::VerticalStops(by, by + bh, {Hex(0xFF7AC0), Hex(0xFF3D8E), Hex(0xC9309E), Hex(0x8B2FC9)}));
-  const Shape gloss = Shape::RoundRect(bx + Px(14), by + Px(5), bw - Px(28), bh * 0.42f, bh * 0.21f);
-  art::Fill(canvas, gloss, art::VerticalGradient(by, Hex(0xFFFFFF, 0.55f), by + bh * 0.47f,
-                                                 Hex(0xFFFFFF, 0.05f)));
+            art::VerticalStops(by, by + bh,
+                               {Hex(0xFF7AC0), Hex(0xFF3D8E), Hex(0xC9309E), Hex(0x8B2FC9)}));
+  const Shape gloss =
+      Shape::RoundRect(bx + Px(14), by + Px(5), bw - Px(28), bh * 0.42f, bh * 0.21f);
+  art::Fill(canvas, gloss,
+            art::VerticalGradient(by, Hex(0xFFFFFF, 0.55f), by + bh * 0.47f, Hex(0xFFFFFF, 0.05f)));
   art::Bevel(canvas, pill, Px(3), 0.25f, 0.25f);
 
-  // Small stars riding on the banner's ends.
-  for (float sx : {bx + Px(6), bx + bw - Px(6)}) {
-    const Shape star = Shape::Star(sx, by + Px(4), Px(13), Px(5.5f), 4);
-    art::Glow(canvas, star, Hex(0xFFF0A0, 0.8f), Px(6));
+  // Twinkles riding on the banner's corners.
+  struct Twinkle {
+    float x, y, size;
+  };
+  for (const Twinkle& t :
+       {Twinkle{bx + Px(8), by + Px(4), 14}, Twinkle{bx + bw - Px(10), by + Px(2), 12},
+        Twinkle{bx + bw - Px(30), by + bh - Px(2), 8}, Twinkle{bx + Px(30), by + bh, 7}}) {
+    const Shape star = Shape::Star(t.x, t.y, Px(t.size), Px(t.size * 0.38f), 4);
+    art::Glow(canvas, star, Hex(0xFFF0A0, 0.8f), Px(5));
     art::Fill(canvas, star, Hex(0xFFFFFF));
   }
 
@@ -152,7 +141,8 @@ std::shared_ptr<engine::Texture> MakeRingPicture(float diameter, float stroke) {
   const float size = Px(diameter + stroke * 2);
   Canvas canvas(static_cast<int>(size), static_cast<int>(size));
   const float c = size / 2, r = Px(diameter) / 2;
-  const Shape ring = Shape::Circle(c, c, r + Px(stroke) / 2).Minus(Shape::Circle(c, c, r - Px(stroke) / 2));
+  const Shape ring =
+      Shape::Circle(c, c, r + Px(stroke) / 2).Minus(Shape::Circle(c, c, r - Px(stroke) / 2));
   art::Glow(canvas, ring, Rgba{1, 1, 1, 0.5f}, Px(stroke));
   art::Fill(canvas, ring, Rgba{1, 1, 1, 1});
   return canvas.ToTexture("EffectRing");

@@ -67,18 +67,20 @@ void SparkleBurst::Start() {
   for (int i = 0; i < style.sparkles; ++i) {
     // Every third sparkle is a little gold star, the others twinkles.
     const bool star = i % 3 == 2 && pictures.star;
-    Piece p{Kind::Sparkle, MakePiece("sparkle" + std::to_string(i),
-                                     star ? pictures.star : pictures.sparkle)};
-    const float even = kTau * static_cast<float>(i) / static_cast<float>(std::max(1, style.sparkles));
-    p.angle = turn + even + (Jitter(id, i, 1) - 0.5f) * kTau / static_cast<float>(std::max(1, style.sparkles)) * 0.6f;
+    Piece p{Kind::Sparkle,
+            MakePiece("sparkle" + std::to_string(i), star ? pictures.star : pictures.sparkle)};
+    const float even =
+        kTau * static_cast<float>(i) / static_cast<float>(std::max(1, style.sparkles));
+    p.angle =
+        turn + even +
+        (Jitter(id, i, 1) - 0.5f) * kTau / static_cast<float>(std::max(1, style.sparkles)) * 0.6f;
     p.reach = style.reach * (0.7f + 0.5f * Jitter(id, i, 2));
     p.spin = (Jitter(id, i, 3) - 0.5f) * 720;
     p.delay = 0.04f * Jitter(id, i, 4);
     p.size = style.sparkleScale * (star ? 0.8f : 0.75f + 0.5f * Jitter(id, i, 5));
-    p.tint = star ? engine::Color{1, 1, 1, 1}
-                  : style.tints.empty()
-                        ? engine::Color{1, 1, 1, 1}
-                        : style.tints[static_cast<size_t>(i) % style.tints.size()];
+    p.tint = star                  ? engine::Color{1, 1, 1, 1}
+             : style.tints.empty() ? engine::Color{1, 1, 1, 1}
+                                   : style.tints[static_cast<size_t>(i) % style.tints.size()];
     pieces_.push_back(p);
   }
   for (Piece& p : pieces_) Pose(p, 0);
@@ -107,7 +109,8 @@ void SparkleBurst::Pose(Piece& p, float t) {
     }
     case Kind::Sparkle: {
       const float e = EaseOut(u);
-      const float fall = 0.5f * style.gravity * std::max(0.0f, t - p.delay) * std::max(0.0f, t - p.delay);
+      const float fall =
+          0.5f * style.gravity * std::max(0.0f, t - p.delay) * std::max(0.0f, t - p.delay);
       at = {std::cos(p.angle) * p.reach * e, std::sin(p.angle) * p.reach * e - fall, 0};
       // Pops up fast, then shrinks and fades over the last part of its life.
       const float grow = Clamp01(u / 0.18f);

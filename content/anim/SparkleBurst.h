@@ -21,8 +21,8 @@ struct BurstStyle {
   float ringFrom = 0.15f, ringTo = 0.55f;  // ring scale
   float ringGap = 0.08f;                   // start delay between rings
   int sparkles = 8;
-  float reach = 0.38f;   // how far a sparkle flies
-  float gravity = 0;     // downward pull on sparkles, world units per second squared
+  float reach = 0.38f;  // how far a sparkle flies
+  float gravity = 0;    // downward pull on sparkles, world units per second squared
   float sparkleScale = 0.6f;
   std::vector<engine::Color> tints{{1, 0.95f, 0.55f, 1}, {1, 1, 1, 1}, {1, 0.6f, 0.85f, 1}};
   std::string sortingLayer = "Effect";
@@ -60,7 +60,8 @@ class SparkleBurst : public engine::Component {
     float angle = 0, reach = 0, spin = 0, delay = 0, size = 1;
     engine::Color tint;
   };
-  engine::SceneObject* MakePiece(const std::string& name, const std::shared_ptr<const engine::Texture>& tex);
+  engine::SceneObject* MakePiece(const std::string& name,
+                                 const std::shared_ptr<const engine::Texture>& tex);
   void Pose(Piece& p, float t);
 
   std::vector<Piece> pieces_;

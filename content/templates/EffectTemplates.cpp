@@ -62,7 +62,8 @@ engine::Template ScoreEffect(const std::string& name, const art::ArtSet& art,
     engine::SpriteRenderer& glow = Picture(*o, ScoreGlow(), kFlyScoreOrder);
     glow.color = {1, 1, 1, 0.55f};
     Effect* effect = o->AddComponent<Effect>();
-    if (engine::SceneObject* txt = counter.Instantiate(o)) effect->Txt = txt->GetComponent<GameScoreScript>();
+    if (engine::SceneObject* txt = counter.Instantiate(o))
+      effect->Txt = txt->GetComponent<GameScoreScript>();
     if (wire) wire(*effect);
     return o;
   });
@@ -105,9 +106,8 @@ engine::Template StarRadius_link() {
 }
 
 engine::Template FlyScore_link(const art::ArtSet& art) {
-  return ScoreEffect<FlyScore_style>("FlyScore", art, [](FlyScore_style& fly) {
-    fly.TimerLink = IntervalTimer::TimerTemplate();
-  });
+  return ScoreEffect<FlyScore_style>(
+      "FlyScore", art, [](FlyScore_style& fly) { fly.TimerLink = IntervalTimer::TimerTemplate(); });
 }
 engine::Template FlyScore_link() { return FlyScore_link(art::Art()); }
 
@@ -146,9 +146,9 @@ engine::Template Comobtip_link(const art::ArtSet& art) {
 engine::Template Comobtip_link() { return Comobtip_link(art::Art()); }
 
 const anim::BurstPictures& BurstPictures() {
-  static const anim::BurstPictures pictures{
-      art::MakeGlowDot(80, art::Hex(0xFFE27A)), anim::MakeRingPicture(100, 5),
-      anim::MakeTwinklePicture(34), art::MakeStarSprite()};
+  static const anim::BurstPictures pictures{art::MakeGlowDot(80, art::Hex(0xFFE27A)),
+                                            anim::MakeRingPicture(100, 5),
+                                            anim::MakeTwinklePicture(34), art::MakeStarSprite()};
   return pictures;
 }
 

@@ -78,7 +78,8 @@ TEST_F(EffectTemplatesTest, StarRadiusLinkMakesVisibleStarsOnTheEffectLayer) {
 }
 
 TEST_F(EffectTemplatesTest, PopScoreLinkPopsAndGoesAway) {
-  Ref<PopScore_style> pop = templates::PopScore_link().Instantiate(nullptr)->GetComponent<PopScore_style>();
+  Ref<PopScore_style> pop =
+      templates::PopScore_link().Instantiate(nullptr)->GetComponent<PopScore_style>();
   ASSERT_TRUE(pop);
   pop->init(30);
   EXPECT_EQ(pop->Txt->crrrentScore, 30);

@@ -61,11 +61,12 @@ class EffectsFixture : public ::testing::Test {
       Num* num = n->AddComponent<Num>();
       for (int d = 0; d < 10; ++d) {
         const std::string name = "d" + std::to_string(d);
-        num->ScoreNum.push_back(engine::Template(name, [name](engine::Scene& s2, engine::SceneObject* p2) {
-          engine::SceneObject* digit = s2.Create(name, p2);
-          digit->AddRenderer();
-          return digit;
-        }));
+        num->ScoreNum.push_back(
+            engine::Template(name, [name](engine::Scene& s2, engine::SceneObject* p2) {
+              engine::SceneObject* digit = s2.Create(name, p2);
+              digit->AddRenderer();
+              return digit;
+            }));
       }
       return n;
     });

@@ -31,13 +31,13 @@ class FlyScoreTest : public EffectsFixture {
     fly->TimerLink = IntervalTimer::TimerTemplate();
     fly->Txt = MakeCounter(o);
     Ref<SceneObject> self(o);
-    fly->addEventListener(GameEvent::FLY_SCORE_END,
-                          DataEventHandlerFunction::Free("arrival", [this, self](CEvent& e) {
-                            FlyEvent* data = e.dataAs<FlyEvent>();
-                            ASSERT_NE(data, nullptr);
-                            arrivals.push_back({data->Score, Clock::Now(), self->position(),
-                                                self->localScale()});
-                          }));
+    fly->addEventListener(
+        GameEvent::FLY_SCORE_END,
+        DataEventHandlerFunction::Free("arrival", [this, self](CEvent& e) {
+          FlyEvent* data = e.dataAs<FlyEvent>();
+          ASSERT_NE(data, nullptr);
+          arrivals.push_back({data->Score, Clock::Now(), self->position(), self->localScale()});
+        }));
     return fly;
   }
 
@@ -155,7 +155,7 @@ struct StepFlags {
 TEST_F(FlyScoreTest, StepFlagsShrinkFadeAndTurnTheScore) {
   // At progress 0.5 with angle 0.25: scale 1 - 0.5 * 0.2, rotation 0.5 * (1 - 0.5) * 90.
   const std::vector<StepFlags> cases = {
-      {false, false, false, 1, 1, 0},   {true, false, false, 0.9f, 1, 0},
+      {false, false, false, 1, 1, 0},     {true, false, false, 0.9f, 1, 0},
       {true, true, false, 0.9f, 0.9f, 0}, {false, true, false, 1, 1, 0},
       {false, false, true, 1, 1, 22.5f},
   };

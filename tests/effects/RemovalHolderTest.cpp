@@ -43,12 +43,12 @@ TEST_P(RemovalHolderTest, DestroysItsObjectItsLifeAfterFirstBecomingActive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, RemovalHolderTest,
-    ::testing::Values(
-        HolderCase{"clearAnim", [](SceneObject& o) { o.AddComponent<clearAnim>(); }, 0.5, 0},
-        HolderCase{"RemoveExplision", [](SceneObject& o) { o.AddComponent<RemoveExplision>(); },
-                   1.5, 0},
-        HolderCase{"clearAnimActivatedLater", [](SceneObject& o) { o.AddComponent<clearAnim>(); },
-                   0.5, 2}),
+    ::testing::Values(HolderCase{"clearAnim", [](SceneObject& o) { o.AddComponent<clearAnim>(); },
+                                 0.5, 0},
+                      HolderCase{"RemoveExplision",
+                                 [](SceneObject& o) { o.AddComponent<RemoveExplision>(); }, 1.5, 0},
+                      HolderCase{"clearAnimActivatedLater",
+                                 [](SceneObject& o) { o.AddComponent<clearAnim>(); }, 0.5, 2}),
     [](const ::testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
 
 }  // namespace
