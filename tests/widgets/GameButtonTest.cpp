@@ -230,4 +230,23 @@ TEST_F(GameButtonTest, ListenersRunBeforeTheLock) {
   EXPECT_FALSE(b->gameObject().collider()->enabled);
 }
 
+// Sees, while the scene destroys a button, whether the button still has its listeners; the
+// children of an object get their destroy notification after the object's own components.
+class ListenerProbe : public Component {
+ public:
+  void OnDestroy() override { seen = button->Listners().size(); }
+  GameButton* button = nullptr;
+  size_t& seen;
+  explicit ListenerProbe(size_t& seen) : seen(seen) {}
+};
+
+TEST_F(GameButtonTest, TheButtonKeepsItsListenersThroughItsDestroyNotification) {
+  GameButton* b = MakeButton();
+  size_t seen = 0;
+  scene.Create("probe", &b->gameObject())->AddComponent<ListenerProbe>(seen)->button = b;
+  b->gameObject().Destroy();
+  runner.Frame();
+  EXPECT_EQ(seen, 1u);
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #include <memory>
 
+#include "GlyphArtSet.h"
 #include "WidgetsFixture.h"
-#include "content/art/GlyphArt.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/FontTemplates.h"
 #include "display/UFont.h"
@@ -11,17 +11,7 @@ using namespace engine;
 
 namespace {
 
-const art::ArtSet& Glyphs() {
-  static const std::unique_ptr<art::ArtSet> set = [] {
-    auto s = std::make_unique<art::ArtSet>();
-    s->fonts = art::MakeFontGlyphs(0);
-    s->fonts1 = art::MakeFontGlyphs(1);
-    s->scoreNum = art::MakeDigitGlyphs("ScoreNum");
-    s->gemNum = art::MakeDigitGlyphs("GemNum");
-    return s;
-  }();
-  return *set;
-}
+const art::ArtSet& Glyphs() { return GlyphArtSet(); }
 
 // One frame of the design screen (100 pixels per world unit) with a caption, a score counter
 // and a gem counter, drawn by the engine's renderer.

@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "GlyphArtSet.h"
 #include "WidgetsFixture.h"
 #include "content/art/ArtScale.h"
-#include "content/art/GlyphArt.h"
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/DigitTemplates.h"
@@ -18,18 +18,7 @@ using namespace engine;
 
 namespace {
 
-// Only the glyphs and digits: the tile pictures are not needed here.
-const art::ArtSet& Glyphs() {
-  static const std::unique_ptr<art::ArtSet> set = [] {
-    auto s = std::make_unique<art::ArtSet>();
-    s->fonts = art::MakeFontGlyphs(0);
-    s->fonts1 = art::MakeFontGlyphs(1);
-    s->scoreNum = art::MakeDigitGlyphs("ScoreNum");
-    s->gemNum = art::MakeDigitGlyphs("GemNum");
-    return s;
-  }();
-  return *set;
-}
+const art::ArtSet& Glyphs() { return GlyphArtSet(); }
 
 class TemplatesTest : public WidgetsFixture {
  protected:
