@@ -14,10 +14,15 @@ class ChangeTweenNum : public NumEffect {
 
   ChangeTweenNum() { Name = "ChangeTweenNum"; }
 
+  // Amount still to count up.
   int AddScore = 0;
+  // Method called on CallbackTarget when counting ends; empty for none.
   std::string Callback;
+  // Receiver of Callback.
   engine::Ref<engine::SceneObject> CallbackTarget;
+  // Step size.
   int tmp_add = 5;
+  // Seconds to wait before counting; kept for later changes.
   float delay = 0;
 
   // Stores the counter and value, reads "Callback" and "CallbackTarget", shows the value.

@@ -11,14 +11,23 @@ class GameButton : public EventDispatcher {
   // Name of the routine that unlocks a waiting button.
   static constexpr const char* kEnableRoutine = "Enable";
 
+  // Report drags while pressed.
   bool LookDraging = false;
+  // Lock (disable the collider) after each click.
   bool onceClick = false;
+  // Opacity of the picture while pressed (kind 0).
   float PressAlpha = 0.95f;
+  // With onceClick: unlock again after ButtonWaitTime.
   bool ButtonWait = false;
+  // Seconds until a waiting button unlocks.
   float ButtonWaitTime = 1;
+  // The button's picture, found when it first becomes active; none for a blank button.
   engine::SpriteRenderer* sr = nullptr;
+  // A press is under way (drag reports allowed).
   bool Draging = false;
+  // Feedback: 0 turns transparent, 1 sinks, anything else none.
   int Anim_type = 0;
+  // World y when the press began (kind 1).
   float source_y = 0;
 
   // Lets the owner switch drag reports on or off for the current press.

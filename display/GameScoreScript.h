@@ -15,18 +15,31 @@ class NumEffect;
 // change can be animated by a number effect made from Effect_Link on the first TweenToNumber.
 class GameScoreScript : public engine::Component {
  public:
+  // Template of one digit position (a Num).
   engine::Template num;
+  // Template of the number effect (a ChangeTweenNum or a SaleTweenNum).
   engine::Template Effect_Link;
+  // "ScoreNum" or "GemNum", passed to every position.
   std::string Name;
+  // Number of digit positions: the most digits it shows.
   int wei = 0;
+  // Sorting layer of the digits; empty keeps the templates'.
   std::string SortName;
+  // Sorting order of the digits when SortName is set.
   int SortId = 0;
+  // Show all wei positions, leading zeros included.
   bool showAll = false;
+  // "left", "right", anything else centres.
   std::string align = "center";
+  // Distance between two digit centres in world units.
   float numWidth = 0.5f;
+  // Scale of each digit picture.
   float Sale = 1;
+  // The digit positions made by init, index 0 = units.
   std::vector<engine::Ref<Num>> NumList;
+  // The value shown.
   int crrrentScore = 0;
+  // The number effect, made on the first TweenToNumber.
   engine::Ref<NumEffect> NumTween;
 
   // Creates the wei digit positions and shows crrrentScore; called once per counter.

@@ -14,12 +14,19 @@ class Num : public engine::Component {
   // World y of a digit object that is not shown.
   static constexpr float kParkedY = 1000;
 
+  // Digit pictures 0..9 of the score style.
   std::vector<engine::Template> ScoreNum;
+  // Digit pictures 0..9 of the gem style.
   std::vector<engine::Template> GemNum;
+  // "ScoreNum" or "GemNum": the set init uses.
   std::string NumName;
+  // The digit shown or last shown.
   int currentNum = 0;
+  // The ten digit objects made by init, index = digit.
   std::vector<engine::Ref<engine::SceneObject>> NumberArray;
+  // The position shows 0 after init and Reset (counters with leading zeros).
   bool show = false;
+  // A digit is shown at this position now.
   bool visible = false;
 
   // Chooses the digit set ("ScoreNum" or "GemNum") and creates the ten digit objects at scale

@@ -13,8 +13,11 @@ class NumEffect : public Sprite {
  public:
   NumEffect() { Name = "NumEffect"; }
 
+  // The counter it drives.
   engine::Ref<GameScoreScript> Target;
+  // The value it shows.
   int score = 0;
+  // The kind: "NumEffect", "ChangeTweenNum" or "SaleTweenNum".
   std::string Name;
 
   // Stores the counter it drives and the value shown now.

@@ -10,10 +10,13 @@ class SaleTweenNum : public NumEffect {
     DalayTime = 0.01f;
   }
 
+  // Seconds of each half of the pulse.
   float SaledoTime = 0.3f;
   // Clock at the start of the current phase; 0 = not started.
   double SaleCurTime = 0;
+  // The pulse is on its way back.
   bool DoBack = false;
+  // Wait before the first pulse.
   float SaleDelay = 0;
 
   // Stores the counter and value; SaleDelay = "SaleDelay", or random in [0, 0.8] without it.

@@ -14,16 +14,27 @@ class UFont : public engine::Component {
   // The glyph index of the space, which advances the pen and draws nothing.
   static constexpr int blank_Num = 40;
 
+  // Glyph pictures of style 0, index = glyph index.
   std::vector<engine::Template> Fonts;
+  // Advance widths of style 0 in world units; 0 stands for Defaut_width.
   std::vector<float> Sizes;
+  // Glyph pictures of style 1 (any style but 0).
   std::vector<engine::Template> Fonts1;
+  // Advance widths of style 1.
   std::vector<float> Sizes1;
+  // Width of a glyph whose size entry is 0.
   float Defaut_width = 0.15f;
+  // Advance of a space; not scaled.
   float Blank_width = 0.1f;
+  // Sorting layer given to every glyph; empty keeps the glyph template's.
   std::string SortName;
+  // Sorting order given to every glyph when SortName is set.
   int SortId = 0;
+  // Glyph set: 0 Fonts/Sizes, anything else Fonts1/Sizes1.
   int Sytle = 0;
+  // The pen while laying out; afterwards the laid-out width.
   float Width = 0;
+  // Glyph scale; when not 1 each glyph is scaled and the advances with it.
   float Scale = 1;
 
   // Lays out Txt with glyph set Sytle and centres the label on its parent; characters without a
