@@ -201,6 +201,28 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   if (sv < 1e-6f) return;
   float angle = std::atan2(eu.y, eu.x) * 180.0f / 3.14159265f;
 
+  if (!frame.texture) {
+    // Solid rectangles as two coloured triangles: exact under any turn and much cheaper than
+    // stretching a texel over them.
+    Vec2 hu = eu * (rect.w / 2), hv = ev * (rect.h / 2);
+    SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    auto vert = [&](Vec2 p) { return SDL_Vertex{{p.x, p.y}, col, {0, 0}}; };
+    SDL_Vertex v[4] = {vert(screenCentre - hu - hv), vert(screenCentre + hu - hv),
+                       vert(screenCentre + hu + hv), vert(screenCentre - hu + hv)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::abs(eu.y) < 1e-4f && std::abs(ev.x) < 1e-4f) {
+      // Upright: a plain fill, many times faster than the triangle path.
+      SDL_FRect box{screenCentre.x - std::abs(hu.x), screenCentre.y - std::abs(hv.y),
+                    2 * std::abs(hu.x), 2 * std::abs(hv.y)};
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &box);
+    } else {
+      SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
   SDL_FRect dst{0, 0, rect.w * su, rect.h * sv};
   dst.x = screenCentre.x - dst.w / 2;
   dst.y = screenCentre.y - dst.h / 2;
