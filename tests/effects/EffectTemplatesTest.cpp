@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ struct BurstCase {
   std::string name;
   std::function<Template()> make;
   double life;
+  friend void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BurstTemplateTest : public EffectsFixture, public ::testing::WithParamInterface<BurstCase> {};

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct HolderCase {
   std::function<void(SceneObject&)> attach;
   double life;
   double activateAt;  // 0: active from the start
+  friend void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemovalHolderTest : public EffectsFixture,
