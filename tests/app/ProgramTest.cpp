@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@ namespace {
 struct Outcome {
   int code = -1;
   std::string out, err;
+  std::string dir;  // the run's working folder
 };
 
 std::string Slurp(const std::string& path) {
@@ -29,8 +33,13 @@ Outcome Pairlink(const std::string& script, const std::string& args = "") {
   EXPECT_NE(bin, nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
   Outcome r;
   if (!bin) return r;
-  std::string dir = testing::TempDir();
-  std::string scriptPath = dir + "pairlink_script.txt", errPath = dir + "pairlink_err.txt";
+  // ctest runs every test in its own process at the same time: give each its own files.
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string dir = testing::TempDir() + "pairlink_" + info->name() + "_" +
+                    std::to_string(getpid()) + "/";
+  std::filesystem::create_directories(dir);
+  std::string scriptPath = dir + "script.txt", errPath = dir + "err.txt";
+  r.dir = dir;
   std::ofstream(scriptPath) << script;
   std::string cmd = std::string("cd '") + dir +
                     "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + bin +
@@ -138,7 +147,7 @@ TEST(Program, ShotsHaveTheEmulatedScreenSize) {
     Outcome r = Pairlink("frames 2\nshot " + name + "\n",
                          "--screen " + std::to_string(w) + " " + std::to_string(h));
     ASSERT_EQ(r.code, 0) << r.err;
-    std::string png = Slurp(testing::TempDir() + name);
+    std::string png = Slurp(r.dir + name);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](size_t at) {
