@@ -16,8 +16,10 @@ namespace engine {
 //  "time" (seconds, default 1), "delay" (seconds, default 0), "easeType" (a curve name)
 //  "oncomplete" (a method name), "oncompletetarget" (an object; default the tweened object),
 //  "oncompleteparams" (any value passed to the method)
-// The table is read when the tween is made; start values are taken when its delay is over. A
-// newer tween of the same kind on the same object replaces a running older one when it starts.
+// The table is read when the tween is made. A "to" tween or a shake takes its start from the object
+// when its delay is over; a "from" tween puts the object at its start at once. A newer move (to or
+// from), scale (to or from) or shake on the same object replaces a running older one of its kind
+// when it starts.
 class Tween : public Component {
  public:
   enum class Kind { MoveTo, MoveFrom, ScaleTo, ScaleFrom, Shake };
