@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/GameScene.h"
+#include "app/Startup.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
 #include "engine/Audio.h"
@@ -85,6 +86,7 @@ int App::RunHeadless(const Options& options) {
     renderer = std::make_unique<engine::Renderer>(options.screenW, options.screenH);
     scene.SetRenderHook([&](engine::Scene& s) { renderer->Draw(s); });
   }
+  Startup::Services(scene, options);
   GameScene::Build(scene);
   engine::HeadlessRunner runner(scene, options.step);
   ScriptDriver driver(scene, runner, std::cout);
@@ -108,11 +110,11 @@ int App::RunWindow(const Options& options) {
     std::cerr << "pairlink: cannot open a window (no display?); try --headless\n";
     return 1;
   }
-  engine::Audio::Open();
   {
     engine::Scene scene;
     SetUpScreen(scene, options);
     engine::Renderer renderer(options.screenW, options.screenH);
+    Startup::Services(scene, options);
     GameScene::Build(scene);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());

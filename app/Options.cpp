@@ -23,13 +23,14 @@ bool ToInt(const std::string& s, long long& out) {
 
 const char* Options::Usage() {
   return "usage: pairlink [--headless] [--script FILE|-] [--seed N] [--screen W H] [--step S]\n"
-         "                [--data-dir DIR] [--render]\n"
+         "                [--data-dir DIR] [--setting KEY=VALUE] [--render]\n"
          "  --headless     no window; frames advance the clock by a fixed step\n"
          "  --script FILE  run the commands of FILE (needs --headless); - reads standard input\n"
          "  --seed N       seed the random source so a run can be repeated\n"
          "  --screen W H   the phone screen to emulate, in pixels (default 480 800)\n"
          "  --step S       seconds per headless frame (default 1/60)\n"
          "  --data-dir DIR keep saved data in DIR\n"
+         "  --setting K=V  override a setting (server and page addresses), may repeat\n"
          "  --render       headless: draw every frame, not only for screenshots\n";
 }
 
@@ -77,6 +78,14 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
     } else if (a == "--data-dir") {
       if (!need(i, 1)) return false;
       out.dataDir = args[++i];
+    } else if (a == "--setting") {
+      if (!need(i, 1)) return false;
+      const std::string& kv = args[++i];
+      if (kv.find('=') == std::string::npos || kv.front() == '=') {
+        error = "--setting needs KEY=VALUE, not \"" + kv + "\"";
+        return false;
+      }
+      out.settings.push_back(kv);
     } else if (a == "--script") {
       if (!need(i, 1)) return false;
       out.script = args[++i];

@@ -12,6 +12,7 @@ struct Options {
   uint64_t seed = 0;
   int screenW = 480, screenH = 800;
   std::string dataDir;
+  std::vector<std::string> settings;  // --setting key=value, over the settings file
   std::string script;  // "-" reads standard input
   bool help = false;
 

@@ -1,0 +1,40 @@
+#include "app/Startup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/audio/AudioContent.h"
+#include "data/GameDataDump.h"
+#include "data/GameSettings.h"
+#include "display/BaseEase.h"
+#include "engine/Audio.h"
+#include "engine/DesktopServices.h"
+#include "engine/DumpSections.h"
+
+namespace {
+
+nlohmann::json Sounds() {
+  nlohmann::json out = nlohmann::json::array();
+  for (const engine::AudioPlay& p : engine::Audio::TakePlays())
+    out.push_back({{"number", p.number}, {"volume", p.volume}, {"clip", p.clip}, {"muted", p.muted}});
+  return out;
+}
+
+}  // namespace
+
+void Startup::Services(engine::Scene& scene, const Options& options) {
+  scene.SetSortingLayers(
+      {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
+  GameSettings::RegisterDefaults();
+  engine::DesktopServices::Start(scene, {options.dataDir, options.settings, options.headless});
+  BaseEase::RegisterAll();
+  // Headless runs keep the silent recorder, so the plays show in the dump and nothing needs a
+  // sound device; the window opens the real mixer (or falls back to silence with a log line).
+  if (!options.headless) engine::Audio::Open();
+  AudioContent::RegisterAll();
+
+  engine::DumpSections::Register("gems", [] { return GameDataDump::gems(); });
+  engine::DumpSections::Register("high", [] { return GameDataDump::high(); });
+  engine::DumpSections::Register("prefs", [] { return GameDataDump::prefs(); });
+  engine::DumpSections::Register("phone", [] { return GameDataDump::phone(); });
+  engine::DumpSections::Register("sounds", Sounds);
+}

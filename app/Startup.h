@@ -1,0 +1,11 @@
+#pragma once
+#include "app/Options.h"
+#include "engine/Scene.h"
+
+// The program's services, started once before the game scene is built: settings, saved data and
+// the phone side, sound clips, easing curves, sorting layers, and the dump sections of the game's
+// state that do not belong to one screen.
+class Startup {
+ public:
+  static void Services(engine::Scene& scene, const Options& options);
+};
