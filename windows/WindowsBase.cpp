@@ -139,6 +139,11 @@ UFont* WindowsBase::AddLabel(const engine::Template& labelLink, engine::SceneObj
   return label;
 }
 
+void WindowsBase::SwitchTouch(const engine::Ref<GameButton>& button, bool on) {
+  if (GameButton* b = button.get())
+    if (engine::BoxCollider2D* c = b->gameObject().collider()) c->enabled = on;
+}
+
 const engine::MethodTable& WindowsBase::Methods() {
   static const engine::MethodTable table = engine::MethodTable::Of<WindowsBase>(
       &AdapteInterface::Methods(),

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "display/AdapteInterface.h"
+#include "display/GameButton.h"
 #include "engine/Component.h"
 #include "engine/MethodTable.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
 #include "engine/Value.h"
+#include "events/Event.h"
+#include "events/EventHandlerFunction.h"
 
 class UFont;
 class WindowHost;
@@ -65,6 +68,16 @@ class WindowsBase : public AdapteInterface {
   static UFont* AddLabel(const engine::Template& labelLink, engine::SceneObject* anchor, int style,
                          const std::string& text, const std::string& layer, int order,
                          float scale = 1);
+
+  // Calls the window's handler when the button is released.
+  template <class W>
+  void Bind(const engine::Ref<GameButton>& button, void (W::*handler)()) {
+    if (GameButton* b = button.get())
+      b->addEventListener(Event::EVENT_MOUSE_UP,
+                          EventHandlerFunction::Of(static_cast<W*>(this), handler));
+  }
+  // Switches the button's touch collider off or on (dead while the window moves in).
+  static void SwitchTouch(const engine::Ref<GameButton>& button, bool on);
 
   static const engine::MethodTable& Methods();
   const engine::MethodTable* methodTable() const override { return &Methods(); }

@@ -1,0 +1,16 @@
+#include "windows/NoMoreLink.h"
+
+#include "windows/WindowHost.h"
+
+void NoMoreLink::init() {
+  AddLabel(UFont_link, NoMoreTxt.get(), 1, "No More Link", "LevelTip", 2, 1.25f);
+  WindowsBase::init();
+}
+
+void NoMoreLink::WindowsIn() {
+  StartRoutine("DisposeBefore", 0.8, [this] { Hide("test"); });
+}
+
+void NoMoreLink::WindowsOut(const std::string& Type) {
+  if (WindowHost* host = Host()) host->CloseNoMore();
+}

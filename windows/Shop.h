@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "display/GameButton.h"
+#include "engine/Template.h"
+#include "windows/WindowsBase.h"
+
+// The gem offer: download the maker's other game for gems, or close. Its buttons are bound only
+// once the window is in. Slides in from the right and out to the right.
+class Shop : public WindowsBase {
+ public:
+  engine::Template UFont_link;
+  engine::Ref<GameButton> Close;
+  engine::Ref<GameButton> Go;
+  engine::Ref<engine::SceneObject> Msg;
+
+  // Lays out the message and the captions, then opens the window.
+  void init();
+  // Fully in: binds Close and Go.
+  void WindowsIn() override;
+  // Go pressed: closes with "app".
+  void DowmAppHandle();
+  // Close pressed: closes with "close".
+  void CloseHandle();
+  // Fully out: the game screen resumes (only the game screen is told).
+  void WindowsOut(const std::string& Type) override;
+};
