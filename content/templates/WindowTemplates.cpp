@@ -1,0 +1,462 @@
+#include "content/templates/WindowTemplates.h"
+
+#include <cctype>
+#include <optional>
+
+#include "content/art/ArtScale.h"
+#include "content/art/Canvas.h"
+#include "content/art/DrawButton.h"
+#include "content/art/DrawIcons.h"
+#include "content/art/DrawPanel.h"
+#include "content/templates/ButtonTemplates.h"
+#include "content/templates/CounterTemplates.h"
+#include "content/templates/FontTemplates.h"
+#include "display/GameButton.h"
+#include "display/GameScoreScript.h"
+#include "display/UFont.h"
+#include "engine/Scene.h"
+#include "events/IntervalTimer.h"
+#include "windows/GameOverWin.h"
+#include "windows/LevelCompleteWin.h"
+#include "windows/LevelTipScript.h"
+#include "windows/NoMoreLink.h"
+#include "windows/PauseWin.h"
+#include "windows/Shop.h"
+#include "windows/TipWIndowsScript.h"
+#include "windows/TxtTip.h"
+#include "windows/newRecord.h"
+
+namespace templates {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// Design offsets from the window's centre (y down) to local positions.
+Vec3 At(float dx, float dy) { return {dx / 100, -dy / 100, 0}; }
+
+void Picture(SceneObject& o, const art::TexturePtr& texture, const std::string& layer, int order) {
+  engine::SpriteRenderer& r = o.AddRenderer();
+  r.sprite = art::ArtFrame(texture);
+  r.sortingLayer = layer;
+  r.sortingOrder = order;
+}
+
+SceneObject* Piece(engine::Scene& s, SceneObject* parent, const std::string& name, Vec3 at,
+                   const art::TexturePtr& texture, const std::string& layer, int order) {
+  SceneObject* o = s.Create(name, parent);
+  o->SetLocalPosition(at);
+  if (texture) Picture(*o, texture, layer, order);
+  return o;
+}
+
+SceneObject* Anchor(engine::Scene& s, SceneObject* parent, const std::string& name, Vec3 at) {
+  return Piece(s, parent, name, at, nullptr, "", 0);
+}
+
+void Text(const engine::Template& label, SceneObject* parent, const std::string& text, int style,
+          float scale, const std::string& layer, int order) {
+  if (SceneObject* o = label.Instantiate(parent)) {
+    UFont* f = o->GetComponent<UFont>();
+    f->Scale = scale;
+    f->init(style, text, layer, order);
+  }
+}
+
+// A screen-wide shade behind a dialog, so the board behind reads as paused.
+art::TexturePtr Shade() {
+  static const art::TexturePtr t = [] {
+    art::Canvas c(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) c.Blend(x, y, art::Hex(0x10183A, 0.55f), 1);
+    return c.ToTexture("window_shade");
+  }();
+  return t;
+}
+
+void AddShade(engine::Scene& s, SceneObject* root, const std::string& layer) {
+  SceneObject* o = Piece(s, root, "Shade", At(0, 0), Shade(), layer, -1);
+  // 8 texture pixels are 4 design pixels; cover the design width and any taller screen.
+  o->SetLocalScale({480.0f / 4 + 2, 1200.0f / 4, 1});
+}
+
+art::PanelStyle Cream() { return {}; }
+art::PanelStyle Ribbon(art::Rgba colour) {
+  art::PanelStyle p;
+  p.top = art::Shade(colour, 0.25f);
+  p.bottom = art::Shade(colour, -0.1f);
+  p.border = art::Shade(colour, -0.45f);
+  p.radius = 18;
+  p.borderWidth = 4;
+  return p;
+}
+
+// A title ribbon across the top edge of a panel, its text built in.
+SceneObject* Title(engine::Scene& s, SceneObject* root, const engine::Template& label,
+                   const std::string& name, Vec3 at, float w, art::Rgba colour,
+                   const std::string& text, const std::string& layer) {
+  SceneObject* o = Piece(s, root, name, at, art::MakePanel(w, 66, Ribbon(colour)), layer, 1);
+  Text(label, o, text, 0, 1, layer, 2);
+  return o;
+}
+
+ButtonSetup Button(const std::string& name, float w, float h, art::Rgba colour,
+                   std::optional<art::Icon> icon, const std::string& layer) {
+  ButtonSetup b;
+  b.objectName = name;
+  b.width = w;
+  b.height = h;
+  b.colour = colour;
+  b.icon = icon;
+  b.iconSize = h * 0.58f;
+  b.iconOffset = {-w * 0.5f + h * 0.55f, -2};
+  b.sortingLayer = layer;
+  b.sortingOrder = 1;
+  b.Anim_type = 1;
+  return b;
+}
+
+ButtonSetup Round(const std::string& name, float d, art::Rgba colour, art::Icon icon,
+                  const std::string& layer) {
+  ButtonSetup b = Button(name, d, d, colour, icon, layer);
+  b.round = true;
+  b.iconSize = d * 0.58f;
+  b.iconOffset = {0, -2};
+  return b;
+}
+
+GameButton* MakeButton(const engine::Template& button, SceneObject* root, Vec3 at,
+                       const art::ArtSet&) {
+  SceneObject* o = button.Instantiate(root);
+  o->SetLocalPosition(at);
+  return o->GetComponent<GameButton>();
+}
+
+GameScoreScript* MakeCounter(const art::ArtSet& art, SceneObject* root, const std::string& name,
+                             Vec3 at, float sale, const std::string& layer, int order, int wei = 6,
+                             const std::string& align = "center") {
+  CounterSetup c;
+  c.objectName = name;
+  c.wei = wei;
+  c.Sale = sale;
+  c.SortName = layer;
+  c.SortId = order;
+  c.align = align;
+  SceneObject* o = CounterTemplate(art, c).Instantiate(root);
+  o->SetLocalPosition(at);
+  return o->GetComponent<GameScoreScript>();
+}
+
+// The cross over a switch button while its sound is off.
+SceneObject* OffCross(engine::Scene& s, GameButton* button, const std::string& name) {
+  SceneObject* o = Piece(s, &button->gameObject(), name, At(22, 22),
+                         art::MakeIcon(art::Icon::kCross, 44), kWindowLayer, 3);
+  return o;
+}
+
+}  // namespace
+
+float TextWidth(const art::ArtSet& art, const std::string& text, int style, float scale) {
+  const std::vector<float> sizes = GlyphSizes(art, style);
+  float w = 0;
+  for (char ch : text) {
+    size_t at =
+        UFont::Font_String.find(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+    if (at == std::string::npos) continue;
+    if (static_cast<int>(at) == UFont::blank_Num) {
+      w += 0.1f;
+      continue;
+    }
+    float a = at < sizes.size() ? sizes[at] : 0;
+    w += (a == 0 ? 0.15f : a) * scale;
+  }
+  return w * 100;
+}
+
+engine::Template PauseWin_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  const art::TexturePtr panel = art::MakePanel(400, 500, Cream());
+  const std::string L = kWindowLayer;
+  const engine::Template music =
+      ButtonTemplate(art, Round("MusicButton", 92, art::kButtonBlue, art::Icon::kMusic, L));
+  const engine::Template sound =
+      ButtonTemplate(art, Round("SoundButton", 92, art::kButtonBlue, art::Icon::kSpeaker, L));
+  const engine::Template resume =
+      ButtonTemplate(art, Button("Resume", 270, 78, art::kButtonGreen, art::Icon::kPlay, L));
+  const engine::Template menu =
+      ButtonTemplate(art, Button("Menu", 270, 78, art::kButtonOrange, art::Icon::kRefresh, L));
+  const engine::Template feedback =
+      ButtonTemplate(art, Round("FeedBackBtn", 74, art::kButtonPurple, art::Icon::kFeedback, L));
+  const engine::Template social =
+      ButtonTemplate(art, Round("FaceBookBtn", 74, art::kButtonPink, art::Icon::kSocial, L));
+  return engine::Template("PauseWin", [=, &art](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("PauseWin", parent);
+    PauseWin* w = root->AddComponent<PauseWin>();
+    w->UFont_link = label;
+    AddShade(s, root, L);
+    Piece(s, root, "Panel", At(0, 20), panel, L, 0);
+    w->PauseTxt =
+        Title(s, root, label, "PauseTxt", At(0, -230), 260, art::kButtonBlue, "PAUSED", L);
+    w->MusicButton = MakeButton(music, root, At(-62, -120), art);
+    w->MusicX = OffCross(s, w->MusicButton.get(), "MusicX");
+    w->SoundButton = MakeButton(sound, root, At(62, -120), art);
+    w->SoundX = OffCross(s, w->SoundButton.get(), "SoundX");
+    w->Resume = MakeButton(resume, root, At(0, -5), art);
+    w->Menu = MakeButton(menu, root, At(0, 95), art);
+    w->FeedBackBtn = MakeButton(feedback, root, At(-55, 195), art);
+    w->FaceBookBtn = MakeButton(social, root, At(55, 195), art);
+    return root;
+  });
+}
+
+engine::Template GameOverWin_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  const art::TexturePtr panel = art::MakePanel(400, 500, Cream());
+  const art::TexturePtr well = art::MakePanel(320, 190, Ribbon(art::Hex(0xF3C77E)));
+  const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 44);
+  const std::string L = kWindowLayer;
+  const engine::Template replay =
+      ButtonTemplate(art, Button("Replay", 270, 78, art::kButtonGreen, art::Icon::kRefresh, L));
+  const engine::Template feedback =
+      ButtonTemplate(art, Button("FeedBack", 270, 70, art::kButtonPurple, art::Icon::kFeedback, L));
+  return engine::Template("GameOverWin", [=, &art](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("GameOverWin", parent);
+    GameOverWin* w = root->AddComponent<GameOverWin>();
+    w->UFont_link = label;
+    AddShade(s, root, L);
+    Piece(s, root, "Panel", At(0, 20), panel, L, 0);
+    Title(s, root, label, "Title", At(0, -230), 300, art::kButtonPink, "GAME OVER", L);
+    Piece(s, root, "ScoreWell", At(0, -70), well, L, 1);
+    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(0, -135));
+    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(0, -92), 1, L, 2);
+    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(0, -40));
+    Piece(s, root, "TrophyL", At(-125, -40), trophy, L, 2);
+    Piece(s, root, "TrophyR", At(125, -40), trophy, L, 2);
+    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(0, 3), 0.8f, L, 2);
+    w->Replay = MakeButton(replay, root, At(0, 100), art);
+    w->FeedBack = MakeButton(feedback, root, At(0, 192), art);
+    return root;
+  });
+}
+
+engine::Template LevelComplete_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  const art::TexturePtr panel = art::MakePanel(420, 540, Cream());
+  const art::TexturePtr well = art::MakePanel(360, 190, Ribbon(art::Hex(0xF3C77E)));
+  const art::TexturePtr star = art::MakeIcon(art::Icon::kStar, 58);
+  const art::TexturePtr bigStar = art::MakeIcon(art::Icon::kStar, 76);
+  const std::string L = kWindowLayer;
+  const engine::Template next =
+      ButtonTemplate(art, Button("NextLevel", 290, 80, art::kButtonGreen, art::Icon::kPlay, L));
+  const engine::Template rank =
+      ButtonTemplate(art, Button("Rank", 180, 66, art::kButtonBlue, art::Icon::kLeaderboard, L));
+  const engine::Template feedback =
+      ButtonTemplate(art, Button("FeedBack", 180, 66, art::kButtonPurple, art::Icon::kFeedback, L));
+  return engine::Template("LevelCompleteWin", [=, &art](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("LevelCompleteWin", parent);
+    LevelCompleteWin* w = root->AddComponent<LevelCompleteWin>();
+    w->UFont_link = label;
+    AddShade(s, root, L);
+    Piece(s, root, "Panel", At(0, 20), panel, L, 0);
+    Title(s, root, label, "Title", At(0, -250), 320, art::kButtonGreen, "LEVEL CLEAR!", L);
+    Piece(s, root, "StarL", At(-70, -185), star, L, 1);
+    Piece(s, root, "StarC", At(0, -195), bigStar, L, 1);
+    Piece(s, root, "StarR", At(70, -185), star, L, 1);
+    Piece(s, root, "ScoreWell", At(0, -60), well, L, 1);
+    w->BounsTxt = Anchor(s, root, "BounsTxt", At(-75, -120));
+    w->TimeBounsNum = MakeCounter(art, root, "TimeBounsNum", At(110, -120), 0.7f, L, 2);
+    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(-75, -62));
+    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(110, -62), 0.7f, L, 2);
+    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(-75, -4));
+    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(110, -4), 0.7f, L, 2);
+    w->NextLevel = MakeButton(next, root, At(0, 95), art);
+    w->Rank = MakeButton(rank, root, At(-96, 190), art);
+    w->FeedBack = MakeButton(feedback, root, At(96, 190), art);
+    return root;
+  });
+}
+
+engine::Template Shop_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  const art::TexturePtr panel = art::MakePanel(450, 420, Cream());
+  const art::TexturePtr gem = art::MakeIcon(art::Icon::kGem, 110);
+  const art::TexturePtr bag = art::MakeIcon(art::Icon::kShopBag, 64);
+  const std::string L = kShopLayer;
+  const engine::Template go =
+      ButtonTemplate(art, Button("Go", 250, 78, art::kButtonGreen, art::Icon::kPlay, L));
+  const engine::Template close =
+      ButtonTemplate(art, Button("Close", 250, 70, art::kButtonOrange, art::Icon::kCross, L));
+  return engine::Template("Shop", [=, &art](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("Shop", parent);
+    Shop* w = root->AddComponent<Shop>();
+    w->UFont_link = label;
+    AddShade(s, root, L);
+    Piece(s, root, "Panel", At(0, 10), panel, L, 0);
+    Title(s, root, label, "Title", At(0, -195), 300, art::kButtonPurple, "FREE GEMS", L);
+    Piece(s, root, "Gem", At(0, -95), gem, L, 1);
+    Piece(s, root, "Bag", At(70, -65), bag, L, 2);
+    w->Msg = Anchor(s, root, "Msg", At(0, 0));
+    w->Go = MakeButton(go, root, At(0, 85), art);
+    w->Close = MakeButton(close, root, At(0, 170), art);
+    return root;
+  });
+}
+
+engine::Template Nomore_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  art::PanelStyle style = Ribbon(art::Hex(0x3B4B8F));
+  style.radius = 30;
+  const art::TexturePtr panel = art::MakePanel(400, 110, style);
+  const art::TexturePtr icon = art::MakeIcon(art::Icon::kRefresh, 56);
+  return engine::Template("NoMoreLink", [=](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("NoMoreLink", parent);
+    NoMoreLink* w = root->AddComponent<NoMoreLink>();
+    w->UFont_link = label;
+    Piece(s, root, "Panel", At(0, 0), panel, kBannerLayer, 0);
+    Piece(s, root, "Shuffle", At(-160, 0), icon, kBannerLayer, 1);
+    w->NoMoreTxt = Anchor(s, root, "NoMoreTxt", At(22, 0));
+    return root;
+  });
+}
+
+engine::Template LevelTip_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  art::PanelStyle style = Ribbon(art::kButtonOrange);
+  style.radius = 40;
+  const art::TexturePtr panel = art::MakePanel(380, 120, style);
+  const art::TexturePtr star = art::MakeIcon(art::Icon::kStar, 54);
+  return engine::Template("LevelTip", [=, &art](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("LevelTip", parent);
+    LevelTipScript* w = root->AddComponent<LevelTipScript>();
+    w->UFont_link = label;
+    Piece(s, root, "Panel", At(0, 0), panel, kBannerLayer, 0);
+    Piece(s, root, "StarL", At(-190, -40), star, kBannerLayer, 2);
+    Piece(s, root, "StarR", At(190, 40), star, kBannerLayer, 2);
+    w->LevelTxt = Anchor(s, root, "LevelTxt", At(-55, 0));
+    w->LevelNum = MakeCounter(art, root, "LevelNum", At(55, 0), 1, kBannerLayer, 1, 3, "left");
+    return root;
+  });
+}
+
+engine::Template TxtTip_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  const std::vector<std::string> texts = {"NOT ENOUGH GEMS!", "THE SHOP IS CLOSED NOW"};
+  std::vector<engine::Template> pictures;
+  std::vector<float> widths;
+  for (const std::string& text : texts) {
+    pictures.push_back(engine::Template("TipText", [=](engine::Scene& s, SceneObject* parent) {
+      SceneObject* o = s.Create("TipText", parent);
+      Text(label, o, text, 1, 0.9f, kTopLayer, 6);
+      return o;
+    }));
+    widths.push_back(TextWidth(art, text, 1, 0.9f) + 8);
+  }
+  // One pill cut in three: caps of 25 and a middle of 10 design pixels that stretches.
+  art::PanelStyle style;
+  style.top = art::Hex(0x35406E, 0.92f);
+  style.bottom = art::Hex(0x1D2447, 0.92f);
+  style.border = art::Hex(0xFFFFFF, 0.85f);
+  style.radius = 26;
+  style.borderWidth = 3;
+  const art::TexturePtr pill = art::MakePanel(60, 56, style);
+  return engine::Template("TxtTip", [=](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("TxtTip", parent);
+    TxtTip* w = root->AddComponent<TxtTip>();
+    w->txt = pictures;
+    w->widths = widths;
+    w->hideTime = IntervalTimer::TimerTemplate();
+    auto cut = [&](const std::string& name, float x0, float wpx) {
+      SceneObject* o = Piece(s, root, name, At(0, 0), pill, kTopLayer, 5);
+      o->renderer()->sprite.rect = {art::Px(x0), 0, art::Px(wpx), art::Px(56)};
+      return o;
+    };
+    w->leftObj = cut("Left", 0, 25);
+    w->centerObj = cut("Center", 25, 10);
+    w->rightObj = cut("Right", 35, 25);
+    return root;
+  });
+}
+
+engine::Template record_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  art::PanelStyle style = Ribbon(art::Hex(0xFFC61A));
+  style.radius = 30;
+  const art::TexturePtr badge = art::MakePanel(300, 80, style);
+  const art::TexturePtr star = art::MakeIcon(art::Icon::kStar, 50);
+  return engine::Template("newRecord", [=](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("newRecord", parent);
+    newRecord* r = root->AddComponent<newRecord>();
+    r->UFont_link = label;
+    Piece(s, root, "Badge", At(0, 0), badge, kTopLayer, 1);
+    Piece(s, root, "StarL", At(-150, -10), star, kTopLayer, 3);
+    Piece(s, root, "StarR", At(150, -10), star, kTopLayer, 3);
+    r->recordTxt = Anchor(s, root, "recordTxt", At(0, 0));
+    return root;
+  });
+}
+
+engine::Template TipWindow_link(const art::ArtSet& art) {
+  const engine::Template label = LabelTemplate(art);
+  const std::vector<std::vector<std::string>> contents = {
+      {"TAP TWO SAME TILES", "TO LINK THEM"}, {"GEMS BUY HINTS,", "SHUFFLES AND", "THE HAMMER"}};
+  std::vector<engine::Template> tips;
+  std::vector<int> rows;
+  for (const auto& lines : contents) {
+    tips.push_back(engine::Template("TipContent", [=](engine::Scene& s, SceneObject* parent) {
+      SceneObject* o = s.Create("TipContent", parent);
+      const float first = (static_cast<float>(lines.size()) - 1) * 13;
+      for (size_t i = 0; i < lines.size(); ++i)
+        Text(label, Anchor(s, o, "Row", At(0, -first + 26.0f * i)), lines[i], 1, 0.75f, kTopLayer,
+             3);
+      return o;
+    }));
+    rows.push_back(static_cast<int>(lines.size()));
+  }
+  // A flat balloon cut in three: top 45, middle 114 (stretches), bottom 33 design pixels.
+  art::PanelStyle style;
+  style.top = style.bottom = art::Hex(0x2B6FD6);
+  style.border = art::Hex(0xFFFFFF);
+  style.radius = 20;
+  style.borderWidth = 4;
+  const art::TexturePtr box = art::MakePanel(300, 192, style);
+  const art::TexturePtr arrow = art::MakeIcon(art::Icon::kPlay, 55);
+  const engine::Template close = ButtonTemplate(
+      art, Round("CloseButton", 44, art::kButtonOrange, art::Icon::kCross, kTopLayer));
+  return engine::Template("TipWindow", [=, &art](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("TipWindow", parent);
+    TipWIndowsScript* w = root->AddComponent<TipWIndowsScript>();
+    w->Tip_link = tips;
+    w->Tip_row = rows;
+    SceneObject* info = Anchor(s, root, "TipInfo", At(0, 0));
+    w->TipInfo = info;
+    auto cut = [&](const std::string& name, float y0, float h) {
+      SceneObject* o = Piece(s, info, name, At(0, 0), box, kTopLayer, 2);
+      o->renderer()->sprite.rect = {0, art::Px(y0), art::Px(300), art::Px(h)};
+      return o;
+    };
+    w->Top_BG = cut("Top_BG", 0, 45);
+    w->Center_BG = cut("Center_BG", 45, 114);
+    w->Buttom_BG = cut("Buttom_BG", 159, 33);
+    w->CloseButton = MakeButton(close, info, At(0, 0), art);
+    w->Arrow_link = engine::Template("Arrow", [arrow](engine::Scene& s, SceneObject* parent) {
+      SceneObject* o = s.Create("Arrow", parent);
+      Picture(*o, arrow, kTopLayer, 4);
+      return o;
+    });
+    return root;
+  });
+}
+
+engine::Template PauseWin_link() { return PauseWin_link(art::Art()); }
+engine::Template GameOverWin_link() { return GameOverWin_link(art::Art()); }
+engine::Template LevelComplete_link() { return LevelComplete_link(art::Art()); }
+engine::Template Shop_link() { return Shop_link(art::Art()); }
+engine::Template Nomore_link() { return Nomore_link(art::Art()); }
+engine::Template LevelTip_link() { return LevelTip_link(art::Art()); }
+engine::Template TxtTip_link() { return TxtTip_link(art::Art()); }
+engine::Template record_link() { return record_link(art::Art()); }
+engine::Template TipWindow_link() { return TipWindow_link(art::Art()); }
+
+}  // namespace templates

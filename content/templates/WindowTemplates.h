@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "content/art/ArtLibrary.h"
+#include "engine/Template.h"
+
+namespace templates {
+
+// Sorting layers of the windows: the game screen's dialogs, the shop, the banners over them.
+inline constexpr const char* kWindowLayer = "window";
+inline constexpr const char* kShopLayer = "win";
+inline constexpr const char* kBannerLayer = "LevelTip";
+inline constexpr const char* kTopLayer = "wintop";
+
+// The text tip's text numbers.
+inline constexpr int kTipNoGems = 0;
+inline constexpr int kTipShopLater = 1;
+
+// Each window on a rounded panel laid out in the 480 x 800 design space, centred on its object;
+// the opener makes it a child of the page at the page's origin and calls its init.
+// PauseWin_link: the pause window (PauseWin).
+engine::Template PauseWin_link(const art::ArtSet& art);
+engine::Template PauseWin_link();
+// GameOverWin_link: the game over window (GameOverWin).
+engine::Template GameOverWin_link(const art::ArtSet& art);
+engine::Template GameOverWin_link();
+// LevelComplete_link: the level complete window (LevelCompleteWin).
+engine::Template LevelComplete_link(const art::ArtSet& art);
+engine::Template LevelComplete_link();
+// Shop_link: the gem offer (Shop).
+engine::Template Shop_link(const art::ArtSet& art);
+engine::Template Shop_link();
+// Nomore_link: the "No More Link" notice (NoMoreLink).
+engine::Template Nomore_link(const art::ArtSet& art);
+engine::Template Nomore_link();
+// LevelTip_link: the level-start banner (LevelTipScript).
+engine::Template LevelTip_link(const art::ArtSet& art);
+engine::Template LevelTip_link();
+// TxtTip_link: the short text tip (TxtTip) with its text pictures and their widths.
+engine::Template TxtTip_link(const art::ArtSet& art);
+engine::Template TxtTip_link();
+// record_link: the "New Record" badge (newRecord).
+engine::Template record_link(const art::ArtSet& art);
+engine::Template record_link();
+// The help balloon (TipWIndowsScript) with two help contents.
+engine::Template TipWindow_link(const art::ArtSet& art);
+engine::Template TipWindow_link();
+
+// The laid-out width in design pixels of a bitmap-font text.
+float TextWidth(const art::ArtSet& art, const std::string& text, int style, float scale = 1);
+
+}  // namespace templates

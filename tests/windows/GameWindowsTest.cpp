@@ -1,0 +1,292 @@
+#include <functional>
+
+#include "WindowArt.h"
+#include "WindowsFixture.h"
+#include "content/templates/WindowTemplates.h"
+#include "display/GameButton.h"
+#include "windows/GameOverWin.h"
+#include "windows/LevelCompleteWin.h"
+#include "windows/LevelTipScript.h"
+#include "windows/NoMoreLink.h"
+#include "windows/PauseWin.h"
+#include "windows/Shop.h"
+#include "windows/TxtTip.h"
+
+using namespace engine;
+
+namespace {
+
+// The game's windows built from their templates, opened on the fake page as the game screen
+// opens them.
+class GameWindowsTest : public WindowsFixture {
+ protected:
+  void SetUp() override {
+    WindowsFixture::SetUp();
+    host->addEventListener("LevelTip_Close", EventHandlerFunction::Free("tipClosed", [this] {
+                             host->calls.push_back({"LevelTip_Close", Clock::Now()});
+                           }));
+  }
+
+  template <class W>
+  W* Make(const Template& link) {
+    SceneObject* o = link.Instantiate(page);
+    W* w = o->GetComponent<W>();
+    w->Game = host;
+    return w;
+  }
+
+  // Opens window kind `kind` and answers the button of that name (or nullptr).
+  WindowsBase* Open(const std::string& kind) {
+    const art::ArtSet& art = WindowArt();
+    if (kind == "PauseWin") {
+      auto* w = Make<PauseWin>(templates::PauseWin_link(art));
+      w->init();
+      return w;
+    }
+    if (kind == "Shop") {
+      auto* w = Make<Shop>(templates::Shop_link(art));
+      w->init();
+      return w;
+    }
+    if (kind == "GameOverWin") {
+      auto* w = Make<GameOverWin>(templates::GameOverWin_link(art));
+      w->init(3, 1234);
+      return w;
+    }
+    if (kind == "LevelCompleteWin") {
+      auto* w = Make<LevelCompleteWin>(templates::LevelComplete_link(art));
+      w->init(1, 250, 4000, 9000);
+      return w;
+    }
+    if (kind == "NoMoreLink") {
+      auto* w = Make<NoMoreLink>(templates::Nomore_link(art));
+      w->init();
+      return w;
+    }
+    if (kind == "LevelTipScript") {
+      SceneObject* o = templates::LevelTip_link(art).Instantiate(page);
+      auto* w = o->GetComponent<LevelTipScript>();
+      w->init(7);
+      w->Game = host;  // the game screen sets it right after init
+      return w;
+    }
+    return nullptr;
+  }
+
+  static GameButton* ButtonOf(WindowsBase* w, const std::string& name) {
+    SceneObject* o = w->gameObject().FindDeep(name);
+    return o ? o->GetComponent<GameButton>() : nullptr;
+  }
+
+  void Press(GameButton* b) {
+    Vec3 p = b->gameObject().position();
+    runner.Tap({p.x, p.y});
+  }
+};
+
+struct ResultCase {
+  std::string label;
+  std::string window;
+  std::string button;  // empty: the window closes by itself
+  std::string result;  // what the page hears once the window is fully out
+  double outAfter;     // seconds from the press (or from the opening) to the result
+};
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.label; }
+
+class WindowResultTest : public GameWindowsTest,
+                         public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(WindowResultTest, ThePageHearsTheResultOnceWhenTheWindowIsFullyOut) {
+  const ResultCase& c = GetParam();
+  WindowsBase* w = Open(c.window);
+  ASSERT_NE(w, nullptr);
+  double from = 0;
+  if (!c.button.empty()) {
+    RunUntil(1.0);
+    GameButton* b = ButtonOf(w, c.button);
+    ASSERT_NE(b, nullptr);
+    Press(b);
+    from = Clock::Now() - 0.01;  // released in the second frame of the tap
+    EXPECT_EQ(host->Count("sound"), 1);
+  }
+  RunUntil(from + c.outAfter - 0.03);
+  for (const std::string& r : host->Results()) EXPECT_NE(r, c.result) << "heard before it was out";
+  RunUntil(from + c.outAfter + 0.02);
+  EXPECT_EQ(host->Count(c.result), 1);
+  RunUntil(from + c.outAfter + 2);
+  EXPECT_EQ(host->Count(c.result), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowResultTest,
+    ::testing::Values(
+        ResultCase{"pause_resume", "PauseWin", "Resume", "PauseWinCloseHandle:Resume", 0.5},
+        ResultCase{"pause_menu", "PauseWin", "Menu", "PauseWinCloseHandle:Menu", 0.5},
+        ResultCase{"shop_go", "Shop", "Go", "CloseShopWin:app", 0.5},
+        ResultCase{"shop_close", "Shop", "Close", "CloseShopWin:close", 0.5},
+        ResultCase{"game_over", "GameOverWin", "Replay", "GameOverWin_out", 0.5},
+        ResultCase{"level_complete", "LevelCompleteWin", "NextLevel", "LevelComplete_Out", 0.5},
+        ResultCase{"no_more_link", "NoMoreLink", "", "CloseNoMore", 0.4 + 0.8 + 0.4},
+        ResultCase{"level_tip", "LevelTipScript", "", "LevelTip_Close", 0.25 + 1.5 + 0.1 + 0.25}),
+    [](const auto& info) { return info.param.label; });
+
+struct DeadCase {
+  std::string label;
+  std::string window;
+  std::string button;
+  bool worksWhileMoving;
+};
+void PrintTo(const DeadCase& c, std::ostream* os) { *os << c.label; }
+
+class ButtonsWhileMovingTest : public GameWindowsTest,
+                               public ::testing::WithParamInterface<DeadCase> {};
+
+TEST_P(ButtonsWhileMovingTest, OnlySomeButtonsWorkBeforeTheWindowIsIn) {
+  const DeadCase& c = GetParam();
+  WindowsBase* w = Open(c.window);
+  GameButton* b = ButtonOf(w, c.button);
+  ASSERT_NE(b, nullptr);
+  RunUntil(0.2);
+  Press(b);
+  EXPECT_EQ(host->Count("sound"), c.worksWhileMoving ? 1 : 0);
+  RunUntil(1.0);
+  Press(b);
+  EXPECT_EQ(host->Count("sound"), c.worksWhileMoving ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ButtonsWhileMovingTest,
+    ::testing::Values(DeadCase{"game_over_replay", "GameOverWin", "Replay", false},
+                      DeadCase{"game_over_feedback", "GameOverWin", "FeedBack", true},
+                      DeadCase{"complete_next", "LevelCompleteWin", "NextLevel", false},
+                      DeadCase{"complete_rank", "LevelCompleteWin", "Rank", false},
+                      DeadCase{"complete_feedback", "LevelCompleteWin", "FeedBack", true},
+                      DeadCase{"shop_go", "Shop", "Go", false},
+                      DeadCase{"shop_close", "Shop", "Close", false},
+                      DeadCase{"pause_resume", "PauseWin", "Resume", true}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(GameWindowsTest, FeedbackAndRankingLeaveTheWindowOpen) {
+  WindowsBase* w = Open("LevelCompleteWin");
+  RunUntil(1.0);
+  Press(ButtonOf(w, "FeedBack"));
+  Press(ButtonOf(w, "Rank"));
+  RunUntil(3.0);
+  EXPECT_EQ(host->Count("FeedBackHandle"), 1);
+  EXPECT_EQ(host->Count("LevelComplete_Out"), 0);
+  EXPECT_TRUE(WindowsBase::Contain(w->Id));
+}
+
+TEST_F(GameWindowsTest, TheShopTellsOnlyTheGameScreen) {
+  host->gameScreen = false;
+  WindowsBase* w = Open("Shop");
+  RunUntil(1.0);
+  Press(ButtonOf(w, "Go"));
+  RunUntil(2.0);
+  EXPECT_EQ(host->Count("CloseShopWin:app"), 0);
+}
+
+TEST_F(GameWindowsTest, PauseSwitchesShowTheirCrossExactlyWhileOff) {
+  GameData::sound = true;
+  GameData::music = false;
+  auto* w = static_cast<PauseWin*>(Open("PauseWin"));
+  EXPECT_FALSE(w->SoundX->activeSelf());
+  EXPECT_TRUE(w->MusicX->activeSelf());
+  RunUntil(1.0);
+
+  Press(w->SoundButton.get());
+  EXPECT_FALSE(GameData::sound);
+  EXPECT_TRUE(w->SoundX->activeSelf());
+  EXPECT_EQ(host->Count("SoundSelectHandle"), 1);
+  Press(w->SoundButton.get());
+  EXPECT_TRUE(GameData::sound);
+  EXPECT_FALSE(w->SoundX->activeSelf());
+
+  Press(w->MusicButton.get());
+  EXPECT_TRUE(GameData::music);
+  EXPECT_FALSE(w->MusicX->activeSelf());
+  EXPECT_EQ(host->Count("MusicSelectHandle"), 1);
+  EXPECT_EQ(host->Count("sound"), 3);
+}
+
+TEST_F(GameWindowsTest, PauseHidesFeedbackAndSocialWithoutAds) {
+  for (int ads : {0, 1}) {
+    SCOPED_TRACE(ads);
+    GameData::InAdShow = ads;
+    auto* w = static_cast<PauseWin*>(Open("PauseWin"));
+    EXPECT_EQ(w->FeedBackBtn->gameObject().activeSelf(), ads != 0);
+    EXPECT_EQ(w->FaceBookBtn->gameObject().activeSelf(), ads != 0);
+    w->Dispose();
+  }
+}
+
+TEST_F(GameWindowsTest, PauseAsksForAPopupAndTheBannerOnceInAndHidesTheBannerOnDispose) {
+  auto* w = static_cast<PauseWin*>(Open("PauseWin"));
+  RunUntil(0.45);
+  EXPECT_TRUE(host->Results().empty());
+  RunUntil(0.55);
+  EXPECT_EQ(host->Count("showTuijianApp") + host->Count("ShowPopUpRate"), 1);
+  EXPECT_EQ(host->Count("ShowFlowAds"), 1);
+  w->Dispose();
+  EXPECT_EQ(host->Count("HideFlowAds"), 1);
+}
+
+TEST_F(GameWindowsTest, PauseControlsKeepTheirDesignPlaceOnTallScreens) {
+  ScreenAdaptation::clip_height = 0.4f;
+  auto* w = static_cast<PauseWin*>(Open("PauseWin"));
+  RunUntil(1.0);
+  EXPECT_NEAR(w->gameObject().position().y, 0.4f, 1e-5);
+  EXPECT_NEAR(w->MusicButton->gameObject().position().y, 1.2f, 1e-5);     // design y -120
+  EXPECT_NEAR(w->Resume->gameObject().position().y, 0.4f + 0.05f, 1e-5);  // lifted with it
+}
+
+TEST_F(GameWindowsTest, LevelCompleteAsksForPopupsOnlyAfterLevelOne) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    host->calls.clear();
+    auto* w = Make<LevelCompleteWin>(templates::LevelComplete_link(WindowArt()));
+    w->init(level, 0, 0, 0);
+    RunUntil(Clock::Now() + 1.0);
+    EXPECT_EQ(host->Count("showTuijianApp") + host->Count("ShowPopUpRate"), level > 1 ? 1 : 0);
+    w->Dispose();
+  }
+}
+
+class TxtTipTest : public GameWindowsTest {
+ protected:
+  TxtTip* OpenTip(int text) {
+    SceneObject* o = templates::TxtTip_link(WindowArt()).Instantiate(page);
+    auto* tip = o->GetComponent<TxtTip>();
+    tip->Id = 25;
+    tip->init(text);
+    return tip;
+  }
+};
+
+TEST_F(TxtTipTest, ShowsForItsTimeThenDisposesItself) {
+  TxtTip* tip = OpenTip(0);
+  Ref<SceneObject> obj(&tip->gameObject());
+  Ref<IntervalTimer> timer = tip->DimissTime;
+  ASSERT_TRUE(timer);
+  EXPECT_EQ(timer->gameObject().name(), "Timer_1");
+  EXPECT_TRUE(WindowsBase::Contain(25));
+  RunUntil(0.4 + 1.3 + 0.4 - 0.03);
+  EXPECT_TRUE(obj);
+  EXPECT_TRUE(WindowsBase::Contain(25));
+  RunUntil(0.4 + 1.3 + 0.4 + 0.03);
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(timer);
+  EXPECT_FALSE(WindowsBase::Contain(25));
+  EXPECT_EQ(WindowsBase::Ids.size(), 20u);
+}
+
+TEST_F(TxtTipTest, TheCapsSitJustOutsideTheStretchedMiddle) {
+  TxtTip* tip = OpenTip(0);
+  RunUntil(0.5);
+  const float w = tip->widths[0];
+  EXPECT_NEAR(tip->centerObj->localScale().x, w / tip->center_width, 1e-5);
+  EXPECT_NEAR(tip->leftObj->position().x, -(w + tip->left_width) / 200, 1e-5);
+  EXPECT_NEAR(tip->rightObj->position().x, (w + tip->right_width) / 200, 1e-5);
+}
+
+}  // namespace
