@@ -65,6 +65,36 @@ void Text(const engine::Template& label, SceneObject* parent, const std::string&
   }
 }
 
+// A label whose help-line glyphs are condensed by `factor`, for a long line on a narrow panel:
+// each glyph sits in a holder the label scales, drawn in the given layer.
+engine::Template SmallPrintLabel(const art::ArtSet& art, float factor, const std::string& layer,
+                                 int order) {
+  std::vector<engine::Template> fonts1;
+  for (const art::Glyph& g : art.fonts1) {
+    art::TexturePtr texture = g.texture;
+    fonts1.push_back(engine::Template("Glyph", [=](engine::Scene& s, SceneObject* parent) {
+      SceneObject* holder = s.Create("Glyph", parent);
+      SceneObject* o = s.Create("Picture", holder);
+      o->SetLocalScale({factor, factor, 1});
+      Picture(*o, texture, layer, order);
+      return holder;
+    }));
+  }
+  std::vector<float> sizes1 = GlyphSizes(art, 1);
+  for (float& w : sizes1) w *= factor;
+  const std::vector<engine::Template> fonts = GlyphTemplates(art, 0);
+  const std::vector<float> sizes = GlyphSizes(art, 0);
+  return engine::Template("Label", [=](engine::Scene& s, SceneObject* parent) {
+    SceneObject* o = s.Create("Label", parent);
+    UFont* label = o->AddComponent<UFont>();
+    label->Fonts = fonts;
+    label->Sizes = sizes;
+    label->Fonts1 = fonts1;
+    label->Sizes1 = sizes1;
+    return o;
+  });
+}
+
 // A screen-wide shade behind a dialog, so the board behind reads as paused.
 art::TexturePtr Shade() {
   static const art::TexturePtr t = [] {
@@ -111,7 +141,7 @@ ButtonSetup Button(const std::string& name, float w, float h, art::Rgba colour,
   b.colour = colour;
   b.icon = icon;
   b.iconSize = h * 0.58f;
-  b.iconOffset = {-w * 0.5f + h * 0.55f, -2};
+  b.iconOffset = {-w * 0.5f + b.iconSize * 0.5f + 10, -2};
   b.sortingLayer = layer;
   b.sortingOrder = 1;
   b.Anim_type = 1;
@@ -184,9 +214,9 @@ engine::Template PauseWin_link(const art::ArtSet& art) {
   const engine::Template sound =
       ButtonTemplate(art, Round("SoundButton", 92, art::kButtonBlue, art::Icon::kSpeaker, L));
   const engine::Template resume =
-      ButtonTemplate(art, Button("Resume", 270, 78, art::kButtonGreen, art::Icon::kPlay, L));
+      ButtonTemplate(art, Button("Resume", 310, 78, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template menu =
-      ButtonTemplate(art, Button("Menu", 270, 78, art::kButtonOrange, art::Icon::kRefresh, L));
+      ButtonTemplate(art, Button("Menu", 310, 78, art::kButtonOrange, art::Icon::kRefresh, L));
   const engine::Template feedback =
       ButtonTemplate(art, Round("FeedBackBtn", 74, art::kButtonPurple, art::Icon::kFeedback, L));
   const engine::Template social =
@@ -218,9 +248,9 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
   const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 44);
   const std::string L = kWindowLayer;
   const engine::Template replay =
-      ButtonTemplate(art, Button("Replay", 270, 78, art::kButtonGreen, art::Icon::kRefresh, L));
+      ButtonTemplate(art, Button("Replay", 310, 78, art::kButtonGreen, art::Icon::kRefresh, L));
   const engine::Template feedback =
-      ButtonTemplate(art, Button("FeedBack", 270, 70, art::kButtonPurple, art::Icon::kFeedback, L));
+      ButtonTemplate(art, Button("FeedBack", 340, 70, art::kButtonPurple, art::Icon::kFeedback, L));
   return engine::Template("GameOverWin", [=, &art](engine::Scene& s, SceneObject* parent) {
     SceneObject* root = s.Create("GameOverWin", parent);
     GameOverWin* w = root->AddComponent<GameOverWin>();
@@ -232,8 +262,8 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
     w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(0, -135));
     w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(0, -92), 1, L, 2);
     w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(0, -40));
-    Piece(s, root, "TrophyL", At(-125, -40), trophy, L, 2);
-    Piece(s, root, "TrophyR", At(125, -40), trophy, L, 2);
+    Piece(s, root, "TrophyL", At(-138, -40), trophy, L, 2);
+    Piece(s, root, "TrophyR", At(138, -40), trophy, L, 2);
     w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(0, 3), 0.8f, L, 2);
     w->Replay = MakeButton(replay, root, At(0, 100), art);
     w->FeedBack = MakeButton(feedback, root, At(0, 192), art);
@@ -243,51 +273,51 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
 
 engine::Template LevelComplete_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
-  const art::TexturePtr panel = art::MakePanel(420, 540, Cream());
-  const art::TexturePtr well = art::MakePanel(360, 190, Ribbon(art::Hex(0xF3C77E)));
+  const art::TexturePtr panel = art::MakePanel(420, 600, Cream());
+  const art::TexturePtr well = art::MakePanel(384, 190, Ribbon(art::Hex(0xF3C77E)));
   const art::TexturePtr star = art::MakeIcon(art::Icon::kStar, 58);
   const art::TexturePtr bigStar = art::MakeIcon(art::Icon::kStar, 76);
   const std::string L = kWindowLayer;
   const engine::Template next =
-      ButtonTemplate(art, Button("NextLevel", 290, 80, art::kButtonGreen, art::Icon::kPlay, L));
+      ButtonTemplate(art, Button("NextLevel", 310, 78, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template rank =
-      ButtonTemplate(art, Button("Rank", 180, 66, art::kButtonBlue, art::Icon::kLeaderboard, L));
+      ButtonTemplate(art, Button("Rank", 340, 66, art::kButtonBlue, art::Icon::kLeaderboard, L));
   const engine::Template feedback =
-      ButtonTemplate(art, Button("FeedBack", 180, 66, art::kButtonPurple, art::Icon::kFeedback, L));
+      ButtonTemplate(art, Button("FeedBack", 340, 66, art::kButtonPurple, art::Icon::kFeedback, L));
   return engine::Template("LevelCompleteWin", [=, &art](engine::Scene& s, SceneObject* parent) {
     SceneObject* root = s.Create("LevelCompleteWin", parent);
     LevelCompleteWin* w = root->AddComponent<LevelCompleteWin>();
     w->UFont_link = label;
     AddShade(s, root, L);
-    Piece(s, root, "Panel", At(0, 20), panel, L, 0);
-    Title(s, root, label, "Title", At(0, -250), 320, art::kButtonGreen, "LEVEL CLEAR!", L);
-    Piece(s, root, "StarL", At(-70, -185), star, L, 1);
-    Piece(s, root, "StarC", At(0, -195), bigStar, L, 1);
-    Piece(s, root, "StarR", At(70, -185), star, L, 1);
-    Piece(s, root, "ScoreWell", At(0, -60), well, L, 1);
-    w->BounsTxt = Anchor(s, root, "BounsTxt", At(-75, -120));
-    w->TimeBounsNum = MakeCounter(art, root, "TimeBounsNum", At(110, -120), 0.7f, L, 2);
-    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(-75, -62));
-    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(110, -62), 0.7f, L, 2);
-    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(-75, -4));
-    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(110, -4), 0.7f, L, 2);
-    w->NextLevel = MakeButton(next, root, At(0, 95), art);
-    w->Rank = MakeButton(rank, root, At(-96, 190), art);
-    w->FeedBack = MakeButton(feedback, root, At(96, 190), art);
+    Piece(s, root, "Panel", At(0, 30), panel, L, 0);
+    Title(s, root, label, "Title", At(0, -270), 320, art::kButtonGreen, "LEVEL CLEAR!", L);
+    Piece(s, root, "StarL", At(-70, -205), star, L, 1);
+    Piece(s, root, "StarC", At(0, -215), bigStar, L, 1);
+    Piece(s, root, "StarR", At(70, -205), star, L, 1);
+    Piece(s, root, "ScoreWell", At(0, -80), well, L, 1);
+    w->BounsTxt = Anchor(s, root, "BounsTxt", At(-65, -140));
+    w->TimeBounsNum = MakeCounter(art, root, "TimeBounsNum", At(122, -140), 0.7f, L, 2);
+    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(-65, -82));
+    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(122, -82), 0.7f, L, 2);
+    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(-65, -24));
+    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(122, -24), 0.7f, L, 2);
+    w->NextLevel = MakeButton(next, root, At(0, 70), art);
+    w->Rank = MakeButton(rank, root, At(0, 158), art);
+    w->FeedBack = MakeButton(feedback, root, At(0, 236), art);
     return root;
   });
 }
 
 engine::Template Shop_link(const art::ArtSet& art) {
-  const engine::Template label = LabelTemplate(art);
+  const engine::Template label = SmallPrintLabel(art, 0.86f, kShopLayer, 2);
   const art::TexturePtr panel = art::MakePanel(450, 420, Cream());
   const art::TexturePtr gem = art::MakeIcon(art::Icon::kGem, 110);
   const art::TexturePtr bag = art::MakeIcon(art::Icon::kShopBag, 64);
   const std::string L = kShopLayer;
   const engine::Template go =
-      ButtonTemplate(art, Button("Go", 250, 78, art::kButtonGreen, art::Icon::kPlay, L));
+      ButtonTemplate(art, Button("Go", 310, 78, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template close =
-      ButtonTemplate(art, Button("Close", 250, 70, art::kButtonOrange, art::Icon::kCross, L));
+      ButtonTemplate(art, Button("Close", 310, 70, art::kButtonOrange, art::Icon::kCross, L));
   return engine::Template("Shop", [=, &art](engine::Scene& s, SceneObject* parent) {
     SceneObject* root = s.Create("Shop", parent);
     Shop* w = root->AddComponent<Shop>();
@@ -351,7 +381,7 @@ engine::Template TxtTip_link(const art::ArtSet& art) {
       Text(label, o, text, 1, 0.9f, kTopLayer, 6);
       return o;
     }));
-    widths.push_back(TextWidth(art, text, 1, 0.9f) + 8);
+    widths.push_back(TextWidth(art, text, 1, 0.9f) + 16);
   }
   // One pill cut in three: caps of 25 and a middle of 10 design pixels that stretches.
   art::PanelStyle style;
