@@ -6,11 +6,20 @@
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "engine/Template.h"
+#include "events/EventHandlerFunction.h"
 
-// The base of the pages: the link to the scene controller and the page number it gave. This is
-// the part the game screen needs; the switches, the feedback buttons and the popups build on it.
+class GameButton;
+class GameControl;
+
+// The base of the four pages: the link to the scene controller and the page number it gave, the
+// music and sound switches, the feedback and social-page buttons, and the rating, thanks and
+// recommendation popups with their pacing.
 class PageInterface : public AdapteInterface {
  public:
+  // Seconds that must pass between two rating prompts, and between two recommendations.
+  static int PopRateTime;
+  static int PopTuiTime;
+
   // PageName "PageInterface".
   PageInterface();
 
@@ -18,6 +27,32 @@ class PageInterface : public AdapteInterface {
   void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX);
   // Drops the controller and destroys the page's object (with its children).
   void Dispose();
+  // The scene controller as a GameControl; nullptr when there is none.
+  GameControl* control() const;
+  // Mutes or unmutes the controller's music player after GameData.music.
+  void MusicSelectHandle();
+  // Mutes or unmutes the controller's sound player after GameData.sound.
+  void SoundSelectHandle();
+  // Button sound, then the platform's feedback page.
+  void FeedBackHandle();
+  // Button sound, then the platform's social page.
+  void FaceBookHandle();
+  // Offers the rating prompt (iPhone only); Show skips the random chance.
+  void ShowPopUpRate(bool Show);
+  // Offers the recommendation of another app; Show skips the random chance.
+  void showTuijianApp(bool Show);
+  // The thanks message after a negative answer, unless a popup is open.
+  void ShowThanksPop();
+  // Whether a rating prompt may show now; stores now as its time when it may.
+  bool EnablePopRate();
+  // Whether a recommendation may show now; stores now as its time when it may.
+  bool EnablePopTui();
+  // An app is recommended and has not been viewed yet.
+  bool enableTuijian();
+  // Marks the recommended app viewed and opens its store page.
+  void viewTuijianApp();
+  // Called by the popup once it has closed: disposes it and acts on the answer.
+  void PopUpCloseHandle(const std::string& ButtonName);
 
   // The popup window template; set in the page's template.
   engine::Template PopUp_link;
@@ -31,4 +66,28 @@ class PageInterface : public AdapteInterface {
   engine::Ref<engine::Component> Control;
   // The page number given by the controller.
   int PAGE_INDEX = 0;
+
+ protected:
+  // The button sound, number 1 at volume 1 with no wait, on the controller's sound player.
+  void PlayButtonSound();
+  // A label of UFont_link laid out under holder in "GroundLayer", order 1.
+  static void CreateTxt(const engine::Template& UFont_link, engine::SceneObject* holder, int Sytle,
+                        const std::string& Txt);
+  static void CreateTxt(const engine::Template& UFont_link, const engine::Ref<GameButton>& holder,
+                        int Sytle, const std::string& Txt);
+  static void CreateTxt(const engine::Template& UFont_link,
+                        const engine::Ref<engine::SceneObject>& holder, int Sytle,
+                        const std::string& Txt);
+  // Shows or hides a switch's cross.
+  static void ShowCross(engine::SceneObject* cross, bool show);
+  // Hides a button with its picture and collider.
+  static void HideButton(const engine::Ref<GameButton>& button);
+  // Registers a "mouse_up" handler on a button, when there is one.
+  static void Listen(const engine::Ref<GameButton>& button, const EventHandlerFunction& handler);
+
+ private:
+  // Shows the popup of the named dialog; the popup window has no rows to show yet, so this
+  // only notes the request.
+  void OpenPopup(const std::string& dialog);
+  bool popupOpen() const { return static_cast<bool>(PopupObj); }
 };

@@ -1,0 +1,77 @@
+#include "pages/HelpPage.h"
+
+#include "data/GameData.h"
+#include "display/GameButton.h"
+#include "display/ScreenAdaptation.h"
+#include "events/EventHandlerFunction.h"
+#include "pages/GameControl.h"
+
+void HelpPage::Start() {
+  ShowCross(SoundX.get(), !GameData::sound);
+  ShowCross(MusicX.get(), !GameData::music);
+  CreateTxt(UFont_link, HelpTxt1, 1, "Getting rid of two blocks with");
+  CreateTxt(UFont_link, HelpTxt2, 1, "  the same Fruit by linking them");
+  CreateTxt(UFont_link, HelpTxt3, 1, "with less than 3 lines.");
+  CreateTxt(UFont_link, RefreshTxt, 1, "Refresh, Need 2 Gems");
+  CreateTxt(UFont_link, SearchTxt, 1, "Search, Need 1 Gems");
+  CreateTxt(UFont_link, HammerTxt, 1, "Hammer, Need 1 Gems");
+  CreateTxt(UFont_link, Back, 0, "back");
+  CreateTxt(UFont_link, Play, 0, "Start");
+  Adaptation();
+}
+
+void HelpPage::Adaptation() {
+  if (Adapted) return;
+  if (GameData::InAdShow == 0) {
+    HideButton(FeedBackBtn);
+    HideButton(FaceBookBtn);
+  }
+  Adapted = true;
+  const float c = ScreenAdaptation::clip_height;
+  for (GameButton* button : {Play.get(), Back.get()})
+    if (button) MoveLocalBy(&button->gameObject(), 1.5f * c);
+  MoveLocalBy(Msg.get(), c);
+}
+
+void HelpPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para) {
+  if (init) return;
+  init = true;
+  PageName = "HelpPage";
+  PageInterface::OnInit(game, PAGE_INDEX);
+  Listen(MusicButton, EventHandlerFunction::Of(this, &HelpPage::MusicBtnHandle));
+  Listen(SoundButton, EventHandlerFunction::Of(this, &HelpPage::SoundBtnHandle));
+  Listen(FeedBackBtn, EventHandlerFunction::Of(this, &PageInterface::FeedBackHandle));
+  Listen(FaceBookBtn, EventHandlerFunction::Of(this, &PageInterface::FaceBookHandle));
+  Listen(Play, EventHandlerFunction::Of(this, &HelpPage::PlayHandle));
+  Listen(Back, EventHandlerFunction::Of(this, &HelpPage::BackHandle));
+  // The cross-promotion banner shows at design (60, 60) once it exists.
+}
+
+void HelpPage::Dispose() {
+  PageInterface::Dispose();
+  gameObject().Destroy();
+}
+
+void HelpPage::PlayHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->GoToPage(GameControl::MAIN_INDEX, nullptr);
+}
+
+void HelpPage::BackHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->BackToPage(GameControl::MENU_INDEX, nullptr);
+}
+
+void HelpPage::MusicBtnHandle() {
+  PlayButtonSound();
+  GameData::music = !GameData::music;
+  ShowCross(MusicX.get(), !GameData::music);
+  MusicSelectHandle();
+}
+
+void HelpPage::SoundBtnHandle() {
+  PlayButtonSound();
+  GameData::sound = !GameData::sound;
+  ShowCross(SoundX.get(), !GameData::sound);
+  SoundSelectHandle();
+}

@@ -1,0 +1,82 @@
+#include "pages/HighPage.h"
+
+#include "data/GameData.h"
+#include "display/GameButton.h"
+#include "display/GameScoreScript.h"
+#include "display/ScreenAdaptation.h"
+#include "events/EventHandlerFunction.h"
+#include "pages/GameControl.h"
+
+void HighPage::Start() {
+  ShowCross(SoundX.get(), !GameData::sound);
+  ShowCross(MusicX.get(), !GameData::music);
+  CreateTxt(UFont_link, Back, 0, "back");
+  CreateTxt(UFont_link, Play, 0, "Start");
+  CreateTxt(UFont_link, Rank, 0, "LeardBoard");
+  Adaptation();
+}
+
+void HighPage::Adaptation() {
+  if (Adapted) return;
+  if (GameData::InAdShow == 0) {
+    HideButton(FeedBackBtn);
+    HideButton(FaceBookBtn);
+  }
+  Adapted = true;
+  const float c = ScreenAdaptation::clip_height;
+  for (GameButton* button : {Play.get(), Back.get(), Rank.get()})
+    if (button) MoveLocalBy(&button->gameObject(), 1.5f * c);
+}
+
+void HighPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para) {
+  if (init) return;
+  init = true;
+  PageName = "HighPage";
+  PageInterface::OnInit(game, PAGE_INDEX);
+  if (GameScoreScript* score = HighScoreTxt.get()) {
+    score->init();
+    score->setNumber(GameData::getHighScore(GameData::scoreMode_Index));
+  }
+  Listen(MusicButton, EventHandlerFunction::Of(this, &HighPage::MusicBtnHandle));
+  Listen(SoundButton, EventHandlerFunction::Of(this, &HighPage::SoundBtnHandle));
+  Listen(FeedBackBtn, EventHandlerFunction::Of(this, &PageInterface::FeedBackHandle));
+  Listen(FaceBookBtn, EventHandlerFunction::Of(this, &PageInterface::FaceBookHandle));
+  Listen(Play, EventHandlerFunction::Of(this, &HighPage::PlayHandle));
+  Listen(Back, EventHandlerFunction::Of(this, &HighPage::BackHandle));
+  Listen(Rank, EventHandlerFunction::Of(this, &HighPage::RankHandle));
+  // The cross-promotion banner shows at design (60, 60) once it exists.
+}
+
+void HighPage::Dispose() {
+  PageInterface::Dispose();
+  gameObject().Destroy();
+}
+
+void HighPage::PlayHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->GoToPage(GameControl::MAIN_INDEX, nullptr);
+}
+
+void HighPage::BackHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->BackToPage(GameControl::MENU_INDEX, nullptr);
+}
+
+void HighPage::RankHandle() {
+  PlayButtonSound();
+  GameData::ShowLeaderBoard();
+}
+
+void HighPage::MusicBtnHandle() {
+  PlayButtonSound();
+  GameData::music = !GameData::music;
+  ShowCross(MusicX.get(), !GameData::music);
+  MusicSelectHandle();
+}
+
+void HighPage::SoundBtnHandle() {
+  PlayButtonSound();
+  GameData::sound = !GameData::sound;
+  ShowCross(SoundX.get(), !GameData::sound);
+  SoundSelectHandle();
+}

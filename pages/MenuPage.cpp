@@ -1,0 +1,116 @@
+#include "pages/MenuPage.h"
+
+#include <string>
+
+#include "board/publicMethods.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "display/GameButton.h"
+#include "display/ScreenAdaptation.h"
+#include "engine/Log.h"
+#include "events/Event.h"
+#include "events/EventHandlerFunction.h"
+#include "pages/GameControl.h"
+
+void MenuPage::Start() {
+  ShowCross(SoundX.get(), !GameData::sound);
+  ShowCross(MusicX.get(), !GameData::music);
+  CreateTxt(UFont_link, PlayButton, 0, "START");
+  CreateTxt(UFont_link, HighButton, 0, "Highscore");
+  CreateTxt(UFont_link, HelpButton, 0, "Help");
+  CreateTxt(UFont_link, RankButton, 0, "Leaderboard");
+  Adaptation();
+}
+
+void MenuPage::Adaptation() {
+  if (Adapted) return;
+  if (GameData::InAdShow == 0) {
+    HideButton(FeedBackBtn);
+    HideButton(FaceBookBtn);
+  }
+  Adapted = true;
+  AdapteInterface::Adaptation();
+  const float c = ScreenAdaptation::clip_height;
+  MoveLocalBy(Icon_Anim.get(), c / 3);
+  for (GameButton* button :
+       {PlayButton.get(), RankButton.get(), HelpButton.get(), HighButton.get()})
+    if (button) MoveLocalBy(&button->gameObject(), 1.5f * c);
+  MoveLocalBy(ButtonIcon.get(), 2 * c);
+}
+
+void MenuPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para) {
+  if (init) return;
+  init = true;
+  PageName = "MenuPage";
+  PageInterface::OnInit(game, PAGE_INDEX);
+  Adaptation();
+
+  Listen(PlayButton, EventHandlerFunction::Of(this, &MenuPage::PlayHandle));
+  Listen(HighButton, EventHandlerFunction::Of(this, &MenuPage::HighHandle));
+  Listen(HelpButton, EventHandlerFunction::Of(this, &MenuPage::HelpHandle));
+  Listen(RankButton, EventHandlerFunction::Of(this, &MenuPage::RankHandle));
+  Listen(MusicButton, EventHandlerFunction::Of(this, &MenuPage::MusicBtnHandle));
+  Listen(SoundButton, EventHandlerFunction::Of(this, &MenuPage::SoundBtnHandle));
+  Listen(FeedBackBtn, EventHandlerFunction::Of(this, &PageInterface::FeedBackHandle));
+  Listen(FaceBookBtn, EventHandlerFunction::Of(this, &PageInterface::FaceBookHandle));
+
+  if (!GameData::LogSign) {
+    const int number = GameConfig::SignInGemNum;
+    GameConfig::GEMNUM += number;
+    GameData::SaveGemNum(true);
+    engine::Log::Write("Pop Windows SignInGemNum===" + std::to_string(number));
+    GameData::LogSign = true;
+    GameData::ShowWindows("signin",
+                          "Today'is First Login,Got " + std::to_string(number) + " Gems!!");
+  } else if (publicMethods::getRandom(0, 10) < 5) {
+    ShowPopUpRate(false);
+  } else {
+    showTuijianApp(false);
+  }
+  // The cross-promotion banner shows at design (60, 40) once it exists.
+}
+
+void MenuPage::Dispose() {
+  PageInterface::Dispose();
+  gameObject().Destroy();
+}
+
+void MenuPage::PlayHandle() {
+  GameConfig::GameMode = GameConfig::InfiniteMode;
+  PlayButtonSound();
+  if (GameControl* c = control()) c->GoToPage(GameControl::MAIN_INDEX, nullptr);
+}
+
+void MenuPage::HighHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->GoToPage(GameControl::HIGH_INDEX, nullptr);
+}
+
+void MenuPage::HelpHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->GoToPage(GameControl::HELP_INDEX, nullptr);
+}
+
+void MenuPage::RankHandle() {
+  PlayButtonSound();
+  GameData::ShowLeaderBoard();
+}
+
+void MenuPage::MusicBtnHandle() {
+  PlayButtonSound();
+  GameData::music = !GameData::music;
+  ShowCross(MusicX.get(), !GameData::music);
+  MusicSelectHandle();
+}
+
+void MenuPage::SoundBtnHandle() {
+  PlayButtonSound();
+  GameData::sound = !GameData::sound;
+  ShowCross(SoundX.get(), !GameData::sound);
+  SoundSelectHandle();
+}
+
+void MenuPage::MoreHandle() {
+  PlayButtonSound();
+  GameData::ShowMoreGame();
+}

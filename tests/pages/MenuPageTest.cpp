@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "PageSceneFixture.h"
+#include "pages/HelpPage.h"
+#include "pages/MenuPage.h"
+
+namespace {
+
+class MenuVisit : public PageScene {
+ protected:
+  // Offers that would always show: both popups are configured and paced long ago.
+  void ConfigurePopups() {
+    engine::PrefStore& prefs = engine::PrefStore::Current();
+    prefs.SetInt("tuijian_Rate", 10);
+    prefs.SetString("RateAppId", "id123456789");
+    prefs.SetString("tujian_icon", "icon.png");
+    prefs.SetString("tujian_appId", "com.example.other");
+    GameData::NetAvailable = 1;
+  }
+  int Offers() const { return LogCount("PopUp rate") + LogCount("PopUp tuijian"); }
+};
+
+TEST_F(MenuVisit, FirstStartOfTheDayPaysTheSignInRewardAndOffersNoPopup) {
+  GameData::Platform = GameConfig::IPHONE;
+  ConfigurePopups();
+  engine::PrefStore::Current().SetInt("GemNum", 4);
+  Start();
+  const int reward = GameConfig::SignInGemNum;
+  ASSERT_TRUE(reward == 2 || reward == 3);
+  EXPECT_EQ(GameConfig::GEMNUM, 4 + reward);
+  EXPECT_EQ(engine::PrefStore::Current().GetInt("GemNum"), 4 + reward);
+  EXPECT_TRUE(GameConfig::GemChange);
+  EXPECT_TRUE(GameData::LogSign);
+  EXPECT_EQ(LogCount("Pop Windows SignInGemNum===" + std::to_string(reward)), 1);
+  EXPECT_EQ(RecordingIphone::Requests(),
+            std::vector<std::string>{"ShowWindows:signin:Today'is First Login,Got " +
+                                     std::to_string(reward) + " Gems!!"});
+  EXPECT_EQ(Offers(), 0);
+  EXPECT_FALSE(engine::PrefStore::Current().HasKey("LastPopRateTimes"));
+  EXPECT_FALSE(engine::PrefStore::Current().HasKey("LastPopTuiTimes"));
+
+  // Back on the menu later in the run: no second reward, one of the two popups instead.
+  Tap(pageAs<MenuPage>()->HelpButton);
+  FinishSlide();
+  Tap(pageAs<HelpPage>()->Back);
+  FinishSlide();
+  ASSERT_NE(pageAs<MenuPage>(), nullptr);
+  EXPECT_EQ(GameConfig::GEMNUM, 4 + reward);
+  EXPECT_EQ(RecordingIphone::Requests().size(), 1u);
+  EXPECT_EQ(Offers(), 1);
+}
+
+TEST_F(MenuVisit, AndroidSignInWindowGoesToThePhone) {
+  Start();
+  std::vector<engine::PhoneActivity::Request> windows;
+  for (const auto& r : phone->requests)
+    if (r.name == "ShowWindows") windows.push_back(r);
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].value,
+            "Today'is First Login,Got " + std::to_string(GameConfig::SignInGemNum) + " Gems!!");
+}
+
+TEST_F(MenuVisit, NoRewardWithinTheSameDay) {
+  engine::PrefStore::Current().SetInt("LastTimes", publicMethods::GetTimes() - 100);
+  engine::PrefStore::Current().SetInt("GemNum", 4);
+  Start();
+  EXPECT_EQ(GameConfig::GEMNUM, 4);
+  EXPECT_EQ(LogCount("Pop Windows SignInGemNum"), 0);
+  EXPECT_FALSE(GameConfig::GemChange);
+}
+
+TEST_F(MenuVisit, ButtonsSoundAndLeadWhereTheySay) {
+  Start();
+  MenuPage* menu = pageAs<MenuPage>();
+  engine::Audio::TakePlays();
+  phone->requests.clear();
+  Tap(menu->RankButton);
+  ASSERT_EQ(phone->requests.size(), 1u);
+  EXPECT_EQ(phone->requests[0].name, "ShowLeaderBoard");
+  ASSERT_EQ(engine::Audio::PeekPlays().size(), 1u);
+  EXPECT_EQ(engine::Audio::PeekPlays()[0].number, GameConfig::ButtonClip);
+  EXPECT_EQ(GameControl::GAME_STATE, GameControl::MENU_INDEX);
+}
+
+}  // namespace
