@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "display/CoordinateSystem.h"
 #include "engine/Clock.h"
 #include "engine/HeadlessRunner.h"
@@ -48,11 +49,8 @@ class Stepper : public B {
 class DisplayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::Reset();
-    engine::Log::Reset();
-    engine::Log::SetEcho(false);
+    ResetAllState();
     engine::Random::Seed(7);
-    CoordinateSystem::Reset();
     DisplayCalls().clear();
   }
   void TearDown() override { CoordinateSystem::Reset(); }

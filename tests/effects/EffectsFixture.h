@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "display/BaseEase.h"
 #include "display/CoordinateSystem.h"
 #include "display/GameScoreScript.h"
@@ -25,15 +26,9 @@
 class EffectsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::Reset();
-    engine::Log::Reset();
-    engine::Log::SetEcho(false);
+    ResetAllState();
     engine::Random::Seed(7);
-    engine::Easing::Reset();
     BaseEase::RegisterAll();
-    CoordinateSystem::Reset();
-    ScreenAdaptation::Reset();
-    IntervalTimer::Reset();
   }
   void TearDown() override {
     ScreenAdaptation::Reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/Clock.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -51,10 +52,7 @@ class Receiver : public Component {
 class TimerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    IntervalTimer::Reset();
+    ResetAllState();
     g_received.clear();
     owner = scene.Create("owner");
     receiver = owner->AddComponent<Receiver>("owner");

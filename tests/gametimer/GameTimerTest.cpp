@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/Clock.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -26,10 +27,7 @@ class FakeTimerHost : public Component, public TimerHost {
 class GameTimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    IntervalTimer::Reset();
+    ResetAllState();
     SceneObject* screen = scene.Create("screen");
     host = screen->AddComponent<FakeTimerHost>();
     SceneObject* bar = scene.Create("bar", screen);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "content/audio/AudioContent.h"
 #include "data/GameConfig.h"
 #include "engine/Audio.h"
@@ -35,10 +36,7 @@ std::vector<uint8_t> Tone(double seconds) {
 class SoundPlayers : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    GameConfig::Reset();
+    ResetAllState();
     Audio::Reset();
     for (const char* id : kClipIds) ASSERT_TRUE(Audio::RegisterClip(id, Tone(0.5)));
     ASSERT_TRUE(Audio::RegisterClip(AudioContent::MusicId(), Tone(4.0)));

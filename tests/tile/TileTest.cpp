@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "board/BoardModel.h"
 #include "board/Tile.h"
 #include "board/TileHost.h"
@@ -77,12 +78,7 @@ Template TestTileTemplate() {
 class TileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    GameConfig::Reset();
-    CoordinateSystem::Reset();
-    IntervalTimer::Reset();
+    ResetAllState();
     Random::Seed(7);
     SceneObject* screen = scene.Create("screen");
     host = screen->AddComponent<FakeTileHost>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "display/GameScoreScript.h"
 #include "display/Num.h"
 #include "engine/Clock.h"
@@ -19,9 +20,7 @@
 class WidgetsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::Reset();
-    engine::Log::Reset();
-    engine::Log::SetEcho(false);
+    ResetAllState();
     engine::Random::Seed(7);
   }
 
