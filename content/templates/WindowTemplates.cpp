@@ -452,8 +452,10 @@ engine::Template TipWindow_link(const art::ArtSet& art) {
   style.borderWidth = 4;
   const art::TexturePtr box = art::MakePanel(300, 192, style);
   const art::TexturePtr arrow = art::MakeIcon(art::Icon::kPlay, 55);
-  const engine::Template close = ButtonTemplate(
-      art, Round("CloseButton", 44, art::kButtonOrange, art::Icon::kCross, kTopLayer));
+  ButtonSetup closeSetup =
+      Round("CloseButton", 44, art::kButtonOrange, art::Icon::kCross, kTopLayer);
+  closeSetup.sortingOrder = 3;  // over the balloon's bottom edge
+  const engine::Template close = ButtonTemplate(art, closeSetup);
   return engine::Template("TipWindow", [=, &art](engine::Scene& s, SceneObject* parent) {
     SceneObject* root = s.Create("TipWindow", parent);
     TipWIndowsScript* w = root->AddComponent<TipWIndowsScript>();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include "WindowArt.h"
@@ -10,6 +11,7 @@
 #include "windows/NoMoreLink.h"
 #include "windows/PauseWin.h"
 #include "windows/Shop.h"
+#include "windows/TipWIndowsScript.h"
 #include "windows/TxtTip.h"
 
 using namespace engine;
@@ -287,6 +289,35 @@ TEST_F(TxtTipTest, TheCapsSitJustOutsideTheStretchedMiddle) {
   EXPECT_NEAR(tip->centerObj->localScale().x, w / tip->center_width, 1e-5);
   EXPECT_NEAR(tip->leftObj->position().x, -(w + tip->left_width) / 200, 1e-5);
   EXPECT_NEAR(tip->rightObj->position().x, (w + tip->right_width) / 200, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+class HelpBalloonTest : public GameWindowsTest {};
+
+TEST_F(HelpBalloonTest, SitsBelowOrAboveTheArrowAndTurnsItTowardsTheTarget) {
+  struct Case {
+    float y;     // target world y
+    bool above;  // balloon above the arrow (the target is low on the screen)
+  };
+  for (Case c : {Case{2.0f, false}, Case{-3.0f, true}}) {
+    SCOPED_TRACE(c.y);
+    SceneObject* o = templates::TipWindow_link(WindowArt()).Instantiate(page);
+    auto* w = o->GetComponent<TipWIndowsScript>();
+    w->init(Params::Make({{"N", 1}, {"x", -1.0f}, {"y", c.y}}));
+    ASSERT_TRUE(w->Arrow_Obj);
+    const Vec3 arrow = w->Arrow_Obj->position();
+    EXPECT_NEAR(arrow.x, -1, 1e-5);
+    EXPECT_NEAR(arrow.y, c.y, 1e-5);
+    const float b = 26 * 3 + 10;
+    const float expected = c.above ? c.y + 0.55f + 0.33f + b / 200 : c.y - 0.55f - 0.45f - b / 200;
+    EXPECT_NEAR(w->TipInfo->position().y, expected, 1e-5);
+    EXPECT_NEAR(w->Arrow_Obj->rotation(), std::atan2(c.y, -1.0f) * 57.29578f, 1e-3);
+    EXPECT_FALSE(WindowsBase::Contain(w->Id));  // the balloon is not registered
+    w->Dispose();
+  }
 }
 
 }  // namespace
