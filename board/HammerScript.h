@@ -1,0 +1,39 @@
+#pragma once
+#include "display/GameButton.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "engine/Template.h"
+
+class MainPage;
+class Tile;
+
+// The hammer button: a press that the game screen accepts (a gem paid) shows a hammer that
+// follows the finger; released on a tile it strikes and removes that tile with a partner,
+// released elsewhere the gem is given back.
+class HammerScript : public GameButton {
+ public:
+  // The game screen (a MainPage); set by it.
+  engine::Ref<engine::Component> Game;
+  // The hammer that follows the finger; its strike runs on the call "Do".
+  engine::Template HammerSelect_link;
+  // The hammer now shown.
+  engine::Ref<engine::SceneObject> HammerSelectObj;
+  // The tile the hammer was released on.
+  engine::Ref<Tile> tmpTile;
+
+  // Press: charges the hammer and shows it under the finger.
+  void OnTouchDown(engine::Vec2 world) override;
+  // Drag: the hammer follows.
+  void OnTouchDrag(engine::Vec2 world) override;
+  // Release: strike the tile under the finger, or give the gem back.
+  void OnTouchUp(engine::Vec2 world) override;
+  // Shows the hammer at a world point, as a child of the button.
+  void CreateHammer(engine::Vec2 world);
+  // The strike: 0.2 s later the hammer goes and the tile with its partner.
+  void DoRemoveHammer();
+
+ private:
+  MainPage* game() const;
+  engine::Vec3 At(engine::Vec2 world) const;
+};

@@ -1,0 +1,39 @@
+#include "content/templates/LinkLineTemplates.h"
+
+#include <string>
+
+#include "content/templates/EffectTemplates.h"
+#include "display/Sprite.h"
+#include "engine/Scene.h"
+
+namespace templates {
+
+engine::Template Empty_Sprite_link() {
+  return engine::Template("Empty_Sprite_link", [](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("Empty_Sprite", parent);
+    o->AddComponent<Sprite>();
+    return o;
+  });
+}
+
+std::vector<engine::Template> TileSkin_link(const art::ArtSet& art) {
+  std::vector<engine::Template> out;
+  for (size_t k = 0; k < art.linkPieces.size(); ++k) {
+    art::TexturePtr texture = art.linkPieces[k];
+    const std::string name = "LinkPiece" + std::to_string(k + 1);
+    out.emplace_back(name, [texture, name](engine::Scene& scene, engine::SceneObject* parent) {
+      engine::SceneObject* o = scene.Create(name, parent);
+      engine::SpriteRenderer& r = o->AddRenderer();
+      r.sprite = art::ArtFrame(texture);
+      r.sortingLayer = kEffectLayer;
+      r.sortingOrder = kLinkOrder;
+      o->AddComponent<Sprite>();
+      return o;
+    });
+  }
+  return out;
+}
+
+std::vector<engine::Template> TileSkin_link() { return TileSkin_link(art::Art()); }
+
+}  // namespace templates

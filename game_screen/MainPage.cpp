@@ -1,0 +1,309 @@
+#include "game_screen/MainPage.h"
+
+#include <string>
+
+#include "board/HammerScript.h"
+#include "board/LevelData.h"
+#include "board/Tile.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "display/GameButton.h"
+#include "display/GameScoreScript.h"
+#include "display/ScreenAdaptation.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "events/Event.h"
+#include "events/EventHandlerFunction.h"
+#include "events/IntervalTimer.h"
+#include "game_screen/GameTimer.h"
+#include "sound/SoundManage.h"
+
+MainPage::MainPage() {
+  isPause = true;
+  _level = 1;
+  combConut = 1;
+  Tmp_level = 1;
+}
+
+void MainPage::Start() {
+  if (GameData::earn_gem == 0 || !GameData::CheckEarnTime())
+    if (GameButton* shop = ShopButtom.get()) shop->gameObject().SetActive(false);
+  if (GameData::Adaptable) Adaptation();
+  if (GameConfig::GameMode == GameConfig::InfiniteMode) LevelData::startLevel = 1;
+}
+
+void MainPage::Adaptation() {
+  if (Adapted) return;
+  Adapted = true;
+  GameConfig::mapY = 80 - 60 * ScreenAdaptation::clip_height;
+  const float up = 1.25f * ScreenAdaptation::clip_height;
+  if (GameButton* b = Frush_Button.get()) MoveLocalBy(&b->gameObject(), up);
+  if (HammerScript* b = Humer_Button.get()) MoveLocalBy(&b->gameObject(), up);
+  if (GameButton* b = Search_Button.get()) MoveLocalBy(&b->gameObject(), up);
+}
+
+void MainPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr) {
+  if (init) return;
+  init = true;
+  PageName = "MainPage";
+  PageInterface::OnInit(game, PAGE_INDEX);
+  InitMainUI();
+  NextLevel();
+}
+
+void MainPage::InitMainUI() {
+  if (GameScoreScript* c = Score_num.get()) c->init();
+  if (GameScoreScript* c = HighScore_num.get()) c->init();
+  if (GameScoreScript* c = Gem_num.get()) c->init();
+  if (GameTimer* t = gameTimer.get()) {
+    t->init();
+    t->Game = Self();
+  }
+  xNum = GameConfig::xNum;
+  yNum = GameConfig::yNum;
+  xLen = xNum + 2;
+  yLen = yNum + 2;
+  tWidth = GameConfig::tileWidth;
+  tHeight = GameConfig::tileHeigh;
+  combtimer = GameConfig::combtimer;
+  mapWidth = xLen * tWidth;
+  mapHeight = yLen * tHeight;
+  lightTimer = CreateInterTime();
+  auto listen = [this](const engine::Ref<GameButton>& button, void (MainPage::*handler)()) {
+    if (GameButton* b = button.get())
+      b->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction::Of(this, handler));
+  };
+  listen(Frush_Button, &MainPage::FrushBoard);
+  listen(Search_Button, &MainPage::SearchHandle);
+  listen(PauseObj, &MainPage::PauseHandle);
+  listen(ShopButtom, &MainPage::ShowShopWin);
+  if (HammerScript* h = Humer_Button.get()) h->Game = Self();
+}
+
+IntervalTimer* MainPage::CreateInterTime(const std::string& Name) {
+  engine::SceneObject* o = TimerLink.Instantiate(&gameObject());
+  IntervalTimer* t = o ? o->GetComponent<IntervalTimer>() : nullptr;
+  if (!t) return nullptr;
+  o->SetName(Name.empty() ? "Timer_" + std::to_string(IntervalTimer::ID) : Name);
+  t->ClearInterval();
+  t->DelayTime = 0;
+  t->timeValue = 0;
+  t->LastTime = 0;
+  t->loopType = 0;
+  return t;
+}
+
+void MainPage::NextLevel() {
+  NextLevel(LevelData::getLevelOfInfinite(LevelData::startLevel));
+}
+
+void MainPage::NextLevel(std::shared_ptr<Level> level) {
+  if (GameConfig::GameMode != GameConfig::InfiniteMode) {
+    if (GameScoreScript* c = Score_num.get()) c->ReInit(0);
+    _score = 0;
+    newRecord = false;
+    tmpScore = 0;
+  }
+  board = std::make_unique<BoardModel>();
+  hasTileMap = true;
+  NoMoreTimes = 0;
+  isPause = true;
+  isGameEnd = false;
+  isWaring = false;
+  _hammer_in_hand = false;
+  selectA.reset();
+  selectB.reset();
+  hintA.reset();
+  hintB.reset();
+  can_select = false;
+  curLevel = std::move(level);
+  if (GameTimer* t = gameTimer.get()) t->reinit();
+  reset(curLevel);
+  levelHigh(GameData::getHighScore(GameData::scoreMode_Index));
+  if (GameConfig::GEMNUM < GameConfig::LevelMinGems) {
+    GameConfig::GEMNUM = GameConfig::LevelMinGems;
+    GameData::SaveGemNum(true);
+  }
+  if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
+}
+
+void MainPage::reset(const std::shared_ptr<Level>& ary_level) {
+  _isGame = false;
+  _isHint = false;
+  combConut = 1;
+  std::shared_ptr<Level> lv = ary_level ? ary_level : LevelData::getLevel(1);
+  if (!lv) return;
+  auto levelNumbers = [this](const Level& l) {
+    _level = l.levelNum;
+    Tmp_level = l.levelNum > 11 ? 10 : l.levelNum;
+  };
+  levelNumbers(*lv);
+  level_ad = lv->ad;
+  for (engine::Ref<engine::SceneObject>* holder : {&mapSprite, &hintSprite, &scoresSprite}) {
+    if (engine::SceneObject* old = holder->get()) old->Destroy();
+    *holder = Empty_Sprite_link.Instantiate(&gameObject());
+  }
+  initMap(lv->mapData);
+  hideGamePlay();
+  if (curLevel) levelNumbers(*curLevel);
+  showLevelTip();
+}
+
+void MainPage::initMap(const std::vector<int>& ary_map) {
+  if (!board) return;
+  endCount = 0;
+  size_t k = 0;
+  for (int j = 0; j < yLen; ++j) {
+    for (int i = 0; i < xLen; ++i) {
+      int& cell = board->mapData[i + j * xLen];
+      if (i == 0 || j == 0 || i == xLen - 1 || j == yLen - 1 || k >= ary_map.size()) {
+        cell = -1;
+        continue;
+      }
+      const int v = ary_map[k++];
+      cell = v;
+      if (v == -1) continue;
+      engine::SceneObject* o = Tile_link.Instantiate(mapSprite.get());
+      Tile* tile = o ? o->GetComponent<Tile>() : nullptr;
+      if (!tile) continue;
+      tile->setPer(v, i, j, tWidth, tHeight);
+      tile->Game = Self();
+      tile->SetFlashPostion(GameConfig::mapX + i * tile->tWidth, GameConfig::mapY + j * tile->tHeight);
+      tile->xIndex = i;
+      tile->yIndex = j;
+      const std::string name = FindName(i, j);
+      o->SetName(name);
+      ++endCount;
+      SetTile(name, tile);
+    }
+  }
+  if (GameData::IsDebug && endCount % 2 == 1)
+    engine::Log::Write("error fruit num=========================" + std::to_string(endCount));
+}
+
+void MainPage::hideGamePlay() {
+  if (engine::SceneObject* m = mapSprite.get()) {
+    if (auto* s = m->GetComponent<Sprite>()) s->_alpha = 0;
+    Sprite::alphaTo(m, 0);
+  }
+}
+
+void MainPage::showGamePlay() {
+  if (engine::SceneObject* m = mapSprite.get()) {
+    if (auto* s = m->GetComponent<Sprite>()) s->_alpha = 1;
+    Sprite::alphaTo(m, 1);
+  }
+}
+
+void MainPage::showLevelTip() {
+  if (LevelTipObj) return;
+  engine::Log::Write("showLevelTip " + std::to_string(curLevel ? curLevel->levelNum : _level));
+  addEventListener("LevelTip_Close", EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
+  // No tip window yet: the tip closes in the next frame, as a tip that shows for no time.
+  StartRoutine("LevelTip", 0, [this] { dispatchEvent("LevelTip_Close"); });
+}
+
+void MainPage::LevelTipCloseHandle() {
+  removeEventListener("LevelTip_Close",
+                      EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
+  if (engine::SceneObject* tip = LevelTipObj.get()) tip->Destroy();
+  LevelTipObj.reset();
+  showGamePlay();
+  if (GameTimer* t = gameTimer.get(); t && curLevel)
+    t->start(curLevel->startTime, (30000.0f - 2500.0f * Tmp_level) / 15.0f, curLevel->allTime);
+  can_select = true;
+  _isGame = true;
+  isPause = false;
+  setHitTile(0);
+  Show_ad = false;
+  GameData::HideAd();
+}
+
+void MainPage::SaveLevel() {
+  PlaySound(GameConfig::levelClearClip, 0.5f);
+  GameTimer* t = gameTimer.get();
+  if (t) t->pause();
+  const int bonus = GameConfig::baseAddScore * (t ? static_cast<int>(t->timer()) : 0);
+  score(score() + bonus);
+  tmpScore += bonus;
+  if (GameConfig::GameMode == GameConfig::InfiniteMode &&
+      GameData::getHighScore(GameData::scoreMode_Index) < tmpScore)
+    GameData::saveHighSore(GameData::scoreMode_Index, tmpScore, true);
+  GameData::ShowAd();
+  const int level = curLevel ? curLevel->levelNum : _level;
+  engine::Log::Write("ShowLevelComplete " + std::to_string(level) + " " + std::to_string(bonus) +
+                     " " + std::to_string(tmpScore) + " " +
+                     std::to_string(GameData::getHighScore(GameData::scoreMode_Index)));
+  // No level complete window yet: it closes in the next frame.
+  StartRoutine("LevelComplete", 0, [this] { LevelComplete_Out(); });
+}
+
+void MainPage::LevelComplete_Out() {
+  if (engine::SceneObject* w = LevelComplete_Obj.get()) w->Destroy();
+  LevelComplete_Obj.reset();
+  if (GameConfig::GameMode == GameConfig::InfiniteMode) {
+    ++LevelData::startLevel;
+    NextLevel();
+  }
+}
+
+void MainPage::ClearMain() {
+  selectA.reset();
+  selectB.reset();
+  board.reset();
+  hasTileMap = false;
+  curLevel.reset();
+  hintA.reset();
+  hintB.reset();
+  if (IntervalTimer* t = lightTimer.get()) t->Dispose();
+  for (engine::Ref<engine::SceneObject>* holder :
+       {&mapSprite, &_linkSprite, &hintSprite, &scoresSprite, &LevelTipObj, &NomoreObj})
+    if (engine::SceneObject* o = holder->get()) o->Destroy();
+}
+
+void MainPage::Dispose() {
+  ClearMain();
+  PageInterface::Dispose();
+}
+
+void MainPage::timeOutHandle() {
+  PlaySound(GameConfig::GameOverClip, 0.5f);
+  if (GameTimer* t = gameTimer.get()) t->stopTime();
+  clearHint();
+  _isGame = false;
+  isGameEnd = true;
+  can_select = false;
+  if (!LinkShown()) ShowGameOverHandle();
+}
+
+void MainPage::ShowGameOverHandle() {
+  hideGamePlay();
+  engine::Log::Write("ShowGameOverHandle " + std::to_string(curLevel ? curLevel->levelNum : _level) +
+                     " " + std::to_string(_score));
+}
+
+void MainPage::ShowShopWin() { engine::Log::Write("ShowShopWin"); }
+
+void MainPage::PauseHandle() { engine::Log::Write("PauseHandle"); }
+
+void MainPage::showNewRecord() {
+  newRecord = true;
+  engine::Log::Write("showNewRecord");
+}
+
+bool MainPage::LinkShown() const {
+  const IntervalTimer* t = lightTimer.get();
+  return t && t->isRunning();
+}
+
+void MainPage::PlaySound(int SoundId, float v, float wait) {
+  engine::SceneObject* o = scene().Find("Sound");
+  if (SoundManage* s = o ? o->GetComponent<SoundManage>() : nullptr) s->PlaySound(SoundId, v, wait);
+}
+
+const engine::MethodTable& MainPage::Methods() {
+  static const engine::MethodTable table = engine::MethodTable::Of<MainPage>(
+      &Sprite::Methods(),
+      {{"doLightTimerEnd", [](MainPage& p, const engine::Value&) { p.doLightTimerEnd(); }}});
+  return table;
+}
