@@ -82,12 +82,12 @@ class PlayLoopFixture : public ::testing::Test {
   // Lays the board and lets the level's tip close, so play starts. The countdown's own ticks
   // are stopped: time changes in these tests come only from the play loop.
   void Lay(const std::vector<std::string>& rows, float startTime = 100) {
+    engine::Log::Take();
+    engine::Audio::TakePlays();
     page->NextLevel(LevelOf(rows, startTime));
     runner.Frame();
     ASSERT_TRUE(page->_isGame);
     page->gameTimer->UpdateTimer->ClearInterval();
-    engine::Audio::TakePlays();
-    engine::Log::Take();
   }
 
   // Tile cell (column, row) on the board, from 1; rows of the drawing start at row 1.
@@ -107,6 +107,15 @@ class PlayLoopFixture : public ::testing::Test {
   void TapAt(double t, int i, int j) {
     RunUntil(t - kStep);
     Tap(i, j);
+  }
+
+  // Runs until a shuffle has started and every tile has landed; false when none came in time.
+  bool ShuffleLands(double limit = 4) {
+    const double end = engine::Clock::Now() + limit;
+    while (page->hasTileMap && engine::Clock::Now() < end) runner.Frame();
+    while (!(page->hasTileMap && page->sufferNum == page->endCount) && engine::Clock::Now() < end)
+      runner.Frame();
+    return engine::Clock::Now() < end;
   }
 
   float Time() const { return page->gameTimer->timer(); }
