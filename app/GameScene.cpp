@@ -1,7 +1,8 @@
 #include "app/GameScene.h"
 
-#include "app/DemoScene.h"
+#include "content/templates/GameScreenTemplates.h"
+#include "content/templates/PageTemplates.h"
 
-// The game's start-up object takes this place once its screens exist; until then the demo scene
-// exercises rendering, input and tweens.
-void GameScene::Build(engine::Scene& scene) { DemoScene::Build(scene); }
+void GameScene::Build(engine::Scene& scene) {
+  templates::BuildGameScene(scene, templates::MainPage_link());
+}

@@ -11,6 +11,7 @@
 #include "events/CEvent.h"
 #include "events/IntervalTimer.h"
 #include "events/UpdateEvent.h"
+#include "game_screen/MainPage.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "pages/MenuPage.h"
@@ -18,12 +19,6 @@
 #include "platform/AndroidInterface.h"
 #include "platform/IphoneInterface.h"
 #include "sound/SoundManage.h"
-
-// The game screen is built alongside; until its header is in, its page falls back to the base.
-#if __has_include("game_screen/MainPage.h")
-#include "game_screen/MainPage.h"
-#define PAIRLINK_HAS_MAIN_PAGE 1
-#endif
 
 int GameControl::MENU_INDEX = 1;
 int GameControl::MAIN_INDEX = 2;
@@ -183,10 +178,8 @@ void GameControl::ChearBeforeScene() {
   // The cross-promotion banner is hidden here once it exists.
   if (auto* menu = page->GetComponent<MenuPage>()) {
     menu->Dispose();
-#ifdef PAIRLINK_HAS_MAIN_PAGE
   } else if (auto* main = page->GetComponent<MainPage>()) {
     main->Dispose();
-#endif
   } else if (auto* help = page->GetComponent<HelpPage>()) {
     help->Dispose();
   } else if (auto* high = page->GetComponent<HighPage>()) {
@@ -204,10 +197,8 @@ void GameControl::InitCurentScene(engine::ParamsPtr Para) {
   if (!page) return;
   if (auto* menu = page->GetComponent<MenuPage>()) {
     menu->OnInit(this, GAME_STATE, Para);
-#ifdef PAIRLINK_HAS_MAIN_PAGE
   } else if (auto* main = page->GetComponent<MainPage>()) {
     main->OnInit(this, GAME_STATE, Para);
-#endif
   } else if (auto* help = page->GetComponent<HelpPage>()) {
     help->OnInit(this, GAME_STATE, Para);
   } else if (auto* high = page->GetComponent<HighPage>()) {

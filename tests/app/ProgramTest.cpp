@@ -61,25 +61,29 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
   return dumps;
 }
 
-TEST(Program, TappingTheDemoButtonShowsInTheDump) {
+TEST(Program, TappingStartShowsInTheDump) {
   Outcome r = Pairlink(
-      "# press the button, then dump\n"
+      "# the menu, then its start button\n"
       "frames 3\n"
       "dump\n"
-      "tap 240 620\n"
-      "tapobj DemoButton   # the same button found by name\n"
       "tap 20 20           # nothing there\n"
+      "tapobj PlayButton\n"
+      "dump\n"
+      "wait 1\n"
       "dump\n");
   ASSERT_EQ(r.code, 0) << r.err;
   auto d = Dumps(r.out);
-  ASSERT_EQ(d.size(), 2u) << r.out;
+  ASSERT_EQ(d.size(), 3u) << r.out;
+  auto has = [](const nlohmann::json& dump, const char* name) {
+    return std::find(dump["objects"].begin(), dump["objects"].end(), name) != dump["objects"].end();
+  };
   EXPECT_EQ(d[0]["frame"], 3);
-  EXPECT_EQ(d[0]["log"], nlohmann::json::array());
-  EXPECT_NE(std::find(d[0]["objects"].begin(), d[0]["objects"].end(), "DemoButton"),
-            d[0]["objects"].end());
-  EXPECT_EQ(d[1]["frame"], 9);  // every tap takes two frames
-  EXPECT_EQ(d[1]["log"], nlohmann::json::array({"DemoButton released", "DemoButton released"}));
-  EXPECT_NEAR(d[1]["time"].get<double>(), 9 / 60.0, 1e-5);
+  EXPECT_TRUE(has(d[0], "MenuPage"));
+  EXPECT_FALSE(has(d[0], "MainPage"));
+  EXPECT_EQ(d[1]["frame"], 7);  // every tap takes two frames
+  EXPECT_NEAR(d[1]["time"].get<double>(), 7 / 60.0, 1e-5);
+  EXPECT_TRUE(has(d[2], "MainPage"));
+  EXPECT_FALSE(has(d[2], "MenuPage")) << "the menu is gone once the slide ends";
 }
 
 TEST(Program, PauseStopsTheClockButFramesGoOn) {
