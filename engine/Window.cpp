@@ -79,8 +79,11 @@ bool Window::PumpEvents(Scene& scene) {
   Letterbox box = Letterbox::Fit(float(w), float(h), screenW_, screenH_);
   bool open = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e))
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHook_)
+      keyHook_(SDL_GetKeyName(e.key.keysym.sym));
     if (!input_.Handle(e, scene, box, {float(w), float(h)})) open = false;
+  }
   return open;
 }
 

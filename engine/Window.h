@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ class Window {
   bool PumpEvents(Scene& scene);
   // Where the picture lies, in window coordinates.
   Letterbox letterbox() const;
+  // Told the name of every key pressed (SDL's key names, "Escape"), key repeats left out.
+  void SetKeyHook(std::function<void(const std::string& key)> hook) { keyHook_ = std::move(hook); }
 
  private:
   Window() = default;
@@ -39,6 +42,7 @@ class Window {
   SDL_Texture* texture_ = nullptr;
   int screenW_ = 0, screenH_ = 0;
   Input input_;
+  std::function<void(const std::string&)> keyHook_;
 };
 
 }  // namespace engine

@@ -195,102 +195,6 @@ void MainPage::showGamePlay() {
   }
 }
 
-void MainPage::showLevelTip() {
-  if (LevelTipObj) return;
-  engine::Log::Write("showLevelTip " + std::to_string(curLevel ? curLevel->levelNum : _level));
-  addEventListener("LevelTip_Close", EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
-  // No tip window yet: the tip closes in the next frame, as a tip that shows for no time.
-  StartRoutine("LevelTip", 0, [this] { dispatchEvent("LevelTip_Close"); });
-}
-
-void MainPage::LevelTipCloseHandle() {
-  removeEventListener("LevelTip_Close",
-                      EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
-  if (engine::SceneObject* tip = LevelTipObj.get()) tip->Destroy();
-  LevelTipObj.reset();
-  showGamePlay();
-  if (GameTimer* t = gameTimer.get(); t && curLevel)
-    t->start(curLevel->startTime, (30000.0f - 2500.0f * Tmp_level) / 15.0f, curLevel->allTime);
-  can_select = true;
-  _isGame = true;
-  isPause = false;
-  setHitTile(0);
-  Show_ad = false;
-  GameData::HideAd();
-}
-
-void MainPage::SaveLevel() {
-  PlaySound(GameConfig::levelClearClip, 0.5f);
-  GameTimer* t = gameTimer.get();
-  if (t) t->pause();
-  const int bonus = GameConfig::baseAddScore * (t ? static_cast<int>(t->timer()) : 0);
-  score(score() + bonus);
-  tmpScore += bonus;
-  if (GameConfig::GameMode == GameConfig::InfiniteMode &&
-      GameData::getHighScore(GameData::scoreMode_Index) < tmpScore)
-    GameData::saveHighSore(GameData::scoreMode_Index, tmpScore, true);
-  GameData::ShowAd();
-  const int level = curLevel ? curLevel->levelNum : _level;
-  engine::Log::Write("ShowLevelComplete " + std::to_string(level) + " " + std::to_string(bonus) +
-                     " " + std::to_string(tmpScore) + " " +
-                     std::to_string(GameData::getHighScore(GameData::scoreMode_Index)));
-  // No level complete window yet: it closes in the next frame.
-  StartRoutine("LevelComplete", 0, [this] { LevelComplete_Out(); });
-}
-
-void MainPage::LevelComplete_Out() {
-  if (engine::SceneObject* w = LevelComplete_Obj.get()) w->Destroy();
-  LevelComplete_Obj.reset();
-  if (GameConfig::GameMode == GameConfig::InfiniteMode) {
-    ++LevelData::startLevel;
-    NextLevel();
-  }
-}
-
-void MainPage::ClearMain() {
-  selectA.reset();
-  selectB.reset();
-  board.reset();
-  hasTileMap = false;
-  curLevel.reset();
-  hintA.reset();
-  hintB.reset();
-  if (IntervalTimer* t = lightTimer.get()) t->Dispose();
-  for (engine::Ref<engine::SceneObject>* holder :
-       {&mapSprite, &_linkSprite, &hintSprite, &scoresSprite, &LevelTipObj, &NomoreObj})
-    if (engine::SceneObject* o = holder->get()) o->Destroy();
-}
-
-void MainPage::Dispose() {
-  ClearMain();
-  PageInterface::Dispose();
-}
-
-void MainPage::timeOutHandle() {
-  PlaySound(GameConfig::GameOverClip, 0.5f);
-  if (GameTimer* t = gameTimer.get()) t->stopTime();
-  clearHint();
-  _isGame = false;
-  isGameEnd = true;
-  can_select = false;
-  if (!LinkShown()) ShowGameOverHandle();
-}
-
-void MainPage::ShowGameOverHandle() {
-  hideGamePlay();
-  engine::Log::Write("ShowGameOverHandle " + std::to_string(curLevel ? curLevel->levelNum : _level) +
-                     " " + std::to_string(_score));
-}
-
-void MainPage::ShowShopWin() { engine::Log::Write("ShowShopWin"); }
-
-void MainPage::PauseHandle() { engine::Log::Write("PauseHandle"); }
-
-void MainPage::showNewRecord() {
-  newRecord = true;
-  engine::Log::Write("showNewRecord");
-}
-
 bool MainPage::LinkShown() const {
   const IntervalTimer* t = lightTimer.get();
   return t && t->isRunning();
@@ -304,6 +208,10 @@ void MainPage::PlaySound(int SoundId, float v, float wait) {
 const engine::MethodTable& MainPage::Methods() {
   static const engine::MethodTable table = engine::MethodTable::Of<MainPage>(
       &Sprite::Methods(),
-      {{"doLightTimerEnd", [](MainPage& p, const engine::Value&) { p.doLightTimerEnd(); }}});
+      {{"doLightTimerEnd", [](MainPage& p, const engine::Value&) { p.doLightTimerEnd(); }},
+       {"ShowNewScordWindows",
+        [](MainPage& p, const engine::Value& v) { p.ShowNewScordWindows(v); }},
+       {"CloseNewScordWindows",
+        [](MainPage& p, const engine::Value& v) { p.CloseNewScordWindows(v); }}});
   return table;
 }

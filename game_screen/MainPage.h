@@ -29,8 +29,7 @@ class Tile;
 
 // The game screen: holds the board of the current level and plays levels one after another.
 // Its board members (selection and scoring, the link line, hints and shuffles, power-ups) live
-// in the board/ sources named after them. Dialogs other than the dead-board notice are not
-// opened yet: their calls log one line and make the state change play needs.
+// in the board/ sources named after them; its dialogs and end states in Dialogs.cpp.
 class MainPage : public PageInterface, public TileHost, public TimerHost, public WindowHost {
  public:
   // isPause true, level 1, combo 1.
@@ -122,6 +121,13 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   bool Show_ad = false;
   int level_ad = 0;
 
+  // Open dialogs; none while closed.
+  engine::Ref<engine::SceneObject> PauseWinObj;
+  engine::Ref<engine::SceneObject> ShopObj;
+  engine::Ref<engine::SceneObject> GameOverWin_Obj;
+  // A help balloon; nothing opens one.
+  engine::Ref<engine::SceneObject> TipObj;
+
   // First activation: the shop button's offer, screen fitting, the level counter back to 1.
   void Start() override;
   // Once: moves the board and the power-up buttons up on screens cut at the bottom.
@@ -159,14 +165,39 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   // End states and dialogs.
   // The countdown ran out or the third dead board came: the game ends.
   void timeOutHandle() override;
-  // The game-over step (the board fades out).
+  // The board fades out and the game over window opens, once.
   void ShowGameOverHandle();
-  // The shop: logs "ShowShopWin".
+  // The game over window is out: back to the menu.
+  void GameOverWin_out() override;
+  // The shop button, or a power-up short of gems: opens the shop, or text tip 0 while the
+  // earn-gems offer is not available.
   void ShowShopWin();
-  // The pause button: logs "PauseHandle".
+  // The shop is out: play resumes; "app" also starts the earn-gems offer.
+  void CloseShopWin(const std::string& Type) override;
+  // The pause button (and Escape in the window): pauses and opens the pause window.
   void PauseHandle();
-  // The new-record moment: sets newRecord and logs "showNewRecord".
+  // The pause window is out: "Resume" plays on, "Menu" leaves without saving.
+  void PauseWinCloseHandle(const std::string& Type) override;
+  // Text tip number Type, unless one is open.
+  void ShowTxtTip(int Type);
+  // A new high score this game: the banner grows in.
   void showNewRecord();
+  // By name from the banner's tweens: shrink it, then remove it.
+  void ShowNewScordWindows(const engine::Value& para);
+  void CloseNewScordWindows(const engine::Value& para);
+  // Pause notes when the player left for the earn-gems offer; resume pays it after 15 s away.
+  void OnApplicationPause(bool paused) override;
+  // Help balloons: nothing opens one.
+  void ShowTip(engine::ParamsPtr Para) {}
+  void CloseHelpTip();
+
+  // Window calls answered by the page base.
+  void PlayButtonSound() override { PageInterface::PlayButtonSound(); }
+  void MusicSelectHandle() override { PageInterface::MusicSelectHandle(); }
+  void SoundSelectHandle() override { PageInterface::SoundSelectHandle(); }
+  void FeedBackHandle() override { PageInterface::FeedBackHandle(); }
+  void showTuijianApp(bool Show) override { PageInterface::showTuijianApp(Show); }
+  void ShowPopUpRate(bool Show) override { PageInterface::ShowPopUpRate(Show); }
 
   // Board model forwarders.
   std::string FindName(int i, int j) override;
@@ -276,4 +307,9 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   void AfterCrush();
   // Whether the light timer is counting (a link line is shown).
   bool LinkShown() const;
+  // Hides / shows the board under a dialog: transparent and untouchable, or back.
+  void HideBoard();
+  void ShowBoard();
+  // Disposes the window on o, when there is one, and clears the handle.
+  static void CloseWindow(engine::Ref<engine::SceneObject>& o);
 };

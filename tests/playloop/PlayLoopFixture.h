@@ -86,6 +86,8 @@ class PlayLoopFixture : public ::testing::Test {
     engine::Audio::TakePlays();
     page->NextLevel(LevelOf(rows, startTime));
     runner.Frame();
+    // Play starts as the level's tip closes; its 1.5 s on screen are not waited for.
+    page->LevelTipCloseHandle();
     ASSERT_TRUE(page->_isGame);
     page->gameTimer->UpdateTimer->ClearInterval();
   }

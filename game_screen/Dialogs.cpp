@@ -1,0 +1,204 @@
+#include <string>
+
+#include "board/publicMethods.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "display/GameButton.h"
+#include "display/GameScoreScript.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "game_screen/GameTimer.h"
+#include "game_screen/MainPage.h"
+#include "pages/GameControl.h"
+#include "windows/GameOverWin.h"
+#include "windows/PauseWin.h"
+#include "windows/Shop.h"
+#include "windows/TxtTip.h"
+#include "windows/newRecord.h"
+
+namespace {
+
+constexpr int kTxtTipId = 25;
+// Seconds the player must stay away from the game after the shop's "app" to earn the gems.
+constexpr int kEarnAwaySeconds = 15;
+
+// The window component on a newly made window object; the object goes when it has none.
+template <class W>
+W* WindowOn(engine::SceneObject* o, const char* link) {
+  W* w = o ? o->GetComponent<W>() : nullptr;
+  if (!w) {
+    engine::Log::Write(std::string("=====error====") + link + "=======");
+    if (o) o->Destroy();
+  }
+  return w;
+}
+
+}  // namespace
+
+void MainPage::HideBoard() {
+  if (engine::SceneObject* m = mapSprite.get())
+    if (auto* s = m->GetComponent<Sprite>()) s->visible(false);
+}
+
+void MainPage::ShowBoard() {
+  if (engine::SceneObject* m = mapSprite.get())
+    if (auto* s = m->GetComponent<Sprite>()) s->visible(true);
+}
+
+void MainPage::PauseHandle() {
+  if (isPause || LinkShown() || !_isGame || !can_select) return;
+  GameData::ShowAd();
+  PlaySound(GameConfig::ButtonClip, 1.0f);
+  HideBoard();
+  isPause = true;
+  if (GameTimer* t = gameTimer.get()) t->pause();
+  CloseWindow(PauseWinObj);
+  engine::SceneObject* o = PauseWin_link.Instantiate(&gameObject());
+  if (PauseWin* w = WindowOn<PauseWin>(o, "PauseWin_link")) {
+    PauseWinObj = o;
+    w->Game = Self();
+    w->init();
+  }
+  if (_level > 2) GameData::ShowInterstitial();
+}
+
+void MainPage::PauseWinCloseHandle(const std::string& Type) {
+  CloseWindow(PauseWinObj);
+  if (Type == "Resume") {
+    GameData::HideAd();
+    isPause = false;
+    if (GameTimer* t = gameTimer.get()) t->unPause();
+    ShowBoard();
+  } else if (Type == "Menu") {
+    if (GameControl* c = control()) c->BackChangePage("menu");
+  }
+}
+
+void MainPage::ShowShopWin() {
+  engine::Log::Write("ShowShopWin");
+  GameButton* shop = ShopButtom.get();
+  if (GameData::earn_gem == 0 || !shop || !shop->gameObject().activeSelf()) {
+    ShowTxtTip(0);
+    return;
+  }
+  PlaySound(GameConfig::ButtonClip, 1.0f);
+  if (isPause || _hammer_in_hand || LinkShown()) return;
+  GameData::ShowAd();
+  HideBoard();
+  isPause = true;
+  if (GameTimer* t = gameTimer.get()) t->pause();
+  CloseWindow(ShopObj);
+  engine::SceneObject* o = Shop_link.Instantiate(&gameObject());
+  if (Shop* w = WindowOn<Shop>(o, "Shop_link")) {
+    ShopObj = o;
+    w->Game = Self();
+    w->init();
+  }
+}
+
+void MainPage::CloseShopWin(const std::string& Type) {
+  CloseWindow(ShopObj);
+  isPause = false;
+  if (GameTimer* t = gameTimer.get()) t->unPause();
+  ShowBoard();
+  GameData::HideAd();
+  if (Type != "app") return;
+  GameConfig::openEarn = true;
+  if (GameData::Platform == GameConfig::IPHONE && enableTuijian())
+    viewTuijianApp();
+  else
+    GameData::ShowMoreGame();
+}
+
+void MainPage::OnApplicationPause(bool paused) {
+  if (paused) {
+    GameConfig::canEarn = GameData::CheckEarnTime();
+    if (GameConfig::openEarn && GameConfig::canEarn)
+      GameConfig::opentime = static_cast<float>(publicMethods::GetTimes());
+    return;
+  }
+  if (!GameConfig::openEarn || !GameConfig::canEarn) return;
+  GameConfig::openEarn = false;
+  if (publicMethods::GetTimes() - GameConfig::opentime <= kEarnAwaySeconds) return;
+  if (GameButton* shop = ShopButtom.get()) shop->gameObject().SetActive(false);
+  GameConfig::GEMNUM += GameConfig::earnGems;
+  GameData::SaveGemNum(true);
+  if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
+  GameData::SaveEarnTime();
+}
+
+void MainPage::ShowTxtTip(int Type) {
+  if (WindowsBase::Contain(kTxtTipId)) return;
+  engine::SceneObject* o = TxtTip_link.Instantiate(&gameObject());
+  if (TxtTip* w = WindowOn<TxtTip>(o, "TxtTip_link")) {
+    w->Id = kTxtTipId;
+    w->init(Type);
+  }
+}
+
+void MainPage::timeOutHandle() {
+  PlaySound(GameConfig::GameOverClip, 0.5f);
+  if (GameTimer* t = gameTimer.get()) t->stopTime();
+  clearHint();
+  _isGame = false;
+  isGameEnd = true;
+  can_select = false;
+  if (!LinkShown()) ShowGameOverHandle();
+}
+
+void MainPage::ShowGameOverHandle() {
+  hideGamePlay();
+  if (GameOverWin_Obj) return;
+  GameData::ShowAd();
+  const int level = curLevel ? curLevel->levelNum : _level;
+  engine::Log::Write("ShowGameOverHandle " + std::to_string(level) + " " + std::to_string(_score));
+  engine::SceneObject* o = GameOverWin_link.Instantiate(&gameObject());
+  if (GameOverWin* w = WindowOn<GameOverWin>(o, "GameOverWin_link")) {
+    GameOverWin_Obj = o;
+    w->Game = Self();
+    w->init(level, _score);
+  }
+}
+
+void MainPage::GameOverWin_out() {
+  CloseWindow(GameOverWin_Obj);
+  if (GameControl* c = control())
+    c->BackChangePage(GameConfig::GameMode == GameConfig::InfiniteMode ? "menu" : "level");
+}
+
+void MainPage::showNewRecord() {
+  newRecord = true;
+  engine::Log::Write("showNewRecord");
+  engine::SceneObject* o = record_link.Instantiate(&gameObject());
+  auto* banner = o ? o->GetComponent<::newRecord>() : nullptr;
+  if (!banner) {
+    if (o) o->Destroy();
+    return;
+  }
+  banner->init();
+  engine::Tween::ScaleFrom(*o, engine::Params{{"scale", engine::Vec3{0.1f, 0.1f, 0.1f}},
+                                              {"easeType", "easeOutBack"},
+                                              {"time", 0.6f},
+                                              {"oncomplete", "ShowNewScordWindows"},
+                                              {"oncompletetarget", engine::Ref(&gameObject())},
+                                              {"oncompleteparams", engine::Ref(o)}});
+}
+
+void MainPage::ShowNewScordWindows(const engine::Value& para) {
+  engine::SceneObject* o = para.AsObject().get();
+  if (!o || !o->GetComponent<::newRecord>()) return;
+  engine::Tween::ScaleTo(*o, engine::Params{{"scale", engine::Vec3{0, 0, 0}},
+                                            {"easeType", "easeInBack"},
+                                            {"delay", 0.2f},
+                                            {"time", 0.6f},
+                                            {"oncomplete", "CloseNewScordWindows"},
+                                            {"oncompletetarget", engine::Ref(&gameObject())},
+                                            {"oncompleteparams", para}});
+}
+
+void MainPage::CloseNewScordWindows(const engine::Value& para) {
+  engine::SceneObject* o = para.AsObject().get();
+  if (o && o->GetComponent<::newRecord>()) o->Destroy();
+}
+
+void MainPage::CloseHelpTip() { CloseWindow(TipObj); }

@@ -1,0 +1,115 @@
+#include <string>
+
+#include "board/LevelData.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/Log.h"
+#include "events/EventHandlerFunction.h"
+#include "events/IntervalTimer.h"
+#include "game_screen/GameTimer.h"
+#include "game_screen/MainPage.h"
+#include "windows/GameOverWin.h"
+#include "windows/LevelCompleteWin.h"
+#include "windows/LevelTipScript.h"
+
+void MainPage::showLevelTip() {
+  if (LevelTipObj) return;
+  addEventListener("LevelTip_Close", EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
+  engine::SceneObject* o = LevelTip_link.Instantiate(&gameObject());
+  LevelTipScript* tip = o ? o->GetComponent<LevelTipScript>() : nullptr;
+  if (!tip) {
+    // Without its tip the level still starts, as after a tip shown for no time.
+    engine::Log::Write("=====error====LevelTip_link=======");
+    if (o) o->Destroy();
+    StartRoutine("LevelTip", 0, [this] { dispatchEvent("LevelTip_Close"); });
+    return;
+  }
+  LevelTipObj = o;
+  tip->Game = Self();
+  tip->init(curLevel ? curLevel->levelNum : _level);
+}
+
+void MainPage::LevelTipCloseHandle() {
+  removeEventListener("LevelTip_Close",
+                      EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
+  CloseWindow(LevelTipObj);
+  showGamePlay();
+  if (GameTimer* t = gameTimer.get(); t && curLevel)
+    t->start(curLevel->startTime, (30000.0f - 2500.0f * Tmp_level) / 15.0f, curLevel->allTime);
+  can_select = true;
+  _isGame = true;
+  isPause = false;
+  setHitTile(0);
+  Show_ad = false;
+  GameData::HideAd();
+}
+
+void MainPage::SaveLevel() {
+  PlaySound(GameConfig::levelClearClip, 0.5f);
+  GameTimer* t = gameTimer.get();
+  if (t) t->pause();
+  const int bonus = GameConfig::baseAddScore * (t ? static_cast<int>(t->timer()) : 0);
+  score(score() + bonus);
+  tmpScore += bonus;
+  if (GameConfig::GameMode == GameConfig::InfiniteMode &&
+      GameData::getHighScore(GameData::scoreMode_Index) < tmpScore)
+    GameData::saveHighSore(GameData::scoreMode_Index, tmpScore, true);
+  GameData::ShowAd();
+  const int level = curLevel ? curLevel->levelNum : _level;
+  const int high = GameData::getHighScore(GameData::scoreMode_Index);
+  engine::Log::Write("ShowLevelComplete " + std::to_string(level) + " " + std::to_string(bonus) +
+                     " " + std::to_string(tmpScore) + " " + std::to_string(high));
+  CloseWindow(LevelComplete_Obj);
+  engine::SceneObject* o = LevelComplete_link.Instantiate(&gameObject());
+  LevelCompleteWin* win = o ? o->GetComponent<LevelCompleteWin>() : nullptr;
+  if (!win) {
+    // Without its window the game goes on to the next level.
+    engine::Log::Write("=====error====LevelComplete_link=======");
+    if (o) o->Destroy();
+    StartRoutine("LevelComplete", 0, [this] { LevelComplete_Out(); });
+    return;
+  }
+  LevelComplete_Obj = o;
+  win->Game = Self();
+  win->init(level, bonus, tmpScore, high);
+}
+
+void MainPage::LevelComplete_Out() {
+  CloseWindow(LevelComplete_Obj);
+  if (GameConfig::GameMode == GameConfig::InfiniteMode) {
+    ++LevelData::startLevel;
+    NextLevel();
+  }
+}
+
+void MainPage::ClearMain() {
+  selectA.reset();
+  selectB.reset();
+  board.reset();
+  hasTileMap = false;
+  curLevel.reset();
+  hintA.reset();
+  hintB.reset();
+  if (IntervalTimer* t = lightTimer.get()) t->Dispose();
+  for (engine::Ref<engine::SceneObject>* holder :
+       {&mapSprite, &_linkSprite, &hintSprite, &scoresSprite})
+    if (engine::SceneObject* o = holder->get()) o->Destroy();
+  CloseWindow(LevelTipObj);
+  CloseWindow(GameOverWin_Obj);
+  CloseWindow(NomoreObj);
+}
+
+void MainPage::Dispose() {
+  ClearMain();
+  PageInterface::Dispose();
+}
+
+void MainPage::CloseWindow(engine::Ref<engine::SceneObject>& o) {
+  if (engine::SceneObject* w = o.get()) {
+    if (auto* base = w->GetComponent<WindowsBase>())
+      base->Dispose();
+    else
+      w->Destroy();
+  }
+  o.reset();
+}
