@@ -24,6 +24,7 @@ bool ToInt(const std::string& s, long long& out) {
 const char* Options::Usage() {
   return "usage: pairlink [--headless] [--script FILE|-] [--seed N] [--screen W H] [--step S]\n"
          "                [--data-dir DIR] [--setting KEY=VALUE] [--render]\n"
+         "                [--autoplay N] [--pace S] [--record FILE]\n"
          "  --headless     no window; frames advance the clock by a fixed step\n"
          "  --script FILE  run the commands of FILE (needs --headless); - reads standard input\n"
          "  --seed N       seed the random source so a run can be repeated\n"
@@ -31,7 +32,11 @@ const char* Options::Usage() {
          "  --step S       seconds per headless frame (default 1/60)\n"
          "  --data-dir DIR keep saved data in DIR\n"
          "  --setting K=V  override a setting (server and page addresses), may repeat\n"
-         "  --render       headless: draw every frame, not only for screenshots\n";
+         "  --render       headless: draw every frame, not only for screenshots\n"
+         "  --autoplay N   a bot starts at the menu and plays N levels, a line per level\n"
+         "  --pace S       the bot's seconds between taps (default 0.4; 0 as fast as allowed)\n"
+         "  --record FILE  write the session as a script that --script replays, the seed and\n"
+         "                 screen in its first line; the final dump is printed on quit\n";
 }
 
 bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -89,6 +94,25 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
     } else if (a == "--script") {
       if (!need(i, 1)) return false;
       out.script = args[++i];
+    } else if (a == "--autoplay") {
+      if (!need(i, 1)) return false;
+      long long v;
+      if (!ToInt(args[++i], v) || v < 1 || v > 100000) {
+        error = "--autoplay needs a number of levels from 1, not \"" + args[i] + "\"";
+        return false;
+      }
+      out.autoplay = int(v);
+    } else if (a == "--pace") {
+      if (!need(i, 1)) return false;
+      double v;
+      if (!ToNumber(args[++i], v) || v < 0 || v > 60) {
+        error = "--pace needs seconds from 0 to 60, not \"" + args[i] + "\"";
+        return false;
+      }
+      out.pace = v;
+    } else if (a == "--record") {
+      if (!need(i, 1)) return false;
+      out.record = args[++i];
     } else {
       error = "unknown option \"" + a + "\"";
       return false;
@@ -96,6 +120,14 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
   }
   if (!out.script.empty() && !out.headless) {
     error = "--script needs --headless";
+    return false;
+  }
+  if (out.autoplay > 0 && !out.script.empty()) {
+    error = "--autoplay and --script cannot go together";
+    return false;
+  }
+  if (!out.record.empty() && !out.script.empty()) {
+    error = "--record and --script cannot go together";
     return false;
   }
   return true;

@@ -14,6 +14,9 @@ struct Options {
   std::string dataDir;
   std::vector<std::string> settings;  // --setting key=value, over the settings file
   std::string script;  // "-" reads standard input
+  int autoplay = 0;     // levels the bot plays; 0 for none
+  double pace = 0.4;    // the bot's seconds between taps
+  std::string record;   // write the session as a driver script here
   bool help = false;
 
   // Reads the arguments after the program name; false with a message on a bad command line.

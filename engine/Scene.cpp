@@ -68,7 +68,10 @@ void Scene::StopRoutines(const Component* owner, const std::string* name) {
     if (r.owner.Is(owner) && (!name || r.name == *name)) r.stopped = true;
 }
 
-void Scene::QueueTouch(TouchPhase phase, Vec2 world) { touches_.push_back({phase, world}); }
+void Scene::QueueTouch(TouchPhase phase, Vec2 world) {
+  if (touchObserver_) touchObserver_(phase, world);
+  touches_.push_back({phase, world});
+}
 
 SceneObject* Scene::HitTest(Vec2 world) const {
   SceneObject* best = nullptr;

@@ -62,6 +62,10 @@ class Scene {
   void AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
   // Called at the end of every frame.
   void SetRenderHook(std::function<void(Scene&)> hook) { renderHook_ = std::move(hook); }
+  // Told of every queued touch as it is queued (a session recorder); empty for none.
+  void SetTouchObserver(std::function<void(TouchPhase, Vec2)> observer) {
+    touchObserver_ = std::move(observer);
+  }
 
   // Sorting layers, back to front. Unknown names sort with the first layer.
   void SetSortingLayers(std::vector<std::string> layers) { sortingLayers_ = std::move(layers); }
@@ -119,6 +123,7 @@ class Scene {
   std::vector<Touch> touches_;
   std::vector<std::function<void()>> frameStartHooks_;
   std::function<void(Scene&)> renderHook_;
+  std::function<void(TouchPhase, Vec2)> touchObserver_;
   std::vector<std::string> sortingLayers_{"Default"};
   Ref<SceneObject> pressed_;  // the object that got the current touch
   Camera camera_;

@@ -1,0 +1,86 @@
+#include "app/Recorder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Clock.h"
+
+namespace {
+constexpr const char* kHeader = "# pairlink session:";
+constexpr float kDesignW = 480, kDesignH = 800;
+}  // namespace
+
+Recorder::Recorder(engine::Scene& scene, const Options& options)
+    : scene_(scene), start_(engine::Clock::Frame()) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s seed %llu screen %d %d step %.17g", kHeader,
+                static_cast<unsigned long long>(options.seed), options.screenW, options.screenH,
+                options.step);
+  header_ = buf;
+  scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
+}
+
+Recorder::~Recorder() { scene_.SetTouchObserver(nullptr); }
+
+void Recorder::CatchUp(int64_t frame) {
+  if (frame > cursor_) lines_.push_back("frames " + std::to_string(frame - cursor_));
+  cursor_ = std::max(cursor_, frame);
+}
+
+void Recorder::Touch(engine::TouchPhase phase, engine::Vec2 world) {
+  // A touch queued now is routed in the next frame, which the driver's touch command runs.
+  CatchUp(engine::Clock::Frame() - start_);
+  const engine::Camera& cam = scene_.camera();
+  engine::Vec2 px = cam.WorldToScreen(world);
+  const char* name = phase == engine::TouchPhase::Down   ? "press"
+                     : phase == engine::TouchPhase::Drag ? "drag"
+                                                         : "release";
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s %.9g %.9g", name, px.x * kDesignW / cam.pixelWidth,
+                px.y * kDesignH / cam.pixelHeight);
+  lines_.push_back(buf);
+  ++cursor_;
+}
+
+void Recorder::Note(const std::string& command) {
+  CatchUp(engine::Clock::Frame() - start_);
+  lines_.push_back(command);
+}
+
+std::string Recorder::Text() const {
+  std::string text = header_ + "\n";
+  for (const std::string& l : lines_) text += l + "\n";
+  const int64_t now = engine::Clock::Frame() - start_;
+  if (now > cursor_) text += "frames " + std::to_string(now - cursor_) + "\n";
+  text += "dump\nquit\n";
+  return text;
+}
+
+bool Recorder::Write(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << Text();
+  return bool(out.flush());
+}
+
+bool Recorder::ApplyHeader(const std::string& script, Options& options) {
+  std::istringstream in(script.substr(0, script.find('\n')));
+  std::string a, b, c, seedKey, screenKey, stepKey;
+  unsigned long long seed = 0;
+  int w = 0, h = 0;
+  double step = 0;
+  if (!(in >> a >> b >> c) || a + " " + b + " " + c != kHeader) return false;
+  if (!(in >> seedKey >> seed >> screenKey >> w >> h >> stepKey >> step)) return false;
+  if (seedKey != "seed" || screenKey != "screen" || stepKey != "step") return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192 || !(step > 0 && step <= 1)) return false;
+  if (!options.seeded) {
+    options.seeded = true;
+    options.seed = seed;
+  }
+  options.screenW = w;
+  options.screenH = h;
+  options.step = step;
+  return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+
+// Writes a session as a script of the headless driver: every touch the scene is given, with the
+// frames between, and application pauses, so that "--headless --script FILE" plays it again. The
+// first line carries the seed, screen and step the replay needs. Sessions must run with a fixed
+// frame step for the replay to match. Several touches queued for one frame are replayed one frame
+// apart, so they cannot be told from a player this fast.
+class Recorder {
+ public:
+  // Starts listening to the scene's touches; frames are counted from now.
+  Recorder(engine::Scene& scene, const Options& options);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // A driver command with no frame of its own ("pause", "resume") before the next frame.
+  void Note(const std::string& command);
+  // The whole script so far, ending with a dump and quit after the frames run until now.
+  std::string Text() const;
+  // Writes Text to the file; false when it cannot be written.
+  bool Write(const std::string& path) const;
+  // When the script's first line is a recorded header: takes its seed (unless the command line
+  // gave one), its screen and its step into options. False when there is no header.
+  static bool ApplyHeader(const std::string& script, Options& options);
+
+ private:
+  void Touch(engine::TouchPhase phase, engine::Vec2 world);
+  void CatchUp(int64_t frame);
+
+  engine::Scene& scene_;
+  std::string header_;
+  int64_t start_;
+  int64_t cursor_ = 0;  // frames the written commands account for
+  std::vector<std::string> lines_;
+};
