@@ -187,8 +187,9 @@ engine::Template MainPage_link(const art::ArtSet& art) {
     if (hammerButton) {
       GameButton* plain = hammerButton->GetComponent<GameButton>();
       HammerScript* hammer = hammerButton->AddComponent<HammerScript>();
+      // The hammer is the button's child: a sinking button would drag it off the finger.
+      hammer->Anim_type = 0;
       if (plain) {
-        hammer->Anim_type = plain->Anim_type;
         hammer->PressAlpha = plain->PressAlpha;
         hammerButton->RemoveComponent(plain);
       }

@@ -24,8 +24,10 @@ TEST_F(HintAndShuffle, DeadBoardsAreShuffledFreeUntilAPairComesOrTheThirdEndsThe
     Tap(1, 1);
     EXPECT_FALSE(page->selectA) << "the board takes no taps under the notice";
     for (int dead = 1;; ++dead) {
+      engine::Audio::TakePlays();
       ASSERT_TRUE(ShuffleLands());
       EXPECT_EQ(GameConfig::GEMNUM, 5) << "the shuffle after the notice is free";
+      EXPECT_EQ(Plays(GameConfig::FrushClip), 1);
       EXPECT_EQ(page->endCount, 6);
       if (page->getLink()) {
         resumed = true;
@@ -36,7 +38,7 @@ TEST_F(HintAndShuffle, DeadBoardsAreShuffledFreeUntilAPairComesOrTheThirdEndsThe
       }
       if (dead == 2) {
         gameOver = true;
-        EXPECT_EQ(LogStarting("ShowGameOverHandle"), 1) << "the third dead board in a row";
+        EXPECT_EQ(Plays(GameConfig::GameOverClip), 1) << "the third dead board in a row";
         EXPECT_TRUE(page->isGameEnd);
         EXPECT_FALSE(page->_isGame);
         EXPECT_FALSE(page->NomoreObj);
@@ -69,9 +71,10 @@ TEST_F(HintAndShuffle, SearchPaysAndHighlightsTheLowestLinkablePicture) {
     Lay(board);
     GameConfig::GEMNUM = c.gems;
     const float before = Time();
+    const int windows = Windows();
     page->SearchHandle();
     EXPECT_EQ(GameConfig::GEMNUM, c.gemsAfter);
-    EXPECT_EQ(LogCount("ShowShopWin"), c.shop ? 1 : 0);
+    EXPECT_EQ(Windows() > windows, c.shop) << "the shop is asked for";
     EXPECT_EQ(page->_isHint, c.highlighted);
     EXPECT_EQ(TileAt(1, 3)->Selected(), c.highlighted);
     EXPECT_EQ(TileAt(2, 3)->Selected(), c.highlighted);
@@ -104,8 +107,9 @@ TEST_F(HintAndShuffle, RefreshCostsTwoGemsAndDropsAHalfMadePair) {
     GameConfig::GEMNUM = c.gems;
     Tap(1, 1);
     Tile* first = TileAt(1, 1);
+    const int windows = Windows();
     page->FrushBoard();
-    EXPECT_EQ(LogCount("ShowShopWin"), c.shuffles ? 0 : 1);
+    EXPECT_EQ(Windows() > windows, !c.shuffles) << "the shop is asked for";
     EXPECT_EQ(GameConfig::GEMNUM, c.shuffles ? c.gems - 2 : c.gems);
     EXPECT_EQ(!page->hasTileMap, c.shuffles) << "the tiles are in flight";
     EXPECT_EQ(page->selectA.Is(first), !c.shuffles);

@@ -120,6 +120,9 @@ class PlayLoopFixture : public ::testing::Test {
     return engine::Clock::Now() < end;
   }
 
+  // Open windows; asking for the shop opens one (the shop, or a tip when no offer is on).
+  static int Windows() { return WindowsBase::GetWinNum(); }
+
   float Time() const { return page->gameTimer->timer(); }
   // Plays of a sound number since the last take.
   int Plays(int number) const {

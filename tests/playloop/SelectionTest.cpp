@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "PlayLoopFixture.h"
 #include "display/ChangeTweenNum.h"
 #include "display/GameScoreScript.h"
+#include "windows/newRecord.h"
 
 namespace {
 
@@ -85,35 +87,38 @@ TEST_F(Selection, TheLastPairEndsTheLevelWhenItsLineGoes) {
   Tap(1, 1);
   Tap(4, 1);
   EXPECT_FALSE(page->_isGame);
-  EXPECT_EQ(LogStarting("ShowLevelComplete"), 0) << "not while the line shows";
-  engine::Log::Take();
+  EXPECT_EQ(Plays(GameConfig::levelClearClip), 0) << "not while the line shows";
   RunFor(0.2);
-  // 37.6 units left: a bonus of 370 on top of the pair's 20.
-  EXPECT_EQ(LogCount("ShowLevelComplete 1 370 390 390"), 1);
-  EXPECT_EQ(page->tmpScore, 390);
   EXPECT_EQ(Plays(GameConfig::levelClearClip), 1);
+  // 37.6 units left: a bonus of 370 on top of the pair's 20, saved as the high score.
+  EXPECT_EQ(page->tmpScore, 390);
   EXPECT_EQ(GameData::getHighScore(GameData::scoreMode_Index), 390);
+  EXPECT_TRUE(page->gameTimer->_isPause);
 }
 
 TEST_F(Selection, TimeRunningOutDuringTheLastLinkStillCompletesTheLevel) {
   Lay({"a..a"});
   Tap(1, 1);
   Tap(4, 1);
+  const int windows = Windows();
   page->timeOutHandle();
-  EXPECT_EQ(LogStarting("ShowGameOverHandle"), 0) << "deferred to the end of the link";
+  EXPECT_EQ(Windows(), windows) << "the game over waits for the end of the link";
   RunFor(0.2);
-  EXPECT_EQ(LogStarting("ShowLevelComplete 1 0 "), 1);
-  EXPECT_EQ(LogStarting("ShowGameOverHandle"), 0);
+  EXPECT_EQ(Plays(GameConfig::levelClearClip), 1);
+  EXPECT_EQ(page->tmpScore, 20) << "a bonus of 0: the timer stopped at 0";
+  EXPECT_FALSE(page->_isGame);
 }
 
 TEST_F(Selection, TimeRunningOutDuringALinkShowsTheGameOverWhenTheLineGoes) {
   Lay({"a..a", "bb"});
   Tap(1, 1);
   Tap(4, 1);
+  const int windows = Windows();
   page->timeOutHandle();
-  EXPECT_EQ(LogStarting("ShowGameOverHandle"), 0);
+  EXPECT_EQ(Windows(), windows);
   RunFor(0.2);
-  EXPECT_EQ(LogStarting("ShowGameOverHandle"), 1);
+  EXPECT_GT(Windows(), windows) << "the game over opens as the line goes";
+  EXPECT_EQ(Plays(GameConfig::levelClearClip), 0);
   Tap(1, 2);
   EXPECT_FALSE(page->selectA) << "no taps after the time-out";
 }
@@ -221,16 +226,29 @@ TEST_F(Selection, NewRecordBannerOnceAndNeverFromAZeroHighScore) {
     GameData::HIGHSCORE[GameData::scoreMode_Index] = c.high;
     Lay(kPairs);
     ASSERT_EQ(page->levelHigh(), c.high);
+    int banners = 0, lines = 0;
+    engine::Ref<engine::SceneObject> last;
     for (int k = 0; k < 4; ++k) {
       Tap(1 + 2 * k, 1);
       Tap(2 + 2 * k, 1);
-      RunFor(2.5);
+      for (int f = 0; f < 250; ++f) {
+        runner.Frame();
+        // The banner, or the line that stands for it while there is no banner window.
+        lines += LogCount("showNewRecord");
+        engine::Log::Take();
+        std::vector<newRecord*> shown;
+        page->gameObject().GetComponentsInChildren(shown);
+        for (newRecord* b : shown)
+          if (!last.Is(&b->gameObject())) {
+            last = &b->gameObject();
+            ++banners;
+          }
+      }
     }
     EXPECT_GT(page->score(), c.high);
-    EXPECT_EQ(LogCount("showNewRecord"), c.banners);
+    EXPECT_EQ(std::max(banners, lines), c.banners);
     EXPECT_EQ(page->levelHigh(), page->score()) << "the shown high score follows";
     EXPECT_TRUE(page->newRecord);
-    engine::Log::Take();
     page->_score = 0;
     page->tmpScore = 0;
     page->newRecord = false;
