@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 
+#include "app/Bot.h"
 #include "app/GameScene.h"
+#include "app/Recorder.h"
 #include "app/Startup.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
@@ -47,6 +51,43 @@ bool ReadScript(const std::string& path, std::string& text) {
   return true;
 }
 
+// The bot plays its levels headless; with a recorder, the script is written and the final dump
+// printed at the end.
+int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver& driver,
+             const Options& o) {
+  std::unique_ptr<Recorder> recorder;
+  if (!o.record.empty()) recorder = std::make_unique<Recorder>(scene, o);
+  Bot bot(scene, o.autoplay, o.pace, o.step, std::cout);
+  // Far longer than a level with its windows can take: the bot is stuck.
+  constexpr double kPatience = 1800;
+  const int64_t patience = int64_t(std::ceil(kPatience / o.step));
+  size_t results = 0;
+  int64_t since = engine::Clock::Frame();
+  while (!bot.finished()) {
+    bot.Tick();
+    runner.Frame();
+    if (bot.results().size() != results) {
+      results = bot.results().size();
+      since = engine::Clock::Frame();
+    } else if (engine::Clock::Frame() - since > patience) {
+      std::cerr << "pairlink: the bot made no progress in " << kPatience
+                << " s of game time; it was waiting for " << bot.Status() << "\n";
+      scene.ApplicationQuit();
+      return 1;
+    }
+  }
+  int code = 0;
+  if (recorder) {
+    if (!recorder->Write(o.record)) {
+      std::cerr << "pairlink: cannot write the recording \"" << o.record << "\"\n";
+      code = 1;
+    }
+    std::cout << driver.Dump().dump() << std::endl;
+  }
+  scene.ApplicationQuit();
+  return code;
+}
+
 }  // namespace
 
 int App::Main(const std::vector<std::string>& args) {
@@ -62,11 +103,17 @@ int App::Main(const std::vector<std::string>& args) {
   }
   engine::Log::SetEcho(true);
   if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+  if (!options.record.empty() && !options.seeded) {
+    // A recording needs a seed to name in its header.
+    options.seeded = true;
+    options.seed = std::random_device{}();
+  }
   if (options.seeded) engine::Random::Seed(options.seed);
   return options.headless ? RunHeadless(options) : RunWindow(options);
 }
 
-int App::RunHeadless(const Options& options) {
+int App::RunHeadless(const Options& given) {
+  Options options = given;
   std::vector<Script::Command> commands;
   if (!options.script.empty()) {
     std::string text, error;
@@ -74,6 +121,8 @@ int App::RunHeadless(const Options& options) {
       std::cerr << "pairlink: cannot read the script \"" << options.script << "\"\n";
       return 2;
     }
+    // A recorded session names the seed and screen it ran with.
+    if (Recorder::ApplyHeader(text, options) && !given.seeded) engine::Random::Seed(options.seed);
     if (!Script::Parse(text, commands, error)) {
       std::cerr << "pairlink: " << options.script << ": " << error << "\n";
       return 2;
@@ -91,6 +140,7 @@ int App::RunHeadless(const Options& options) {
   engine::HeadlessRunner runner(scene, options.step);
   ScriptDriver driver(scene, runner, std::cout);
   driver.SetRenderer(renderer.get());
+  if (options.autoplay > 0) return Autoplay(scene, runner, driver, options);
   if (options.script.empty()) {
     // No script: a short run that shows the scene starts and what it logs.
     runner.RunFor(1.0);
