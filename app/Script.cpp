@@ -60,6 +60,9 @@ bool Script::Parse(const std::string& text, std::vector<Command>& out, std::stri
     if (n == "tap" || n == "press" || n == "drag" || n == "release") {
       if (w.size() != 3 || !ToFloat(w[1], c.x) || !ToFloat(w[2], c.y))
         return fail(n + " needs a design point X Y");
+    } else if (n == "tapcell") {
+      if (w.size() != 3 || !ToCount(w[1], c.count) || !ToCount(w[2], c.index))
+        return fail("tapcell needs a board cell I J");
     } else if (n == "tapobj" || n == "pressobj") {
       // The rest of the line, so names with spaces work.
       c.text = Trim(line.substr(n.size()));

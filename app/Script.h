@@ -6,6 +6,8 @@
 //   tap X Y | press X Y | drag X Y | release X Y   a screen point given in the 480 x 800 design
 //                                                  space (origin top-left, y down)
 //   tapobj NAME | pressobj NAME                    the centre of the named object's collider
+//   tapcell I J                                    the centre of board cell I, J (column, row)
+//                                                  where the game screen shows it
 //   wait S | frames N | pause | resume | focus 0|1 | quit | shot FILE | dump
 class Script {
  public:
@@ -13,7 +15,8 @@ class Script {
     int line = 0;
     std::string name;
     float x = 0, y = 0;  // design point, or seconds for wait
-    int count = 0;       // frames, focus
+    int count = 0;       // frames, focus, the column of tapcell
+    int index = 0;       // the row of tapcell
     std::string text;    // object name or file
   };
 

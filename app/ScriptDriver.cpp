@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 
+#include "app/PlayLoopDump.h"
 #include "engine/Clock.h"
 #include "engine/DumpSections.h"
 #include "engine/Log.h"
@@ -76,6 +78,15 @@ int ScriptDriver::Run(const std::vector<Script::Command>& commands, std::string&
                                        : TouchPhase::Up;
       scene_.QueueTouch(phase, DesignToWorld(c.x, c.y));
       runner_.Frame();
+    } else if (n == "tapcell") {
+      std::optional<Vec2> cell = PlayLoopDump::CellPoint(scene_, c.count, c.index);
+      if (!cell) {
+        error = at + "no board cell " + std::to_string(c.count) + " " + std::to_string(c.index) +
+                " on screen";
+        code = 2;
+        break;
+      }
+      runner_.Tap(*cell);
     } else if (n == "tapobj" || n == "pressobj") {
       SceneObject* o = scene_.Find(c.text);
       if (!o) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PlayLoopDump.h"
 #include "content/audio/AudioContent.h"
 #include "data/GameDataDump.h"
 #include "data/GameSettings.h"
@@ -37,4 +38,5 @@ void Startup::Services(engine::Scene& scene, const Options& options) {
   engine::DumpSections::Register("prefs", [] { return GameDataDump::prefs(); });
   engine::DumpSections::Register("phone", [] { return GameDataDump::phone(); });
   engine::DumpSections::Register("sounds", Sounds);
+  PlayLoopDump::Register();
 }
