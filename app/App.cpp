@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -54,9 +55,9 @@ bool ReadScript(const std::string& path, std::string& text) {
 // The bot plays its levels headless; with a recorder, the script is written and the final dump
 // printed at the end.
 int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver& driver,
-             const Options& o) {
+             const Options& o, int64_t clock) {
   std::unique_ptr<Recorder> recorder;
-  if (!o.record.empty()) recorder = std::make_unique<Recorder>(scene, o);
+  if (!o.record.empty()) recorder = std::make_unique<Recorder>(scene, o, clock);
   Bot bot(scene, o.autoplay, o.pace, o.step, std::cout);
   // Far longer than a level with its windows can take: the bot is stuck.
   constexpr double kPatience = 1800;
@@ -114,6 +115,11 @@ int App::Main(const std::vector<std::string>& args) {
 
 int App::RunHeadless(const Options& given) {
   Options options = given;
+  int64_t clock = 0;
+  if (!options.record.empty()) {
+    clock = Recorder::LocalNow();
+    Recorder::PinClock(clock, options.step);
+  }
   std::vector<Script::Command> commands;
   if (!options.script.empty()) {
     std::string text, error;
@@ -122,7 +128,10 @@ int App::RunHeadless(const Options& given) {
       return 2;
     }
     // A recorded session names the seed and screen it ran with.
-    if (Recorder::ApplyHeader(text, options) && !given.seeded) engine::Random::Seed(options.seed);
+    if (Recorder::ApplyHeader(text, options, clock)) {
+      if (!given.seeded) engine::Random::Seed(options.seed);
+      Recorder::PinClock(clock, options.step);
+    }
     if (!Script::Parse(text, commands, error)) {
       std::cerr << "pairlink: " << options.script << ": " << error << "\n";
       return 2;
@@ -140,7 +149,7 @@ int App::RunHeadless(const Options& given) {
   engine::HeadlessRunner runner(scene, options.step);
   ScriptDriver driver(scene, runner, std::cout);
   driver.SetRenderer(renderer.get());
-  if (options.autoplay > 0) return Autoplay(scene, runner, driver, options);
+  if (options.autoplay > 0) return Autoplay(scene, runner, driver, options, clock);
   if (options.script.empty()) {
     // No script: a short run that shows the scene starts and what it logs.
     runner.RunFor(1.0);
@@ -161,12 +170,30 @@ int App::RunWindow(const Options& options) {
     return 1;
   }
   {
+    const int64_t clock = Recorder::LocalNow();
+    if (!options.record.empty()) Recorder::PinClock(clock, options.step);
     engine::Scene scene;
     SetUpScreen(scene, options);
     engine::Renderer renderer(options.screenW, options.screenH);
     Startup::Services(scene, options);
     GameScene::Build(scene);
     window->SetKeyHook([&scene](const std::string& key) { GameScene::KeyPressed(scene, key); });
+    std::unique_ptr<Recorder> recorder;
+    std::optional<engine::Vec2> release;
+    if (!options.record.empty()) {
+      recorder = std::make_unique<Recorder>(scene, options, clock);
+      // A key is no touch a script can hold: while recording, Escape presses the pause button.
+      window->SetKeyHook([&scene, &release](const std::string& key) {
+        engine::SceneObject* o = key == "Escape" ? scene.Find("PauseObj") : nullptr;
+        if (!o || !o->collider() || release) return;
+        release = o->TransformPoint(o->collider()->offset);
+        scene.QueueTouch(engine::TouchPhase::Down, *release);
+      });
+    }
+    std::unique_ptr<Bot> bot;
+    if (options.autoplay > 0)
+      bot = std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);
+    bool paused = engine::Clock::Paused();
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     while (window->PumpEvents(scene)) {
@@ -174,11 +201,31 @@ int App::RunWindow(const Options& options) {
       // A stall (a dragged window, a debugger) must not jump the game ahead.
       double dt = std::min(0.1, double(now - last) / freq);
       last = now;
+      if (recorder) {
+        // The replay runs fixed frames, so the recorded session does too.
+        dt = options.step;
+        if (engine::Clock::Paused() != paused) recorder->Note(paused ? "resume" : "pause");
+        paused = engine::Clock::Paused();
+      }
+      if (bot) {
+        if (bot->finished()) break;
+        bot->Tick();
+      }
       scene.Frame(dt);
+      if (release) {
+        scene.QueueTouch(engine::TouchPhase::Up, *release);
+        release.reset();
+      }
       renderer.Draw(scene);
       window->Present(renderer.surface());
       double spent = double(SDL_GetPerformanceCounter() - now) / freq;
       if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
+    }
+    if (recorder) {
+      if (!recorder->Write(options.record))
+        std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
+      engine::HeadlessRunner runner(scene, options.step);
+      std::cout << ScriptDriver(scene, runner, std::cout).Dump().dump() << std::endl;
     }
     scene.ApplicationQuit();
   }

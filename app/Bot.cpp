@@ -162,8 +162,8 @@ void Bot::Finish() {
   std::snprintf(buf, sizeof buf,
                 "autoplay: %d levels, %d cleared, %d lost; best score %d; links %d, combos %d, "
                 "shuffles %d, power-ups %d; %.1f s of game time",
-                int(results_.size()), cleared, int(results_.size()) - cleared, best, links,
-                combos, shuffles, powerUps, engine::Clock::Now());
+                int(results_.size()), cleared, int(results_.size()) - cleared, best, links, combos,
+                shuffles, powerUps, engine::Clock::Now());
   out_ << buf << '\n';
   out_.flush();
   status_ = "finished";
@@ -184,8 +184,8 @@ void Bot::TapSettled(SceneObject* o) {
   if (!o || !o->collider()) return;
   Vec2 at = o->TransformPoint(o->collider()->offset);
   // A window still sliding or growing in would take the tap somewhere else.
-  const bool still = settleSeen_ && std::abs(at.x - settleAt_.x) < 1e-4f &&
-                     std::abs(at.y - settleAt_.y) < 1e-4f;
+  const bool still =
+      settleSeen_ && std::abs(at.x - settleAt_.x) < 1e-4f && std::abs(at.y - settleAt_.y) < 1e-4f;
   settleSeen_ = true;
   settleAt_ = at;
   if (still) Tap(at);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include "board/publicMethods.h"
 #include "engine/Clock.h"
 
 namespace {
@@ -12,12 +14,12 @@ constexpr const char* kHeader = "# pairlink session:";
 constexpr float kDesignW = 480, kDesignH = 800;
 }  // namespace
 
-Recorder::Recorder(engine::Scene& scene, const Options& options)
+Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
     : scene_(scene), start_(engine::Clock::Frame()) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%s seed %llu screen %d %d step %.17g", kHeader,
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "%s seed %llu screen %d %d step %.17g clock %lld", kHeader,
                 static_cast<unsigned long long>(options.seed), options.screenW, options.screenH,
-                options.step);
+                options.step, static_cast<long long>(clock));
   header_ = buf;
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
 }
@@ -65,15 +67,34 @@ bool Recorder::Write(const std::string& path) const {
   return bool(out.flush());
 }
 
-bool Recorder::ApplyHeader(const std::string& script, Options& options) {
+int64_t Recorder::LocalNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return int64_t(now) + local.tm_gmtoff;
+}
+
+void Recorder::PinClock(int64_t clock, double step) {
+  publicMethods::LocalTime = [clock, step] {
+    std::time_t t = std::time_t(clock + int64_t(double(engine::Clock::Frame()) * step));
+    std::tm fields{};
+    gmtime_r(&t, &fields);
+    return fields;
+  };
+}
+
+bool Recorder::ApplyHeader(const std::string& script, Options& options, int64_t& clock) {
   std::istringstream in(script.substr(0, script.find('\n')));
-  std::string a, b, c, seedKey, screenKey, stepKey;
+  std::string a, b, c, seedKey, screenKey, stepKey, clockKey;
+  long long at = 0;
   unsigned long long seed = 0;
   int w = 0, h = 0;
   double step = 0;
   if (!(in >> a >> b >> c) || a + " " + b + " " + c != kHeader) return false;
-  if (!(in >> seedKey >> seed >> screenKey >> w >> h >> stepKey >> step)) return false;
-  if (seedKey != "seed" || screenKey != "screen" || stepKey != "step") return false;
+  if (!(in >> seedKey >> seed >> screenKey >> w >> h >> stepKey >> step >> clockKey >> at))
+    return false;
+  if (seedKey != "seed" || screenKey != "screen" || stepKey != "step" || clockKey != "clock")
+    return false;
   if (w < 16 || h < 16 || w > 8192 || h > 8192 || !(step > 0 && step <= 1)) return false;
   if (!options.seeded) {
     options.seeded = true;
@@ -82,5 +103,6 @@ bool Recorder::ApplyHeader(const std::string& script, Options& options) {
   options.screenW = w;
   options.screenH = h;
   options.step = step;
+  clock = at;
   return true;
 }

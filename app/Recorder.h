@@ -10,13 +10,14 @@
 
 // Writes a session as a script of the headless driver: every touch the scene is given, with the
 // frames between, and application pauses, so that "--headless --script FILE" plays it again. The
-// first line carries the seed, screen and step the replay needs. Sessions must run with a fixed
-// frame step for the replay to match. Several touches queued for one frame are replayed one frame
-// apart, so they cannot be told from a player this fast.
+// first line carries the seed, screen, step and clock the replay needs. Sessions must run with a
+// fixed frame step for the replay to match. Several touches queued for one frame are replayed one
+// frame apart, so they cannot be told from a player this fast.
 class Recorder {
  public:
-  // Starts listening to the scene's touches; frames are counted from now.
-  Recorder(engine::Scene& scene, const Options& options);
+  // Starts listening to the scene's touches; frames are counted from now. clock is the local
+  // time the session started at (see PinClock).
+  Recorder(engine::Scene& scene, const Options& options, int64_t clock);
   ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -28,8 +29,13 @@ class Recorder {
   // Writes Text to the file; false when it cannot be written.
   bool Write(const std::string& path) const;
   // When the script's first line is a recorded header: takes its seed (unless the command line
-  // gave one), its screen and its step into options. False when there is no header.
-  static bool ApplyHeader(const std::string& script, Options& options);
+  // gave one), its screen and its step into options, and its clock. False when there is no header.
+  static bool ApplyHeader(const std::string& script, Options& options, int64_t& clock);
+  // The local time now, as seconds of a clock whose fields read as the local time.
+  static int64_t LocalNow();
+  // The game's local clock reads clock plus the frames run at step seconds each, so a replay sees
+  // the times its recording saw.
+  static void PinClock(int64_t clock, double step);
 
  private:
   void Touch(engine::TouchPhase phase, engine::Vec2 world);
