@@ -1,0 +1,170 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "board/LevelData.h"
+#include "content/art/ArtLibrary.h"
+#include "content/audio/AudioContent.h"
+#include "content/templates/GameScreenTemplates.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "display/BaseEase.h"
+#include "effects/Effect_StarRadius.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "game_screen/GameTimer.h"
+#include "game_screen/MainPage.h"
+
+// One frame of the game screen in play: a full board of 80 tiles with a link line drawn, the
+// pair's two scores flying, a combo tip and the hint's star rings. Frames are measured one by one
+// from the moment the effects are made until just before the line goes (0.2 s); the board is then
+// brought back to the same state outside the measurement. The reference is a 60 Hz frame.
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr double kBudgetUs = 1e6 / 60.0;
+// Frames of one measured stretch: the link line shows for 0.2 s, 12 frames at 60 Hz.
+constexpr int kFramesPerLink = 10;
+
+class PlayScene {
+ public:
+  PlayScene() {
+    engine::Log::SetEcho(false);
+    engine::Clock::Reset();
+    engine::Random::Seed(21);
+    GameConfig::Reset();
+    GameData::Reset();
+    GameData::InitAry();
+    LevelData::Reset();
+    LevelData::init();
+    BaseEase::RegisterAll();
+    scene_.SetSortingLayers(
+        {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
+    AudioContent::SoundPlayer().Instantiate(scene_.Create("GameControl"));
+    page_ = templates::MainPage_link(art::Art()).Instantiate()->GetComponent<MainPage>();
+    scene_.Frame(kStep);
+    page_->InitMainUI();
+    page_->NextLevel();
+    for (int k = 0; k < 600 && !page_->_isGame; ++k) scene_.Frame(kStep);
+    Settle();
+  }
+
+  MainPage& page() { return *page_; }
+  engine::Scene& scene() { return scene_; }
+
+  // Draws a link line round the top of the board, sends a pair's scores flying, shows a combo
+  // tip and lights the hint with its star rings, as a quick link does.
+  void Spawn() {
+    LinkPath path;
+    path.push_back({1, 1});
+    for (int i = 1; i <= 8; ++i) path.push_back({i, 0});
+    path.push_back({8, 1});
+    page_->drawLink(nullptr, nullptr, path);
+    const engine::Vec3 a = page_->CellWorld(1, 1), b = page_->CellWorld(8, 1);
+    page_->flyScore(20, a.x, a.y, false);
+    page_->flyScore(20, b.x, b.y, false);
+    page_->ShowComboTip(0, 0, 2);
+    page_->_isHint = true;
+    page_->CreateHint();
+  }
+
+  // Lets every effect finish in a few long frames and puts the play state back.
+  void Settle() {
+    for (int k = 0; k < 4; ++k) scene_.Frame(1.0);
+    page_->clearHint();
+    page_->gameTimer->_timer = 150;
+    page_->can_select = true;
+    engine::Log::Take();
+    engine::Audio::TakePlays();
+  }
+
+ private:
+  engine::Scene scene_;
+  MainPage* page_ = nullptr;
+};
+
+// Kept out of line so a profiler can count the instructions of the frame alone
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(engine::Scene& scene, engine::Renderer* renderer) {
+  scene.Frame(kStep);
+  if (renderer) renderer->Draw(scene);
+}
+
+void Report(benchmark::State& state, std::vector<double>& us) {
+  if (us.empty()) return;
+  std::nth_element(us.begin(), us.begin() + us.size() / 2, us.end());
+  const double median = us[us.size() / 2];
+  state.counters["median_us"] = median;
+  state.counters["budget_pct"] = 100 * median / kBudgetUs;
+}
+
+void FrameInPlay(benchmark::State& state, bool render) {
+  PlayScene play;
+  std::unique_ptr<engine::Renderer> renderer;
+  if (render) {
+    renderer = std::make_unique<engine::Renderer>(480, 800);
+    if (!renderer->ok()) {
+      state.SkipWithError("no software renderer");
+      return;
+    }
+    renderer->Draw(play.scene());
+  }
+  std::vector<double> us;
+  int inLink = kFramesPerLink;
+  for (auto _ : state) {
+    if (inLink == kFramesPerLink) {
+      play.Settle();
+      play.Spawn();
+      inLink = 0;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    MeasuredFrame(play.scene(), renderer.get());
+    const auto t1 = std::chrono::steady_clock::now();
+    const double d = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    state.SetIterationTime(d / 1e6);
+    us.push_back(d);
+    ++inLink;
+  }
+  if (play.page().endCount != 80) state.SkipWithError("the board lost tiles");
+  Report(state, us);
+}
+
+void BM_FrameLogic(benchmark::State& state) { FrameInPlay(state, false); }
+void BM_FrameLogicAndSoftwareRender(benchmark::State& state) { FrameInPlay(state, true); }
+
+// A frame of a scene with nothing in it: the engine's fixed cost.
+void BM_EmptySceneFrame(benchmark::State& state) {
+  engine::Clock::Reset();
+  engine::Scene scene;
+  std::vector<double> us;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    MeasuredFrame(scene, nullptr);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double d = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    state.SetIterationTime(d / 1e6);
+    us.push_back(d);
+  }
+  Report(state, us);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptySceneFrame)->UseManualTime();
+BENCHMARK(BM_FrameLogic)->UseManualTime();
+BENCHMARK(BM_FrameLogicAndSoftwareRender)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed number of frames, for instruction counts under callgrind.
+BENCHMARK(BM_FrameLogic)->Name("BM_FrameLogic_Fixed")->UseManualTime()->Iterations(600);
+BENCHMARK(BM_FrameLogicAndSoftwareRender)
+    ->Name("BM_FrameLogicAndSoftwareRender_Fixed")
+    ->UseManualTime()
+    ->Iterations(120);
+
+BENCHMARK_MAIN();
