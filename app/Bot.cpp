@@ -47,6 +47,23 @@ std::optional<CellPair> PartnerOf(const BoardModel& board, CellPair a) {
   return std::nullopt;
 }
 
+// The tile to hammer: one whose removal with its partner leaves a pair to link, else the first.
+Tile* HammerTarget(MainPage& p) {
+  Tile* first = nullptr;
+  for (Tile* t : p.Tiles()) {
+    if (t->removed) continue;
+    Tile* partner = p.GetAnotherTile(*t);
+    if (!partner) continue;
+    if (!first) first = t;
+    BoardModel after;
+    after.mapData = p.board->mapData;
+    after.mapData[t->xIndex + t->yIndex * after.xLen] = -1;
+    after.mapData[partner->xIndex + partner->yIndex * after.xLen] = -1;
+    if (p.endCount <= 2 || after.getLink()) return t;
+  }
+  return first;
+}
+
 }  // namespace
 
 Bot::Bot(engine::Scene& scene, int levels, double pace, double step, std::ostream& out)
@@ -281,28 +298,22 @@ void Bot::DecideOnGame(MainPage& p) {
   }
   link = p.getLink();
   if (!link) {
-    status_ = "the board to be shuffled";
-    return;
-  }
-  if (p.endCount > 2) {
-    BoardModel after;
-    after.mapData = board.mapData;
-    for (const CellPair& cell : *link) after.mapData[cell[0] + cell[1] * after.xLen] = -1;
-    if (!after.getLink()) {
-      // This link would leave a dead board: spend gems rather than risk the free shuffles.
-      if (p.Humer_Button && GameConfig::GEMNUM >= GameConfig::Humber_UseNum) {
-        status_ = "the hammer";
-        Hammer(p, (*link)[0]);
-        return;
-      }
-      if (p.Frush_Button && GameConfig::GEMNUM >= GameConfig::Frush_UseNum) {
-        status_ = "the Refresh button";
-        gemsBefore_ = GameConfig::GEMNUM;
-        refreshing_ = true;
-        TapObject(ObjectOf(p.Frush_Button));
-        return;
-      }
+    // In play with no pair and no dead-board notice (a hammer can leave such a board): only
+    // gems help.
+    if (p.Frush_Button && GameConfig::GEMNUM >= GameConfig::Frush_UseNum) {
+      status_ = "the Refresh button";
+      gemsBefore_ = GameConfig::GEMNUM;
+      refreshing_ = true;
+      TapObject(ObjectOf(p.Frush_Button));
+    } else if (Tile* t = p.Humer_Button && GameConfig::GEMNUM >= GameConfig::Humber_UseNum
+                             ? HammerTarget(p)
+                             : nullptr) {
+      status_ = "the hammer";
+      Hammer(p, {t->xIndex, t->yIndex});
+    } else {
+      status_ = "a pair on a board that has none, with too few gems for Refresh or the hammer";
     }
+    return;
   }
   status_ = "the first tile of a pair";
   pair_ = link;

@@ -15,7 +15,7 @@ class GameControl;
 class MainPage;
 
 // A player that taps its way through levels: Start on the menu, then pairs chosen from the board
-// model, the Refresh button or the hammer when the next link would leave a dead board and gems
+// model, the Refresh button or the hammer when no pair is left and no shuffle comes but gems
 // allow, and the buttons of the windows that need one. It only queues touches; whoever runs the
 // frames (the headless loop or the window) calls Tick before each one.
 class Bot {
