@@ -94,12 +94,12 @@ engine::Template HammerSelect_link(const art::ArtSet& art) {
   art::TexturePtr hammer = art::MakeIcon(art::Icon::kHammer, 72);
   return engine::Template("HammerSelect_link", [hammer](engine::Scene& scene,
                                                         engine::SceneObject* parent) {
+    // The object stands on the finger and turns about it, so the swing brings the head down
+    // onto the point under the finger.
     engine::SceneObject* o = scene.Create("HammerSelect", parent);
-    // The head, not the handle, comes down on the point under the finger.
-    engine::SceneObject* swing = scene.Create("Swing", o);
-    engine::SceneObject* head = Picture(scene, swing, "Hammer", hammer, kEffectLayer, 40);
+    engine::SceneObject* head = Picture(scene, o, "Hammer", hammer, kEffectLayer, 40);
     head->SetLocalPosition({0.12f, 0.22f, 0});
-    swing->AddComponent<anim::HammerStrike>();
+    o->AddComponent<anim::HammerStrike>();
     return o;
   });
 }
