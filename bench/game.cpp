@@ -1,0 +1,111 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Bot.h"
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "data/GameData.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/DataFolder.h"
+#include "engine/Device.h"
+#include "engine/DumpSections.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/PhoneActivity.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "pages/GameControl.h"
+#include "tests/common/CleanState.h"
+#include "windows/WindowsBase.h"
+
+// The whole game headless as the program runs it: the bot plays five levels at pace 0 from the
+// menu, in frames of 1/60 s. Start-up (artwork, sounds, saved data) is left out of the time; the
+// counter sim_per_wall is simulated seconds per wall second, so real time is its reference 1.
+namespace {
+
+constexpr int kLevels = 5;
+constexpr double kStep = 1.0 / 60.0;
+
+void ResetProcess(const std::string& dataDir) {
+  ResetAllState();
+  engine::DumpSections::Reset();
+  engine::PrefStore::Reset();
+  engine::PhoneActivity::Reset();
+  engine::Device::Reset();
+  engine::Audio::Reset();
+  GameData::Reset();
+  GameControl::Reset();
+  WindowsBase::Reset();
+  engine::DataFolder::SetOverride(dataDir);
+  engine::Random::Seed(7);
+}
+
+void PlayFiveLevels(benchmark::State& state, bool render) {
+  double simulated = 0, wall = 0;
+  int cleared = 0;
+  for (auto _ : state) {
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("pairlink_bench_game_" + std::to_string(std::rand()));
+    std::filesystem::remove_all(dir);
+    ResetProcess(dir);
+    Options options;
+    options.headless = true;
+    options.dataDir = dir;
+    double seconds = 0;
+    {
+      engine::Scene scene;
+      engine::Camera& cam = scene.camera();
+      cam.pixelWidth = options.screenW;
+      cam.pixelHeight = options.screenH;
+      cam.aspect = float(options.screenW) / float(options.screenH);
+      engine::Device::SetScreenSize(options.screenW, options.screenH);
+      std::unique_ptr<engine::Renderer> renderer;
+      if (render) {
+        renderer = std::make_unique<engine::Renderer>(options.screenW, options.screenH);
+        scene.SetRenderHook([&](engine::Scene& s) { renderer->Draw(s); });
+      }
+      Startup::Services(scene, options);
+      GameScene::Build(scene);
+      engine::HeadlessRunner runner(scene, kStep);
+      std::ostringstream lines;
+      Bot bot(scene, kLevels, 0, kStep, lines);
+      const double simStart = engine::Clock::Now();
+      const auto start = std::chrono::steady_clock::now();
+      // A stuck bot must not hang the benchmark: an hour of game time is far beyond five levels.
+      while (!bot.finished() && engine::Clock::Now() - simStart < 3600) {
+        bot.Tick();
+        runner.Frame();
+      }
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      simulated += engine::Clock::Now() - simStart;
+      for (const Bot::LevelResult& r : bot.results()) cleared += r.cleared;
+      if (!bot.finished()) state.SkipWithError(("the bot is stuck: " + bot.Status()).c_str());
+      scene.ApplicationQuit();
+    }
+    wall += seconds;
+    state.SetIterationTime(seconds);
+    std::filesystem::remove_all(dir);
+  }
+  state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+  state.counters["sim_per_wall"] = simulated / wall;
+  state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
+}
+
+void BM_BotFiveLevels(benchmark::State& state) { PlayFiveLevels(state, false); }
+void BM_BotFiveLevelsRendered(benchmark::State& state) { PlayFiveLevels(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_BotFiveLevels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BotFiveLevelsRendered)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
