@@ -1,6 +1,9 @@
 #include "content/templates/GameScreenTemplates.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/HammerScript.h"
 #include "content/anim/HammerStrike.h"
@@ -104,86 +107,125 @@ engine::Template HammerSelect_link(const art::ArtSet& art) {
   });
 }
 
+namespace {
+
+// Every template the screen is made of, drawn once when the screen's template is made.
+struct ScreenParts {
+  art::TexturePtr background;
+  std::vector<std::pair<std::string, art::TexturePtr>> icons;
+  engine::Template Tile_link, Empty_Sprite_link, FlyScore_link, Comobtip_link, clearAnim_link,
+      StarRadius_link, Nomore_link, PauseWin_link, TxtTip_link, LevelTip_link, GameOverWin_link,
+      LevelComplete_link, Shop_link, record_link;
+  std::vector<engine::Template> TileSkin_link;
+  engine::Template scoreCounter, highScoreCounter, gemCounter, timerBar;
+  engine::Template pauseButton, shopButton, frushButton, searchButton, hammerButton;
+  engine::Template HammerSelect_link;
+};
+
+}  // namespace
+
 engine::Template MainPage_link(const art::ArtSet& art) {
-  const art::ArtSet* a = &art;
-  art::TexturePtr background =
-      art::MakeBackground(480, 800, art::kMeadowTop, art::kMeadowBottom, true);
-  return engine::Template("MainPage_link", [a, background](engine::Scene& scene,
-                                                            engine::SceneObject* parent) {
-    const art::ArtSet& art = *a;
+  auto parts = std::make_shared<ScreenParts>();
+  ScreenParts& p = *parts;
+  p.background = art::MakeBackground(480, 800, art::kMeadowTop, art::kMeadowBottom, true);
+  p.Tile_link = TileTemplate(art);
+  p.Empty_Sprite_link = Empty_Sprite_link();
+  p.TileSkin_link = TileSkin_link(art);
+  p.FlyScore_link = FlyScore_link(art);
+  p.Comobtip_link = Comobtip_link(art);
+  p.clearAnim_link = clearAnim_link();
+  p.StarRadius_link = StarRadius_link();
+  p.Nomore_link = Nomore_link(art);
+  p.PauseWin_link = PauseWin_link(art);
+  p.TxtTip_link = TxtTip_link(art);
+  p.LevelTip_link = LevelTip_link(art);
+  p.GameOverWin_link = GameOverWin_link(art);
+  p.LevelComplete_link = LevelComplete_link(art);
+  p.Shop_link = Shop_link(art);
+  p.record_link = record_link(art);
+  p.scoreCounter = ChangeCounterTemplate(art, Counter("Score_num", "ScoreNum", 7, 0.8f));
+  p.highScoreCounter = ChangeCounterTemplate(art, Counter("HighScore_num", "ScoreNum", 7, 0.8f));
+  p.gemCounter = SaleCounterTemplate(art, Counter("Gem_num", "GemNum", 3, 0.8f));
+  p.timerBar = TimerBarTemplate(art);
+  p.pauseButton = ButtonTemplate(art, TopButton("PauseObj", art::Icon::kPause, art::kButtonBlue));
+  p.shopButton =
+      ButtonTemplate(art, TopButton("ShopButtom", art::Icon::kShopBag, art::kButtonPink));
+  p.frushButton = ButtonTemplate(art, PowerUpButton("Frush_Button", art::Icon::kRefresh,
+                                                    art::kButtonGreen, GameConfig::Frush_UseNum));
+  p.searchButton =
+      ButtonTemplate(art, PowerUpButton("Search_Button", art::Icon::kMagnifier, art::kButtonBlue,
+                                        GameConfig::Search_UseNum));
+  p.hammerButton =
+      ButtonTemplate(art, PowerUpButton("Humer_Button", art::Icon::kHammer, art::kButtonOrange,
+                                        GameConfig::Humber_UseNum));
+  p.HammerSelect_link = HammerSelect_link(art);
+  auto icon = [&](art::Icon i) { return art.icons.at(static_cast<int>(i)); };
+  p.icons = {{"ScoreIcon", icon(art::Icon::kStar)},
+             {"HighScoreIcon", icon(art::Icon::kTrophy)},
+             {"GemIcon", icon(art::Icon::kGem)}};
+
+  return engine::Template("MainPage_link", [parts](engine::Scene& scene,
+                                                   engine::SceneObject* parent) {
+    const ScreenParts& p = *parts;
     engine::SceneObject* root = scene.Create("MainPage", parent);
     MainPage* page = root->AddComponent<MainPage>();
-    Picture(scene, root, "Background", background, "Default", -10);
+    Picture(scene, root, "Background", p.background, "Default", -10);
 
     page->TimerLink = IntervalTimer::TimerTemplate();
-    page->Tile_link = TileTemplate(art);
-    page->Empty_Sprite_link = Empty_Sprite_link();
-    page->TileSkin_link = TileSkin_link(art);
-    page->FlyScore_link = FlyScore_link(art);
-    page->Comobtip_link = Comobtip_link(art);
-    page->clearAnim_link = clearAnim_link();
-    page->StarRadius_link = StarRadius_link();
-    page->Nomore_link = Nomore_link(art);
-    page->PauseWin_link = PauseWin_link(art);
-    page->TxtTip_link = TxtTip_link(art);
-    page->LevelTip_link = LevelTip_link(art);
-    page->GameOverWin_link = GameOverWin_link(art);
-    page->LevelComplete_link = LevelComplete_link(art);
-    page->Shop_link = Shop_link(art);
-    page->record_link = record_link(art);
+    page->Tile_link = p.Tile_link;
+    page->Empty_Sprite_link = p.Empty_Sprite_link;
+    page->TileSkin_link = p.TileSkin_link;
+    page->FlyScore_link = p.FlyScore_link;
+    page->Comobtip_link = p.Comobtip_link;
+    page->clearAnim_link = p.clearAnim_link;
+    page->StarRadius_link = p.StarRadius_link;
+    page->Nomore_link = p.Nomore_link;
+    page->PauseWin_link = p.PauseWin_link;
+    page->TxtTip_link = p.TxtTip_link;
+    page->LevelTip_link = p.LevelTip_link;
+    page->GameOverWin_link = p.GameOverWin_link;
+    page->LevelComplete_link = p.LevelComplete_link;
+    page->Shop_link = p.Shop_link;
+    page->record_link = p.record_link;
 
-    auto icon = [&](const std::string& name, art::Icon i, float x, float y, float design) {
-      engine::SceneObject* o = Picture(scene, root, name, art.icons.at(static_cast<int>(i)),
-                                       kHudLayer, kHudOrder);
-      const float s = design / art::kIconDesign;
+    // Star, trophy and gem before the score, high score and gem counters: design x and size.
+    const float iconAt[][2] = {{kScoreX - 28, 34}, {244, 34}, {356, 32}};
+    for (size_t k = 0; k < p.icons.size(); ++k) {
+      engine::SceneObject* o =
+          Picture(scene, root, p.icons[k].first, p.icons[k].second, kHudLayer, kHudOrder);
+      const float s = iconAt[k][1] / art::kIconDesign;
       o->SetLocalScale({s, s, 1});
-      Place(o, x, y);
-    };
-    icon("ScoreIcon", art::Icon::kStar, kScoreX - 28, kTopRowY, 34);
-    icon("HighScoreIcon", art::Icon::kTrophy, 244, kTopRowY, 34);
-    icon("GemIcon", art::Icon::kGem, 356, kTopRowY, 32);
+      Place(o, iconAt[k][0], kTopRowY);
+    }
 
-    auto counter = [&](engine::Template link, float x) {
+    auto counter = [&](const engine::Template& link, float x) {
       engine::SceneObject* o = link.Instantiate(root);
       Place(o, x, kTopRowY);
       return o ? o->GetComponent<GameScoreScript>() : nullptr;
     };
-    page->Score_num = counter(ChangeCounterTemplate(art, Counter("Score_num", "ScoreNum", 7, 0.8f)),
-                              kScoreX);
-    page->HighScore_num =
-        counter(ChangeCounterTemplate(art, Counter("HighScore_num", "ScoreNum", 7, 0.8f)), 266);
-    page->Gem_num = counter(SaleCounterTemplate(art, Counter("Gem_num", "GemNum", 3, 0.8f)), 376);
+    page->Score_num = counter(p.scoreCounter, kScoreX);
+    page->HighScore_num = counter(p.highScoreCounter, 266);
+    page->Gem_num = counter(p.gemCounter, 376);
 
-    engine::SceneObject* bar = TimerBarTemplate(art).Instantiate(root);
+    engine::SceneObject* bar = p.timerBar.Instantiate(root);
     Place(bar, 240, kTimerBarY);
     page->gameTimer = bar ? bar->GetComponent<GameTimer>() : nullptr;
 
-    auto button = [&](const ButtonSetup& setup, float x, float y) {
-      engine::SceneObject* o = ButtonTemplate(art, setup).Instantiate(root);
+    auto button = [&](const engine::Template& link, float x, float y) {
+      engine::SceneObject* o = link.Instantiate(root);
       Place(o, x, y);
       return o;
     };
     auto gameButton = [](engine::SceneObject* o) {
       return o ? o->GetComponent<GameButton>() : nullptr;
     };
-    page->PauseObj = gameButton(button(TopButton("PauseObj", art::Icon::kPause, art::kButtonBlue),
-                                       30, kTopRowY));
-    page->ShopButtom = gameButton(
-        button(TopButton("ShopButtom", art::Icon::kShopBag, art::kButtonPink), 450, kTopRowY));
-    page->Frush_Button = gameButton(button(
-        PowerUpButton("Frush_Button", art::Icon::kRefresh, art::kButtonGreen,
-                      GameConfig::Frush_UseNum),
-        96, kPowerUpY));
-    page->Search_Button = gameButton(button(
-        PowerUpButton("Search_Button", art::Icon::kMagnifier, art::kButtonBlue,
-                      GameConfig::Search_UseNum),
-        384, kPowerUpY));
+    page->PauseObj = gameButton(button(p.pauseButton, 30, kTopRowY));
+    page->ShopButtom = gameButton(button(p.shopButton, 450, kTopRowY));
+    page->Frush_Button = gameButton(button(p.frushButton, 96, kPowerUpY));
+    page->Search_Button = gameButton(button(p.searchButton, 384, kPowerUpY));
 
     // The hammer button handles its touches itself: its GameButton gives way to a HammerScript.
-    engine::SceneObject* hammerButton =
-        button(PowerUpButton("Humer_Button", art::Icon::kHammer, art::kButtonOrange,
-                             GameConfig::Humber_UseNum),
-               240, kPowerUpY);
+    engine::SceneObject* hammerButton = button(p.hammerButton, 240, kPowerUpY);
     if (hammerButton) {
       GameButton* plain = hammerButton->GetComponent<GameButton>();
       HammerScript* hammer = hammerButton->AddComponent<HammerScript>();
@@ -193,7 +235,7 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         hammer->PressAlpha = plain->PressAlpha;
         hammerButton->RemoveComponent(plain);
       }
-      hammer->HammerSelect_link = HammerSelect_link(art);
+      hammer->HammerSelect_link = p.HammerSelect_link;
       page->Humer_Button = hammer;
     }
     return root;

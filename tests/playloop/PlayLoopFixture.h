@@ -51,12 +51,18 @@ class PlayLoopFixture : public ::testing::Test {
         {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
     engine::SceneObject* control = scene.Create("GameControl");
     AudioContent::SoundPlayer().Instantiate(control);
-    engine::SceneObject* o = templates::MainPage_link(art::Art()).Instantiate();
+    engine::SceneObject* o = ScreenTemplate().Instantiate();
     page = o->GetComponent<MainPage>();
     ASSERT_NE(page, nullptr);
     runner.Frame();
     page->InitMainUI();
   }
+  // The screen's template is drawn once per process: its artwork takes a while to make.
+  static const engine::Template& ScreenTemplate() {
+    static const engine::Template link = templates::MainPage_link(art::Art());
+    return link;
+  }
+
   void TearDown() override {
     WindowsBase::Reset();
     GameData::Reset();
