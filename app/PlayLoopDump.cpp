@@ -30,8 +30,8 @@ void Section(const std::string& key, Json (*read)(const MainPage&)) {
 MainPage* PlayLoopDump::Screen(const engine::Scene& scene) {
   MainPage* found = nullptr;
   scene.ForEachComponent([&](engine::Component& c) {
-    if (auto* p = dynamic_cast<MainPage*>(&c); p && !found && c.sceneObject() &&
-                                               !c.sceneObject()->destroyPending())
+    if (auto* p = dynamic_cast<MainPage*>(&c);
+        p && !found && c.sceneObject() && !c.sceneObject()->destroyPending())
       found = p;
   });
   return found;

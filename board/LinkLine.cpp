@@ -43,8 +43,7 @@ void MainPage::drawLink(Tile*, Tile*, const LinkPath& path) {
   };
   if (n >= 2) {
     turnRotate(piece(GameConfig::HFLASH2, path[0]), 0, 0, StubAngle(path[0], path[1]));
-    turnRotate(piece(GameConfig::HFLASH2, path[n - 1]), 0, 0,
-               StubAngle(path[n - 1], path[n - 2]));
+    turnRotate(piece(GameConfig::HFLASH2, path[n - 1]), 0, 0, StubAngle(path[n - 1], path[n - 2]));
   }
   for (int i = 1; i < n - 1; ++i) piece(PieceKind(path[i - 1], path[i], path[i + 1]), path[i]);
   if (IntervalTimer* t = lightTimer.get()) {

@@ -1,6 +1,6 @@
+#include "board/LevelData.h"
 #include "board/Tile.h"
 #include "data/GameConfig.h"
-#include "board/LevelData.h"
 #include "display/GameScoreScript.h"
 #include "effects/EffectTip.h"
 #include "effects/FlyScore_style.h"

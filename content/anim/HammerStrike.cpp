@@ -9,7 +9,8 @@ namespace anim {
 
 float HammerStrike::AngleAt(double t) {
   if (t <= 0) return kRestAngle;
-  if (t < kSwingBack) return kRestAngle + (kBackAngle - kRestAngle) * static_cast<float>(t / kSwingBack);
+  if (t < kSwingBack)
+    return kRestAngle + (kBackAngle - kRestAngle) * static_cast<float>(t / kSwingBack);
   const double d = std::min(1.0, (t - kSwingBack) / kSwingDown);
   // Accelerating down, as a swing does.
   return kBackAngle + (kHitAngle - kBackAngle) * static_cast<float>(d * d);

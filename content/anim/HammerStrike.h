@@ -8,9 +8,9 @@ namespace anim {
 // under 0.2 s, pressing in as it lands. Idle it leans back, ready to strike.
 class HammerStrike : public engine::Component {
  public:
-  static constexpr float kRestAngle = 25;   // degrees, leaning back (counter-clockwise)
-  static constexpr float kBackAngle = 50;   // the top of the back swing
-  static constexpr float kHitAngle = -35;   // the head on the tile
+  static constexpr float kRestAngle = 25;  // degrees, leaning back (counter-clockwise)
+  static constexpr float kBackAngle = 50;  // the top of the back swing
+  static constexpr float kHitAngle = -35;  // the head on the tile
   static constexpr double kSwingBack = 0.06;
   static constexpr double kSwingDown = 0.1;
 

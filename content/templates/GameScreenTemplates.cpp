@@ -95,16 +95,16 @@ CounterSetup Counter(const std::string& objectName, const std::string& digits, i
 
 engine::Template HammerSelect_link(const art::ArtSet& art) {
   art::TexturePtr hammer = art::MakeIcon(art::Icon::kHammer, 72);
-  return engine::Template("HammerSelect_link", [hammer](engine::Scene& scene,
-                                                        engine::SceneObject* parent) {
-    // The object stands on the finger and turns about it, so the swing brings the head down
-    // onto the point under the finger.
-    engine::SceneObject* o = scene.Create("HammerSelect", parent);
-    engine::SceneObject* head = Picture(scene, o, "Hammer", hammer, kEffectLayer, 40);
-    head->SetLocalPosition({0.12f, 0.22f, 0});
-    o->AddComponent<anim::HammerStrike>();
-    return o;
-  });
+  return engine::Template(
+      "HammerSelect_link", [hammer](engine::Scene& scene, engine::SceneObject* parent) {
+        // The object stands on the finger and turns about it, so the swing brings the head down
+        // onto the point under the finger.
+        engine::SceneObject* o = scene.Create("HammerSelect", parent);
+        engine::SceneObject* head = Picture(scene, o, "Hammer", hammer, kEffectLayer, 40);
+        head->SetLocalPosition({0.12f, 0.22f, 0});
+        o->AddComponent<anim::HammerStrike>();
+        return o;
+      });
 }
 
 namespace {
@@ -152,9 +152,8 @@ engine::Template MainPage_link(const art::ArtSet& art) {
       ButtonTemplate(art, TopButton("ShopButtom", art::Icon::kShopBag, art::kButtonPink));
   p.frushButton = ButtonTemplate(art, PowerUpButton("Frush_Button", art::Icon::kRefresh,
                                                     art::kButtonGreen, GameConfig::Frush_UseNum));
-  p.searchButton =
-      ButtonTemplate(art, PowerUpButton("Search_Button", art::Icon::kMagnifier, art::kButtonBlue,
-                                        GameConfig::Search_UseNum));
+  p.searchButton = ButtonTemplate(art, PowerUpButton("Search_Button", art::Icon::kMagnifier,
+                                                     art::kButtonBlue, GameConfig::Search_UseNum));
   p.hammerButton =
       ButtonTemplate(art, PowerUpButton("Humer_Button", art::Icon::kHammer, art::kButtonOrange,
                                         GameConfig::Humber_UseNum));
@@ -164,82 +163,82 @@ engine::Template MainPage_link(const art::ArtSet& art) {
              {"HighScoreIcon", icon(art::Icon::kTrophy)},
              {"GemIcon", icon(art::Icon::kGem)}};
 
-  return engine::Template("MainPage_link", [parts](engine::Scene& scene,
-                                                   engine::SceneObject* parent) {
-    const ScreenParts& p = *parts;
-    engine::SceneObject* root = scene.Create("MainPage", parent);
-    MainPage* page = root->AddComponent<MainPage>();
-    Picture(scene, root, "Background", p.background, "Default", -10);
+  return engine::Template(
+      "MainPage_link", [parts](engine::Scene& scene, engine::SceneObject* parent) {
+        const ScreenParts& p = *parts;
+        engine::SceneObject* root = scene.Create("MainPage", parent);
+        MainPage* page = root->AddComponent<MainPage>();
+        Picture(scene, root, "Background", p.background, "Default", -10);
 
-    page->TimerLink = IntervalTimer::TimerTemplate();
-    page->Tile_link = p.Tile_link;
-    page->Empty_Sprite_link = p.Empty_Sprite_link;
-    page->TileSkin_link = p.TileSkin_link;
-    page->FlyScore_link = p.FlyScore_link;
-    page->Comobtip_link = p.Comobtip_link;
-    page->clearAnim_link = p.clearAnim_link;
-    page->StarRadius_link = p.StarRadius_link;
-    page->Nomore_link = p.Nomore_link;
-    page->PauseWin_link = p.PauseWin_link;
-    page->TxtTip_link = p.TxtTip_link;
-    page->LevelTip_link = p.LevelTip_link;
-    page->GameOverWin_link = p.GameOverWin_link;
-    page->LevelComplete_link = p.LevelComplete_link;
-    page->Shop_link = p.Shop_link;
-    page->record_link = p.record_link;
+        page->TimerLink = IntervalTimer::TimerTemplate();
+        page->Tile_link = p.Tile_link;
+        page->Empty_Sprite_link = p.Empty_Sprite_link;
+        page->TileSkin_link = p.TileSkin_link;
+        page->FlyScore_link = p.FlyScore_link;
+        page->Comobtip_link = p.Comobtip_link;
+        page->clearAnim_link = p.clearAnim_link;
+        page->StarRadius_link = p.StarRadius_link;
+        page->Nomore_link = p.Nomore_link;
+        page->PauseWin_link = p.PauseWin_link;
+        page->TxtTip_link = p.TxtTip_link;
+        page->LevelTip_link = p.LevelTip_link;
+        page->GameOverWin_link = p.GameOverWin_link;
+        page->LevelComplete_link = p.LevelComplete_link;
+        page->Shop_link = p.Shop_link;
+        page->record_link = p.record_link;
 
-    // Star, trophy and gem before the score, high score and gem counters: design x and size.
-    const float iconAt[][2] = {{kScoreX - 28, 34}, {244, 34}, {356, 32}};
-    for (size_t k = 0; k < p.icons.size(); ++k) {
-      engine::SceneObject* o =
-          Picture(scene, root, p.icons[k].first, p.icons[k].second, kHudLayer, kHudOrder);
-      const float s = iconAt[k][1] / art::kIconDesign;
-      o->SetLocalScale({s, s, 1});
-      Place(o, iconAt[k][0], kTopRowY);
-    }
+        // Star, trophy and gem before the score, high score and gem counters: design x and size.
+        const float iconAt[][2] = {{kScoreX - 28, 34}, {244, 34}, {356, 32}};
+        for (size_t k = 0; k < p.icons.size(); ++k) {
+          engine::SceneObject* o =
+              Picture(scene, root, p.icons[k].first, p.icons[k].second, kHudLayer, kHudOrder);
+          const float s = iconAt[k][1] / art::kIconDesign;
+          o->SetLocalScale({s, s, 1});
+          Place(o, iconAt[k][0], kTopRowY);
+        }
 
-    auto counter = [&](const engine::Template& link, float x) {
-      engine::SceneObject* o = link.Instantiate(root);
-      Place(o, x, kTopRowY);
-      return o ? o->GetComponent<GameScoreScript>() : nullptr;
-    };
-    page->Score_num = counter(p.scoreCounter, kScoreX);
-    page->HighScore_num = counter(p.highScoreCounter, 266);
-    page->Gem_num = counter(p.gemCounter, 376);
+        auto counter = [&](const engine::Template& link, float x) {
+          engine::SceneObject* o = link.Instantiate(root);
+          Place(o, x, kTopRowY);
+          return o ? o->GetComponent<GameScoreScript>() : nullptr;
+        };
+        page->Score_num = counter(p.scoreCounter, kScoreX);
+        page->HighScore_num = counter(p.highScoreCounter, 266);
+        page->Gem_num = counter(p.gemCounter, 376);
 
-    engine::SceneObject* bar = p.timerBar.Instantiate(root);
-    Place(bar, 240, kTimerBarY);
-    page->gameTimer = bar ? bar->GetComponent<GameTimer>() : nullptr;
+        engine::SceneObject* bar = p.timerBar.Instantiate(root);
+        Place(bar, 240, kTimerBarY);
+        page->gameTimer = bar ? bar->GetComponent<GameTimer>() : nullptr;
 
-    auto button = [&](const engine::Template& link, float x, float y) {
-      engine::SceneObject* o = link.Instantiate(root);
-      Place(o, x, y);
-      return o;
-    };
-    auto gameButton = [](engine::SceneObject* o) {
-      return o ? o->GetComponent<GameButton>() : nullptr;
-    };
-    page->PauseObj = gameButton(button(p.pauseButton, 30, kTopRowY));
-    page->ShopButtom = gameButton(button(p.shopButton, 450, kTopRowY));
-    page->Frush_Button = gameButton(button(p.frushButton, 96, kPowerUpY));
-    page->Search_Button = gameButton(button(p.searchButton, 384, kPowerUpY));
+        auto button = [&](const engine::Template& link, float x, float y) {
+          engine::SceneObject* o = link.Instantiate(root);
+          Place(o, x, y);
+          return o;
+        };
+        auto gameButton = [](engine::SceneObject* o) {
+          return o ? o->GetComponent<GameButton>() : nullptr;
+        };
+        page->PauseObj = gameButton(button(p.pauseButton, 30, kTopRowY));
+        page->ShopButtom = gameButton(button(p.shopButton, 450, kTopRowY));
+        page->Frush_Button = gameButton(button(p.frushButton, 96, kPowerUpY));
+        page->Search_Button = gameButton(button(p.searchButton, 384, kPowerUpY));
 
-    // The hammer button handles its touches itself: its GameButton gives way to a HammerScript.
-    engine::SceneObject* hammerButton = button(p.hammerButton, 240, kPowerUpY);
-    if (hammerButton) {
-      GameButton* plain = hammerButton->GetComponent<GameButton>();
-      HammerScript* hammer = hammerButton->AddComponent<HammerScript>();
-      // The hammer is the button's child: a sinking button would drag it off the finger.
-      hammer->Anim_type = 0;
-      if (plain) {
-        hammer->PressAlpha = plain->PressAlpha;
-        hammerButton->RemoveComponent(plain);
-      }
-      hammer->HammerSelect_link = p.HammerSelect_link;
-      page->Humer_Button = hammer;
-    }
-    return root;
-  });
+        // The hammer button handles its touches itself: its GameButton gives way to a HammerScript.
+        engine::SceneObject* hammerButton = button(p.hammerButton, 240, kPowerUpY);
+        if (hammerButton) {
+          GameButton* plain = hammerButton->GetComponent<GameButton>();
+          HammerScript* hammer = hammerButton->AddComponent<HammerScript>();
+          // The hammer is the button's child: a sinking button would drag it off the finger.
+          hammer->Anim_type = 0;
+          if (plain) {
+            hammer->PressAlpha = plain->PressAlpha;
+            hammerButton->RemoveComponent(plain);
+          }
+          hammer->HammerSelect_link = p.HammerSelect_link;
+          page->Humer_Button = hammer;
+        }
+        return root;
+      });
 }
 
 engine::Template MainPage_link() { return MainPage_link(art::Art()); }

@@ -9,11 +9,12 @@
 namespace templates {
 
 engine::Template Empty_Sprite_link() {
-  return engine::Template("Empty_Sprite_link", [](engine::Scene& scene, engine::SceneObject* parent) {
-    engine::SceneObject* o = scene.Create("Empty_Sprite", parent);
-    o->AddComponent<Sprite>();
-    return o;
-  });
+  return engine::Template("Empty_Sprite_link",
+                          [](engine::Scene& scene, engine::SceneObject* parent) {
+                            engine::SceneObject* o = scene.Create("Empty_Sprite", parent);
+                            o->AddComponent<Sprite>();
+                            return o;
+                          });
 }
 
 std::vector<engine::Template> TileSkin_link(const art::ArtSet& art) {

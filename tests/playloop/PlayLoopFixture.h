@@ -70,7 +70,8 @@ class PlayLoopFixture : public ::testing::Test {
   }
 
   // A level record of the board: full bar 150 units, starting at startTime, 0.5 per combo step.
-  static std::shared_ptr<Level> LevelOf(const std::vector<std::string>& rows, float startTime = 100) {
+  static std::shared_ptr<Level> LevelOf(const std::vector<std::string>& rows,
+                                        float startTime = 100) {
     auto level = std::make_shared<Level>();
     level->levelNum = 1;
     level->allTime = 150;

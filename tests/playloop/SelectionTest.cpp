@@ -134,8 +134,8 @@ TEST_F(Selection, ComboWindow) {
     float bonus;
     bool tip;
   };
-  for (const Case c : {Case{1.5, 2, 40, 0.5f, true}, Case{1.6, 1, 20, 0, false},
-                       Case{2.5, 1, 20, 0, false}}) {
+  for (const Case c :
+       {Case{1.5, 2, 40, 0.5f, true}, Case{1.6, 1, 20, 0, false}, Case{2.5, 1, 20, 0, false}}) {
     SCOPED_TRACE(c.gap);
     Lay(kPairs);
     Tap(1, 1);
