@@ -14,7 +14,8 @@
 
 void MainPage::showLevelTip() {
   if (LevelTipObj) return;
-  addEventListener("LevelTip_Close", EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
+  addEventListener("LevelTip_Close",
+                   EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
   engine::SceneObject* o = LevelTip_link.Instantiate(&gameObject());
   LevelTipScript* tip = o ? o->GetComponent<LevelTipScript>() : nullptr;
   if (!tip) {

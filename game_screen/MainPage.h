@@ -29,7 +29,8 @@ class Tile;
 
 // The game screen: holds the board of the current level and plays levels one after another.
 // Its board members (selection and scoring, the link line, hints and shuffles, power-ups) live
-// in the board/ sources named after them; its dialogs and end states in Dialogs.cpp.
+// in the board/ sources named after them; its level flow in LevelFlow.cpp, its dialogs and end
+// states in Dialogs.cpp.
 class MainPage : public PageInterface, public TileHost, public TimerHost, public WindowHost {
  public:
   // isPause true, level 1, combo 1.

@@ -89,9 +89,7 @@ TEST_F(LevelFlow, LevelEndAddsTheTimeBonusSavesTheHighScoreAndCarriesTheScoreOn)
 }
 
 TEST_F(LevelFlow, EveryLevelStartsWithAtLeastTwoGems) {
-  const struct {
-    int before, after;
-  } cases[] = {{0, 2}, {1, 2}, {2, 2}, {7, 7}};
+  const struct { int before, after; } cases[] = {{0, 2}, {1, 2}, {2, 2}, {7, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
     TearDown();
@@ -112,8 +110,11 @@ TEST_F(LevelFlow, CountdownSpeedGrowsUpToLevelElevenThenStaysAtLevelTen) {
     int level;
     float msPerUnit;
     float fullBarSeconds;
-  } cases[] = {{1, 27500.0f / 15, 275}, {10, 5000.0f / 15, 50}, {11, 2500.0f / 15, 25},
-               {12, 5000.0f / 15, 50}, {25, 5000.0f / 15, 50}};
+  } cases[] = {{1, 27500.0f / 15, 275},
+               {10, 5000.0f / 15, 50},
+               {11, 2500.0f / 15, 25},
+               {12, 5000.0f / 15, 50},
+               {25, 5000.0f / 15, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     TearDown();
