@@ -51,6 +51,44 @@ std::vector<uint8_t> BleedEdges(const Texture& t) {
   return out;
 }
 
+// A picture of half the size (rounded down, at least 1), each pixel the alpha-weighted mean of its
+// 2 x 2 block, so edges keep their colour.
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& rgba, int w, int h, int& hw, int& hh) {
+  hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+  std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x) {
+      int r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
+          const uint8_t* p = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
+          r += p[0] * p[3], g += p[1] * p[3], b += p[2] * p[3], a += p[3];
+        }
+      uint8_t* q = &out[(static_cast<size_t>(y) * hw + x) * 4];
+      if (a > 0) q[0] = r / a, q[1] = g / a, q[2] = b / a;
+      q[3] = static_cast<uint8_t>((a + 2) / 4);
+    }
+  return out;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint8_t>& rgba, int w, int h,
+                         const std::string& name) {
+  std::vector<uint8_t> argb(rgba.size());
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                    argb.data(), w * 4);
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) {
+    Log::Write("Renderer: cannot upload \"" + name + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
 }  // namespace
 
 Renderer::Renderer(int width, int height)
@@ -65,7 +103,10 @@ Renderer::Renderer(int width, int height)
 }
 
 Renderer::~Renderer() {
-  for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
+  for (auto& [key, cached] : textures_) {
+    SDL_DestroyTexture(cached.texture);
+    for (SDL_Texture* h : cached.halves) SDL_DestroyTexture(h);
+  }
   if (white_) SDL_DestroyTexture(white_);
   if (toastTexture_) SDL_DestroyTexture(toastTexture_);
   if (font_) TTF_CloseFont(font_);
@@ -98,6 +139,7 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<const Texture>& texture) {
   if (it != textures_.end()) {
     if (it->second.source.lock() == texture) return it->second.texture;
     SDL_DestroyTexture(it->second.texture);  // a new picture at the address of a dead one
+    for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
     textures_.erase(it);
   }
   const Texture& t = *texture;
@@ -105,21 +147,35 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<const Texture>& texture) {
     Log::Write("Renderer: texture \"" + t.name + "\" has the wrong size of pixel data");
     return nullptr;
   }
-  std::vector<uint8_t> rgba = BleedEdges(t);
-  std::vector<uint8_t> argb(rgba.size());
-  SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_RGBA32, rgba.data(), t.width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, argb.data(), t.width * 4);
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, t.width, t.height);
-  if (!tex) {
-    Log::Write("Renderer: cannot upload \"" + t.name + "\": " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_UpdateTexture(tex, nullptr, argb.data(), t.width * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  textures_[texture.get()] = {texture, tex};
+  SDL_Texture* tex = MakeTexture(renderer_, BleedEdges(t), t.width, t.height, t.name);
+  if (!tex) return nullptr;
+  bool opaque = true;
+  for (size_t i = 3; i < t.rgba.size() && opaque; i += 4) opaque = t.rgba[i] == 255;
+  textures_[texture.get()] = {texture, tex, {}, opaque};
   return tex;
+}
+
+SDL_Texture* Renderer::Level(const std::shared_ptr<const Texture>& texture, int level) {
+  SDL_Texture* base = Upload(texture);
+  if (!base || level <= 0) return base;
+  Cached& cached = textures_[texture.get()];
+  if (static_cast<int>(cached.halves.size()) < level) {
+    // Made once per picture and depth, from the picture itself.
+    for (SDL_Texture* h : cached.halves) SDL_DestroyTexture(h);
+    cached.halves.clear();
+    std::vector<uint8_t> rgba = BleedEdges(*texture);
+    int w = texture->width, h = texture->height;
+    for (int k = 0; k < level; ++k) {
+      int hw, hh;
+      rgba = Halve(rgba, w, h, hw, hh);
+      SDL_Texture* half = MakeTexture(renderer_, rgba, hw, hh, texture->name);
+      if (!half) break;
+      cached.halves.push_back(half);
+      w = hw, h = hh;
+    }
+    if (cached.halves.empty()) return base;
+  }
+  return cached.halves[std::min<size_t>(level, cached.halves.size()) - 1];
 }
 
 SDL_Texture* Renderer::White() {
@@ -139,6 +195,7 @@ void Renderer::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.source.expired()) {
       SDL_DestroyTexture(it->second.texture);
+      for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -226,9 +283,32 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   SDL_FRect dst{0, 0, rect.w * su, rect.h * sv};
   dst.x = screenCentre.x - dst.w / 2;
   dst.y = screenCentre.y - dst.h / 2;
+  // A picture drawn at half its size or less comes from a halved copy, and when that copy is
+  // within a pixel of the drawn size it is blitted unscaled at whole pixels.
+  const float shrink = std::max(su, sv);
+  int level = 0;
+  while (level < 6 && shrink * float(1 << (level + 1)) <= 1.02f &&
+         (frame.texture->width >> (level + 1)) > 0 && (frame.texture->height >> (level + 1)) > 0)
+    ++level;
+  if (level > 0) {
+    if (SDL_Texture* half = Level(frame.texture, level)) {
+      tex = half;
+      const float f = 1.0f / float(1 << level);
+      src = {int(std::lround(rect.x * f)), int(std::lround(rect.y * f)),
+             std::max(1, int(std::lround(rect.w * f))), std::max(1, int(std::lround(rect.h * f)))};
+      if (std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE && std::abs(dst.w - src.w) < 1.0f &&
+          std::abs(dst.h - src.h) < 1.0f) {
+        dst = {std::round(screenCentre.x - src.w / 2.0f), std::round(screenCentre.y - src.h / 2.0f),
+               float(src.w), float(src.h)};
+      }
+    }
+  }
   SDL_FPoint pivot{dst.w / 2, dst.h / 2};
   SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+  // Opaque pictures (backgrounds) are copied: blending a whole screen is the dearest blit.
+  const bool copy = ToByte(c.a) == 255 && textures_[frame.texture.get()].opaque;
+  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
   else

@@ -58,8 +58,14 @@ class Renderer {
   struct Cached {
     std::weak_ptr<const Texture> source;
     SDL_Texture* texture = nullptr;
+    // Halved copies (index 0 is half size), made when a sprite is drawn that small: a blit at
+    // the picture's own size is many times cheaper in software than a smooth shrink.
+    std::vector<SDL_Texture*> halves;
+    bool opaque = false;  // every pixel fully covered: drawn without blending when not faded
   };
   SDL_Texture* Upload(const std::shared_ptr<const Texture>& texture);
+  // The copy of the texture halved `level` times (0: the texture itself), or nullptr.
+  SDL_Texture* Level(const std::shared_ptr<const Texture>& texture, int level);
   SDL_Texture* White();
   void DropDeadTextures();
   void DrawSprite(const Scene& scene, const SceneObject& obj);
