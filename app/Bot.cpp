@@ -114,7 +114,9 @@ void Bot::Tick() {
 
 void Bot::Observe(MainPage& page) {
   if (!inLevel_) {
-    if (!page.curLevel || !page._isGame || page.isGameEnd) return;
+    if (!page.curLevel || !page._isGame || page.isGameEnd || page.LevelComplete_Obj ||
+        page.GameOverWin_Obj)
+      return;
     cur_ = LevelResult{};
     cur_.level = page.curLevel->levelNum;
     inLevel_ = true;
