@@ -143,9 +143,9 @@ engine::Template MainPage_link(const art::ArtSet& art) {
   p.LevelComplete_link = LevelComplete_link(art);
   p.Shop_link = Shop_link(art);
   p.record_link = record_link(art);
-  p.scoreCounter = ChangeCounterTemplate(art, Counter("Score_num", "ScoreNum", 7, 0.8f));
-  p.highScoreCounter = ChangeCounterTemplate(art, Counter("HighScore_num", "ScoreNum", 7, 0.8f));
-  p.gemCounter = SaleCounterTemplate(art, Counter("Gem_num", "GemNum", 3, 0.8f));
+  p.scoreCounter = ChangeCounterTemplate(art, Counter("Score_num", "ScoreNum", 7, 0.58f));
+  p.highScoreCounter = ChangeCounterTemplate(art, Counter("HighScore_num", "ScoreNum", 7, 0.58f));
+  p.gemCounter = SaleCounterTemplate(art, Counter("Gem_num", "GemNum", 3, 0.7f));
   p.timerBar = TimerBarTemplate(art);
   p.pauseButton = ButtonTemplate(art, TopButton("PauseObj", art::Icon::kPause, art::kButtonBlue));
   p.shopButton =
@@ -188,7 +188,9 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         page->record_link = p.record_link;
 
         // Star, trophy and gem before the score, high score and gem counters: design x and size.
-        const float iconAt[][2] = {{kScoreX - 28, 34}, {244, 34}, {356, 32}};
+        // Six-digit scores and two-digit gem counts fit before the next icon.
+        constexpr float kHighX = 258, kGemX = 414;
+        const float iconAt[][2] = {{kScoreX - 26, 32}, {kHighX - 26, 32}, {kGemX - 24, 30}};
         for (size_t k = 0; k < p.icons.size(); ++k) {
           engine::SceneObject* o =
               Picture(scene, root, p.icons[k].first, p.icons[k].second, kHudLayer, kHudOrder);
@@ -203,8 +205,8 @@ engine::Template MainPage_link(const art::ArtSet& art) {
           return o ? o->GetComponent<GameScoreScript>() : nullptr;
         };
         page->Score_num = counter(p.scoreCounter, kScoreX);
-        page->HighScore_num = counter(p.highScoreCounter, 266);
-        page->Gem_num = counter(p.gemCounter, 376);
+        page->HighScore_num = counter(p.highScoreCounter, kHighX);
+        page->Gem_num = counter(p.gemCounter, kGemX);
 
         engine::SceneObject* bar = p.timerBar.Instantiate(root);
         Place(bar, 240, kTimerBarY);
