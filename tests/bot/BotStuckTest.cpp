@@ -54,7 +54,9 @@ TEST_P(BotStuckWithGems, SpendsThemOnRefreshElseTheHammerElseWaits) {
   PlayFor(bot, 0.3);
   EXPECT_EQ(GameConfig::GEMNUM, c.gemsAfter);
   EXPECT_EQ(game()->endCount, c.tilesAfter);
-  if (c.status) EXPECT_NE(bot.Status().find(c.status), std::string::npos) << bot.Status();
+  if (c.status) {
+    EXPECT_NE(bot.Status().find(c.status), std::string::npos) << bot.Status();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
