@@ -1,6 +1,8 @@
 #include "content/templates/WindowTemplates.h"
 
 #include <cctype>
+#include <map>
+#include <tuple>
 #include <optional>
 
 #include "content/art/ArtScale.h"
@@ -123,11 +125,24 @@ art::PanelStyle Ribbon(art::Rgba colour) {
   return p;
 }
 
+// Ribbons and crosses are drawn once per size and colour: windows open many times in a game.
+art::TexturePtr RibbonPicture(float w, art::Rgba colour) {
+  static std::map<std::tuple<float, float, float, float, float>, art::TexturePtr> drawn;
+  art::TexturePtr& t = drawn[{w, colour.r, colour.g, colour.b, colour.a}];
+  if (!t) t = art::MakePanel(w, 66, Ribbon(colour));
+  return t;
+}
+
+art::TexturePtr CrossPicture() {
+  static const art::TexturePtr cross = art::MakeIcon(art::Icon::kCross, 44);
+  return cross;
+}
+
 // A title ribbon across the top edge of a panel, its text built in.
 SceneObject* Title(engine::Scene& s, SceneObject* root, const engine::Template& label,
                    const std::string& name, Vec3 at, float w, art::Rgba colour,
                    const std::string& text, const std::string& layer) {
-  SceneObject* o = Piece(s, root, name, at, art::MakePanel(w, 66, Ribbon(colour)), layer, 1);
+  SceneObject* o = Piece(s, root, name, at, RibbonPicture(w, colour), layer, 1);
   Text(label, o, text, 0, 1, layer, 2);
   return o;
 }
@@ -182,7 +197,7 @@ GameScoreScript* MakeCounter(const art::ArtSet& art, SceneObject* root, const st
 // The cross over a switch button while its sound is off.
 SceneObject* OffCross(engine::Scene& s, GameButton* button, const std::string& name) {
   SceneObject* o = Piece(s, &button->gameObject(), name, At(22, 22),
-                         art::MakeIcon(art::Icon::kCross, 44), kWindowLayer, 3);
+                         CrossPicture(), kWindowLayer, 3);
   return o;
 }
 
