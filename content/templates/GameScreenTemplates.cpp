@@ -1,5 +1,6 @@
 #include "content/templates/GameScreenTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "data/GameConfig.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
+#include "display/ScreenAdaptation.h"
 #include "engine/Scene.h"
 #include "events/IntervalTimer.h"
 #include "game_screen/GameTimer.h"
@@ -187,6 +189,13 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         page->Shop_link = p.Shop_link;
         page->record_link = p.record_link;
 
+        // On screens cut at the bottom the game screen raises its board by 60 x clip_height design
+        // pixels; the top row and the timer bar rise with it (within the room above them) so the
+        // bar stays clear of the first row of tiles.
+        const float cut = ScreenAdaptation::clip_height;
+        const float topRowY = kTopRowY - std::min(10.0f, 22.0f * cut);
+        const float timerBarY = kTimerBarY - std::min(22.0f, 45.0f * cut);
+
         // Star, trophy and gem before the score, high score and gem counters: design x and size.
         // Six-digit scores and two-digit gem counts fit before the next icon.
         constexpr float kHighX = 258, kGemX = 414;
@@ -196,12 +205,12 @@ engine::Template MainPage_link(const art::ArtSet& art) {
               Picture(scene, root, p.icons[k].first, p.icons[k].second, kHudLayer, kHudOrder);
           const float s = iconAt[k][1] / art::kIconDesign;
           o->SetLocalScale({s, s, 1});
-          Place(o, iconAt[k][0], kTopRowY);
+          Place(o, iconAt[k][0], topRowY);
         }
 
         auto counter = [&](const engine::Template& link, float x) {
           engine::SceneObject* o = link.Instantiate(root);
-          Place(o, x, kTopRowY);
+          Place(o, x, topRowY);
           return o ? o->GetComponent<GameScoreScript>() : nullptr;
         };
         page->Score_num = counter(p.scoreCounter, kScoreX);
@@ -209,7 +218,7 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         page->Gem_num = counter(p.gemCounter, kGemX);
 
         engine::SceneObject* bar = p.timerBar.Instantiate(root);
-        Place(bar, 240, kTimerBarY);
+        Place(bar, 240, timerBarY);
         page->gameTimer = bar ? bar->GetComponent<GameTimer>() : nullptr;
 
         auto button = [&](const engine::Template& link, float x, float y) {
@@ -220,8 +229,8 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         auto gameButton = [](engine::SceneObject* o) {
           return o ? o->GetComponent<GameButton>() : nullptr;
         };
-        page->PauseObj = gameButton(button(p.pauseButton, 30, kTopRowY));
-        page->ShopButtom = gameButton(button(p.shopButton, 450, kTopRowY));
+        page->PauseObj = gameButton(button(p.pauseButton, 30, topRowY));
+        page->ShopButtom = gameButton(button(p.shopButton, 450, topRowY));
         page->Frush_Button = gameButton(button(p.frushButton, 96, kPowerUpY));
         page->Search_Button = gameButton(button(p.searchButton, 384, kPowerUpY));
 

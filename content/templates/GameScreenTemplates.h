@@ -10,7 +10,7 @@ inline constexpr int kHudOrder = 5;
 // Where the score counter stands (design pixels); the flying scores end there.
 inline constexpr float kScoreX = 100, kScoreY = 40;
 // Rows of the power-up buttons and the top bar (design pixels).
-inline constexpr float kPowerUpY = 730;
+inline constexpr float kPowerUpY = 742;
 inline constexpr float kTopRowY = 34;
 inline constexpr float kTimerBarY = 86;
 
