@@ -62,16 +62,6 @@ void HelpPage::BackHandle() {
   if (GameControl* c = control()) c->BackToPage(GameControl::MENU_INDEX, nullptr);
 }
 
-void HelpPage::MusicBtnHandle() {
-  PlayButtonSound();
-  GameData::music = !GameData::music;
-  ShowCross(MusicX.get(), !GameData::music);
-  MusicSelectHandle();
-}
+void HelpPage::MusicBtnHandle() { ToggleMusic(MusicX.get()); }
 
-void HelpPage::SoundBtnHandle() {
-  PlayButtonSound();
-  GameData::sound = !GameData::sound;
-  ShowCross(SoundX.get(), !GameData::sound);
-  SoundSelectHandle();
-}
+void HelpPage::SoundBtnHandle() { ToggleSound(SoundX.get()); }

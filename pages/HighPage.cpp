@@ -67,16 +67,6 @@ void HighPage::RankHandle() {
   GameData::ShowLeaderBoard();
 }
 
-void HighPage::MusicBtnHandle() {
-  PlayButtonSound();
-  GameData::music = !GameData::music;
-  ShowCross(MusicX.get(), !GameData::music);
-  MusicSelectHandle();
-}
+void HighPage::MusicBtnHandle() { ToggleMusic(MusicX.get()); }
 
-void HighPage::SoundBtnHandle() {
-  PlayButtonSound();
-  GameData::sound = !GameData::sound;
-  ShowCross(SoundX.get(), !GameData::sound);
-  SoundSelectHandle();
-}
+void HighPage::SoundBtnHandle() { ToggleSound(SoundX.get()); }

@@ -96,19 +96,9 @@ void MenuPage::RankHandle() {
   GameData::ShowLeaderBoard();
 }
 
-void MenuPage::MusicBtnHandle() {
-  PlayButtonSound();
-  GameData::music = !GameData::music;
-  ShowCross(MusicX.get(), !GameData::music);
-  MusicSelectHandle();
-}
+void MenuPage::MusicBtnHandle() { ToggleMusic(MusicX.get()); }
 
-void MenuPage::SoundBtnHandle() {
-  PlayButtonSound();
-  GameData::sound = !GameData::sound;
-  ShowCross(SoundX.get(), !GameData::sound);
-  SoundSelectHandle();
-}
+void MenuPage::SoundBtnHandle() { ToggleSound(SoundX.get()); }
 
 void MenuPage::MoreHandle() {
   PlayButtonSound();

@@ -198,3 +198,17 @@ void PageInterface::Listen(const engine::Ref<GameButton>& button,
 void PageInterface::OpenPopup(const std::string& dialog) {
   engine::Log::Write("PopUp " + dialog + " offered; the popup window is not in the game yet");
 }
+
+void PageInterface::ToggleMusic(engine::SceneObject* cross) {
+  PlayButtonSound();
+  GameData::music = !GameData::music;
+  ShowCross(cross, !GameData::music);
+  MusicSelectHandle();
+}
+
+void PageInterface::ToggleSound(engine::SceneObject* cross) {
+  PlayButtonSound();
+  GameData::sound = !GameData::sound;
+  ShowCross(cross, !GameData::sound);
+  SoundSelectHandle();
+}

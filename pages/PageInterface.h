@@ -33,6 +33,10 @@ class PageInterface : public AdapteInterface {
   void MusicSelectHandle();
   // Mutes or unmutes the controller's sound player after GameData.sound.
   void SoundSelectHandle();
+  // A page's music switch: button sound, GameData.music flipped, its cross shown while off.
+  void ToggleMusic(engine::SceneObject* cross);
+  // A page's sound switch: button sound, GameData.sound flipped, its cross shown while off.
+  void ToggleSound(engine::SceneObject* cross);
   // Button sound, then the platform's feedback page.
   void FeedBackHandle();
   // Button sound, then the platform's social page.
