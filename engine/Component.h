@@ -35,10 +35,11 @@ class Component : public Object {
   virtual void OnEnable() {}
   // Called each time the component stops being active and enabled.
   virtual void OnDisable() {}
-  // Called every frame while active and enabled, in creation order.
-  virtual void Update() {}
-  // Called every frame after every Update and every routine.
-  virtual void LateUpdate() {}
+  // Called every frame while active and enabled, in creation order. Overrides must not call this
+  // base version: reaching it tells the scene the class has no per-frame work, and it stops asking.
+  virtual void Update() { hasUpdate_ = false; }
+  // Called every frame after every Update and every routine (same rule for the base version).
+  virtual void LateUpdate() { hasLateUpdate_ = false; }
   // Called at the end of the frame in which the component or its object was destroyed.
   virtual void OnDestroy() {}
   // A touch began on this object's collider (world point).
@@ -74,6 +75,8 @@ class Component : public Object {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable was called and OnDisable not yet
   bool destroyPending_ = false;
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
 };
 
 }  // namespace engine

@@ -34,6 +34,8 @@ struct Rect {
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static Affine TRS(Vec2 t, float degrees, Vec2 s) {
+    // Unrotated objects are the rule: the same numbers as cos 0 = 1, sin 0 = 0, without the trig.
+    if (degrees == 0) return {s.x, 0.0f * s.x, -0.0f * s.y, s.y, t.x, t.y};
     float r = degrees * 3.14159265358979f / 180.0f;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

@@ -150,7 +150,7 @@ void Scene::Frame(double dt) {
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i].get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (c && c->hasUpdate_ && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 
   double now = Clock::Now();
@@ -177,7 +177,7 @@ void Scene::Frame(double dt) {
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i].get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c && c->hasLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
 
   FlushDestroyed();
@@ -203,18 +203,28 @@ void Scene::CallOnDestroy(SceneObject& obj) {
 }
 
 void Scene::FlushDestroyed() {
+  // Components only die here, so the list needs no compacting in a frame that destroyed nothing.
+  if (!destroyQueued_) return;
   // OnDestroy may destroy more objects: repeat until nothing is pending.
   for (int round = 0; destroyQueued_ && round < 100; ++round) {
     destroyQueued_ = false;
+    // Only the topmost doomed objects are torn down; their children go with them.
     std::vector<Ref<SceneObject>> doomed;
     std::vector<Ref<Component>> doomedComponents;
-    std::function<void(SceneObject*, bool)> collect = [&](SceneObject* o, bool parentDoomed) {
-      if (o->destroyPending_ && !parentDoomed) doomed.push_back(o);
-      for (auto& c : o->components_)
-        if (c->destroyPending_ && !o->destroyPending_) doomedComponents.push_back(c.get());
-      for (auto& ch : o->children_) collect(ch.get(), o->destroyPending_);
+    auto underDoomed = [](const SceneObject* o) {
+      for (const SceneObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyPending_) return true;
+      return false;
     };
-    for (auto& r : roots_) collect(r.get(), false);
+    std::vector<Ref<SceneObject>> requests;
+    requests.swap(destroyRequests_);
+    for (auto& ref : requests)
+      if (SceneObject* o = ref.get(); o && o->destroyPending_ && !underDoomed(o)) doomed.push_back(o);
+    std::vector<Ref<Component>> removals;
+    removals.swap(componentRemovals_);
+    for (auto& ref : removals)
+      if (Component* c = ref.get(); c && c->destroyPending_ && !c->owner_->destroyPending_ && !underDoomed(c->owner_))
+        doomedComponents.push_back(c);
 
     for (auto& ref : doomedComponents) {
       Component* c = ref.get();

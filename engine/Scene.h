@@ -113,7 +113,6 @@ class Scene {
   void StopRoutines(const Component* owner, const std::string* name);
   void RouteTouch(const Touch& t);
   void FlushDestroyed();
-  void DestroyNow(std::unique_ptr<SceneObject> obj);
   void CallOnDestroy(SceneObject& obj);
   uint64_t NextOrder() { return nextOrder_++; }
 
@@ -131,6 +130,9 @@ class Scene {
   int building_ = 0;  // while templates build, OnEnable waits until the tree is complete
   std::vector<Ref<Component>> pendingEnable_;
   bool destroyQueued_ = false;
+  // What Destroy and RemoveComponent asked for since the last flush, so a flush needs no tree walk.
+  std::vector<Ref<SceneObject>> destroyRequests_;
+  std::vector<Ref<Component>> componentRemovals_;
   Scene* previous_ = nullptr;
 };
 

@@ -70,6 +70,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     localScale_ = {ps.x ? wscale.x / ps.x : 0, ps.y ? wscale.y / ps.y : 0, ps.z ? wscale.z / ps.z : 0};
   }
+  // A doomed child moved out from under its doomed parent is still doomed on its own.
+  if (destroyPending_ && (!parent || !parent->destroyPending_)) {
+    scene_->destroyQueued_ = true;
+    scene_->destroyRequests_.push_back(this);
+  }
   NotifyActivation();
 }
 
@@ -97,10 +102,15 @@ Affine SceneObject::localToWorld() const {
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
+// z is a plain sum down the chain; summed from the root so it rounds as a nested sum would.
+static float WorldZ(const SceneObject* o) {
+  return o->parent() ? WorldZ(o->parent()) + o->localPosition().z : o->localPosition().z;
+}
+
 Vec3 SceneObject::position() const {
   if (!parent_) return localPosition_;
   Vec2 p = parent_->TransformPoint({localPosition_.x, localPosition_.y});
-  return {p.x, p.y, parent_->position().z + localPosition_.z};
+  return {p.x, p.y, WorldZ(parent_) + localPosition_.z};
 }
 
 void SceneObject::SetPosition(Vec3 p) {
@@ -109,7 +119,7 @@ void SceneObject::SetPosition(Vec3 p) {
     return;
   }
   Vec2 l = parent_->InverseTransformPoint({p.x, p.y});
-  localPosition_ = {l.x, l.y, p.z - parent_->position().z};
+  localPosition_ = {l.x, l.y, p.z - WorldZ(parent_)};
 }
 
 float SceneObject::rotation() const {
@@ -148,6 +158,7 @@ void SceneObject::RemoveComponent(Component* c) {
   if (!c || c->owner_ != this || c->destroyPending_) return;
   c->destroyPending_ = true;
   scene_->destroyQueued_ = true;
+  scene_->componentRemovals_.push_back(c);
 }
 
 SpriteRenderer& SceneObject::AddRenderer() {
@@ -171,11 +182,20 @@ bool SceneObject::HasMethod(const std::string& method) const {
 bool SceneObject::Call(const std::string& method, const Value& arg) {
   // Handles, not pointers: a called method may destroy this object or its other components.
   Ref<SceneObject> self(this);
-  std::vector<Ref<Component>> comps;
-  for (auto& c : components_) comps.push_back(c.get());
+  // Most objects have a few components: keep their handles on the stack.
+  constexpr size_t kInline = 8;
+  Ref<Component> inlineRefs[kInline];
+  std::vector<Ref<Component>> heapRefs;
+  const size_t count = components_.size();
+  Ref<Component>* comps = inlineRefs;
+  if (count > kInline) {
+    heapRefs.resize(count);
+    comps = heapRefs.data();
+  }
+  for (size_t i = 0; i < count; ++i) comps[i] = components_[i].get();
   bool found = false;
-  for (auto& ref : comps) {
-    Component* c = ref.get();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = comps[i].get();
     if (!c) continue;
     const MethodTable* table = c->methodTable();
     const MethodTable::Method* m = table ? table->Find(method) : nullptr;
@@ -197,6 +217,7 @@ void SceneObject::Destroy() {
   if (destroyPending_) return;
   MarkDestroy();
   scene_->destroyQueued_ = true;
+  scene_->destroyRequests_.push_back(this);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,68 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesChildren) {
   EXPECT_EQ(scene.rootCount(), 0u);
 }
 
+
+// The flush works from what was asked for, not from a walk of the tree: each way of asking must
+// still tear every doomed object down exactly once and leave the rest alone.
+TEST_F(Lifecycle, EveryWayOfDoomingAnObjectEndsItOnce) {
+  enum class How { ChildThenParent, ParentThenChild, ChildMovedOutOfDoomedParent, ChildMovedIntoDoomedParent };
+  for (How how : {How::ChildThenParent, How::ParentThenChild, How::ChildMovedOutOfDoomedParent,
+                  How::ChildMovedIntoDoomedParent}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    scene.Clear();
+    SceneObject* keeper = scene.Create("keeper");
+    SceneObject* parent = scene.Create("parent");
+    SceneObject* child = scene.Create("child", how == How::ChildMovedIntoDoomedParent ? keeper : parent);
+    child->AddComponent<Recorder>("c");
+    Ref<SceneObject> parentRef(parent), childRef(child), keeperRef(keeper);
+    runner.Frame();
+    g_events.clear();
+    switch (how) {
+      case How::ChildThenParent:
+        child->Destroy();
+        parent->Destroy();
+        break;
+      case How::ParentThenChild:
+        parent->Destroy();
+        child->Destroy();
+        break;
+      case How::ChildMovedOutOfDoomedParent:
+        parent->Destroy();
+        child->SetParent(keeper);
+        break;
+      case How::ChildMovedIntoDoomedParent:
+        parent->Destroy();
+        child->SetParent(parent);
+        break;
+    }
+    runner.Frame();
+    // A child moved in after the parent was doomed is not marked, so it still had this frame.
+    ASSERT_GE(g_events.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(g_events.end() - 2, g_events.end()),
+              (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.OnDestroy"), 1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(keeperRef);
+    g_events.clear();
+    runner.Frame();
+    EXPECT_TRUE(g_events.empty()) << "nothing is torn down twice";
+  }
+}
+
+TEST_F(Lifecycle, RemovedComponentGoesAloneAndOnlyOnce) {
+  SceneObject* o = scene.Create("o");
+  Recorder* gone = o->AddComponent<Recorder>("gone");
+  o->AddComponent<Recorder>("kept");
+  runner.Frame();
+  g_events.clear();
+  o->RemoveComponent(gone);
+  o->RemoveComponent(gone);
+  runner.Frame();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"kept.Update", "kept.LateUpdate", "gone.OnDisable",
+                                                "gone.OnDestroy"}));
+  EXPECT_EQ(o->components().size(), 1u);
+}
 TEST_F(Lifecycle, HandleOfDestroyedObjectStaysEmptyWhenItsSlotIsReused) {
   Ref<SceneObject> old(scene.Create("old"));
   old->Destroy();
