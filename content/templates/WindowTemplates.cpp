@@ -125,7 +125,7 @@ art::PanelStyle Ribbon(art::Rgba colour) {
   return p;
 }
 
-// Ribbons and crosses are drawn once per size and colour: windows open many times in a game.
+// Ribbons and crosses are drawn once per size and colour, when the window templates are made.
 art::TexturePtr RibbonPicture(float w, art::Rgba colour) {
   static std::map<std::tuple<float, float, float, float, float>, art::TexturePtr> drawn;
   art::TexturePtr& t = drawn[{w, colour.r, colour.g, colour.b, colour.a}];
@@ -140,9 +140,9 @@ art::TexturePtr CrossPicture() {
 
 // A title ribbon across the top edge of a panel, its text built in.
 SceneObject* Title(engine::Scene& s, SceneObject* root, const engine::Template& label,
-                   const std::string& name, Vec3 at, float w, art::Rgba colour,
+                   const std::string& name, Vec3 at, const art::TexturePtr& ribbon,
                    const std::string& text, const std::string& layer) {
-  SceneObject* o = Piece(s, root, name, at, RibbonPicture(w, colour), layer, 1);
+  SceneObject* o = Piece(s, root, name, at, ribbon, layer, 1);
   Text(label, o, text, 0, 1, layer, 2);
   return o;
 }
@@ -223,6 +223,7 @@ float TextWidth(const art::ArtSet& art, const std::string& text, int style, floa
 engine::Template PauseWin_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
   const art::TexturePtr panel = art::MakePanel(400, 500, Cream());
+  const art::TexturePtr ribbon = RibbonPicture(260, art::kButtonBlue);
   const std::string L = kWindowLayer;
   const engine::Template music =
       ButtonTemplate(art, Round("MusicButton", 92, art::kButtonBlue, art::Icon::kMusic, L));
@@ -243,7 +244,7 @@ engine::Template PauseWin_link(const art::ArtSet& art) {
     AddShade(s, root, L);
     Piece(s, root, "Panel", At(0, 20), panel, L, 0);
     w->PauseTxt =
-        Title(s, root, label, "PauseTxt", At(0, -230), 260, art::kButtonBlue, "PAUSED", L);
+        Title(s, root, label, "PauseTxt", At(0, -230), ribbon, "PAUSED", L);
     w->MusicButton = MakeButton(music, root, At(-62, -120), art);
     w->MusicX = OffCross(s, w->MusicButton.get(), "MusicX");
     w->SoundButton = MakeButton(sound, root, At(62, -120), art);
@@ -259,6 +260,7 @@ engine::Template PauseWin_link(const art::ArtSet& art) {
 engine::Template GameOverWin_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
   const art::TexturePtr panel = art::MakePanel(400, 500, Cream());
+  const art::TexturePtr ribbon = RibbonPicture(300, art::kButtonPink);
   const art::TexturePtr well = art::MakePanel(320, 190, Ribbon(art::Hex(0xF3C77E)));
   const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 44);
   const std::string L = kWindowLayer;
@@ -272,7 +274,7 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
     w->UFont_link = label;
     AddShade(s, root, L);
     Piece(s, root, "Panel", At(0, 20), panel, L, 0);
-    Title(s, root, label, "Title", At(0, -230), 300, art::kButtonPink, "GAME OVER", L);
+    Title(s, root, label, "Title", At(0, -230), ribbon, "GAME OVER", L);
     Piece(s, root, "ScoreWell", At(0, -70), well, L, 1);
     w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(0, -135));
     w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(0, -92), 1, L, 2);
@@ -289,6 +291,7 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
 engine::Template LevelComplete_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
   const art::TexturePtr panel = art::MakePanel(420, 600, Cream());
+  const art::TexturePtr ribbon = RibbonPicture(320, art::kButtonGreen);
   const art::TexturePtr well = art::MakePanel(384, 190, Ribbon(art::Hex(0xF3C77E)));
   const art::TexturePtr star = art::MakeIcon(art::Icon::kStar, 58);
   const art::TexturePtr bigStar = art::MakeIcon(art::Icon::kStar, 76);
@@ -305,7 +308,7 @@ engine::Template LevelComplete_link(const art::ArtSet& art) {
     w->UFont_link = label;
     AddShade(s, root, L);
     Piece(s, root, "Panel", At(0, 30), panel, L, 0);
-    Title(s, root, label, "Title", At(0, -270), 320, art::kButtonGreen, "LEVEL CLEAR!", L);
+    Title(s, root, label, "Title", At(0, -270), ribbon, "LEVEL CLEAR!", L);
     Piece(s, root, "StarL", At(-70, -205), star, L, 1);
     Piece(s, root, "StarC", At(0, -215), bigStar, L, 1);
     Piece(s, root, "StarR", At(70, -205), star, L, 1);
@@ -326,6 +329,7 @@ engine::Template LevelComplete_link(const art::ArtSet& art) {
 engine::Template Shop_link(const art::ArtSet& art) {
   const engine::Template label = SmallPrintLabel(art, 0.86f, kShopLayer, 2);
   const art::TexturePtr panel = art::MakePanel(450, 420, Cream());
+  const art::TexturePtr ribbon = RibbonPicture(300, art::kButtonPurple);
   const art::TexturePtr gem = art::MakeIcon(art::Icon::kGem, 110);
   const art::TexturePtr bag = art::MakeIcon(art::Icon::kShopBag, 64);
   const std::string L = kShopLayer;
@@ -339,7 +343,7 @@ engine::Template Shop_link(const art::ArtSet& art) {
     w->UFont_link = label;
     AddShade(s, root, L);
     Piece(s, root, "Panel", At(0, 10), panel, L, 0);
-    Title(s, root, label, "Title", At(0, -195), 300, art::kButtonPurple, "FREE GEMS", L);
+    Title(s, root, label, "Title", At(0, -195), ribbon, "FREE GEMS", L);
     Piece(s, root, "Gem", At(0, -95), gem, L, 1);
     Piece(s, root, "Bag", At(70, -65), bag, L, 2);
     w->Msg = Anchor(s, root, "Msg", At(0, 0));
