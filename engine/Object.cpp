@@ -3,16 +3,11 @@
 #include <vector>
 
 namespace engine {
+namespace detail {
+constinit SlotTable g_slotTable;
+}  // namespace detail
+
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint64_t generation = 0;
-};
-// Slot 0 is never used, so a default handle {0, 0} never resolves.
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
-  return slots;
-}
 std::vector<uint32_t>& FreeSlots() {
   static std::vector<uint32_t> free;
   return free;
@@ -22,8 +17,9 @@ int g_live = 0;
 }  // namespace
 
 Object::Object() {
-  auto& slots = Slots();
+  auto& slots = detail::g_slotTable.slots;
   auto& free = FreeSlots();
+  if (slots.empty()) slots.emplace_back();  // slot 0 stays empty
   if (free.empty()) {
     slot_ = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
@@ -37,16 +33,9 @@ Object::Object() {
 }
 
 Object::~Object() {
-  Slots()[slot_] = {};
+  detail::g_slotTable.slots[slot_] = {};
   FreeSlots().push_back(slot_);
   --g_live;
-}
-
-Object* Object::Resolve(uint32_t slot, uint64_t generation) {
-  auto& slots = Slots();
-  if (slot == 0 || slot >= slots.size()) return nullptr;
-  const Slot& s = slots[slot];
-  return s.generation == generation ? s.object : nullptr;
 }
 
 int Object::LiveCount() { return g_live; }

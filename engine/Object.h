@@ -1,8 +1,27 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
+
+class Object;
+
+namespace detail {
+struct Slot {
+  Object* object = nullptr;
+  uint64_t generation = 0;
+};
+// Every handle lookup reads this table, so it is a plain global the lookup can inline. It is
+// ready before any dynamic initialisation and never destroyed, so objects made or dropped by other
+// files' statics find it whatever the order.
+union SlotTable {
+  constexpr SlotTable() : slots() {}
+  ~SlotTable() {}
+  std::vector<Slot> slots;
+};
+extern constinit SlotTable g_slotTable;
+}  // namespace detail
 
 // Base of everything a Ref can point at (scene objects and components). Each live object holds a
 // slot in a global table; destroying it bumps the slot's generation so old handles read empty.
@@ -17,7 +36,13 @@ class Object {
   uint64_t generation() const { return generation_; }
 
   // The live object of a slot and generation, or nullptr.
-  static Object* Resolve(uint32_t slot, uint64_t generation);
+  static Object* Resolve(uint32_t slot, uint64_t generation) {
+    // Slot 0 is never handed out and keeps generation 0, so a default handle never resolves.
+    const std::vector<detail::Slot>& slots = detail::g_slotTable.slots;
+    if (slot >= slots.size()) return nullptr;
+    const detail::Slot& s = slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+  }
   // Live objects right now (for leak checks in tests).
   static int LiveCount();
 

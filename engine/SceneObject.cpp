@@ -62,6 +62,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   std::unique_ptr<SceneObject> self = std::move(*it);
   from.erase(it);
   parent_ = parent;
+  Moved();
   (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
 
   if (worldPositionStays) {
@@ -69,6 +70,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     SetRotation(wrot);
     Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     localScale_ = {ps.x ? wscale.x / ps.x : 0, ps.y ? wscale.y / ps.y : 0, ps.z ? wscale.z / ps.z : 0};
+    Moved();
   }
   // A doomed child moved out from under its doomed parent is still doomed on its own.
   if (destroyPending_ && (!parent || !parent->destroyPending_)) {
@@ -97,9 +99,19 @@ SceneObject* SceneObject::FindDeep(const std::string& name) {
 }
 
 Affine SceneObject::localToWorld() const {
-  Affine local = Affine::TRS({localPosition_.x, localPosition_.y}, localRotation_,
-                             {localScale_.x, localScale_.y});
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (!worldValid_) {
+    Affine local = Affine::TRS({localPosition_.x, localPosition_.y}, localRotation_,
+                               {localScale_.x, localScale_.y});
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldValid_ = true;
+  }
+  return world_;
+}
+
+void SceneObject::InvalidateWorld() {
+  worldValid_ = false;
+  for (auto& ch : children_)
+    if (ch->worldValid_) ch->InvalidateWorld();
 }
 
 // z is a plain sum down the chain; summed from the root so it rounds as a nested sum would.
@@ -116,10 +128,12 @@ Vec3 SceneObject::position() const {
 void SceneObject::SetPosition(Vec3 p) {
   if (!parent_) {
     localPosition_ = p;
+    Moved();
     return;
   }
   Vec2 l = parent_->InverseTransformPoint({p.x, p.y});
   localPosition_ = {l.x, l.y, p.z - WorldZ(parent_)};
+  Moved();
 }
 
 float SceneObject::rotation() const {
@@ -130,6 +144,7 @@ float SceneObject::rotation() const {
 
 void SceneObject::SetRotation(float degrees) {
   localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
+  Moved();
 }
 
 Vec3 SceneObject::lossyScale() const {

@@ -42,11 +42,20 @@ class SceneObject : public Object {
 
   // Transform. Rotation is the z Euler angle in degrees, counter-clockwise.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Moved();
+  }
   Vec3 position() const;
   void SetPosition(Vec3 p);
   float rotation() const;
@@ -120,6 +129,12 @@ class SceneObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   void NotifyActivation();
   void MarkDestroy();
+  // The world transform is cached; a valid cache implies valid caches all the way up, so a change
+  // only has to clear the subtree below it, and stops where a cache is already clear.
+  void Moved() {
+    if (worldValid_) InvalidateWorld();
+  }
+  void InvalidateWorld();
 
   Scene* scene_;
   std::string name_;
@@ -133,6 +148,8 @@ class SceneObject : public Object {
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
   float localRotation_ = 0;
+  mutable Affine world_;
+  mutable bool worldValid_ = false;
   uint64_t order_;
 };
 

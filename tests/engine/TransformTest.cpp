@@ -48,6 +48,55 @@ TEST(Transform, ReparentingKeepsTheWorldPlacement) {
   EXPECT_EQ(a->Find("b"), b);
 }
 
+// World transforms are cached: after being read, every kind of change to any object up the chain
+// must still reach the grandchild. Each case's expectation is worked out by hand.
+TEST(Transform, GrandchildFollowsEveryChangeUpTheChainAfterBeingRead) {
+  struct Case {
+    const char* what;
+    void (*change)(SceneObject& root, SceneObject& mid, SceneObject& other);
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {"root local position",
+       [](SceneObject& r, SceneObject&, SceneObject&) {
+         r.SetLocalPosition({10, 0, 0});
+       },
+       {12, 0, 0}},
+      {"root scale",
+       [](SceneObject& r, SceneObject&, SceneObject&) {
+         r.SetLocalScale({3, 3, 1});
+       },
+       {6, 0, 0}},
+      {"root rotation",
+       [](SceneObject& r, SceneObject&, SceneObject&) { r.SetLocalRotation(90); },
+       {0, 2, 0}},
+      {"mid world position",
+       [](SceneObject&, SceneObject& m, SceneObject&) {
+         m.SetPosition({5, 5, 0});
+       },
+       {6, 5, 0}},
+      {"mid world rotation",
+       [](SceneObject&, SceneObject& m, SceneObject&) { m.SetRotation(180); },
+       {0, 0, 0}},
+      {"mid moved under another parent",
+       [](SceneObject&, SceneObject& m, SceneObject& o) { m.SetParent(&o, false); },
+       {2, 7, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    SceneObject* root = scene.Create("root");
+    SceneObject* mid = scene.Create("mid", root);
+    mid->SetLocalPosition({1, 0, 0});
+    SceneObject* leaf = scene.Create("leaf", mid);
+    leaf->SetLocalPosition({1, 0, 0});
+    SceneObject* other = scene.Create("other");
+    other->SetLocalPosition({0, 7, 0});
+    ExpectNear(leaf->position(), {2, 0, 0});
+    c.change(*root, *mid, *other);
+    ExpectNear(leaf->position(), c.expected);
+  }
+}
 TEST(Camera, ScreenAndWorldConvertBothWays) {
   Camera cam;  // 480 x 800 pixels, half-height 4
   Vec2 topLeft = cam.ScreenToWorld({0, 0});
