@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,13 @@
 // counter sim_per_wall is simulated seconds per wall second, so real time is its reference 1.
 namespace {
 
+// CPU time of this thread: on a loaded machine the wall clock also counts time spent waiting.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 constexpr int kLevels = 5;
 constexpr double kStep = 1.0 / 60.0;
 
@@ -50,7 +58,7 @@ void ResetProcess(const std::string& dataDir) {
 }
 
 void PlayFiveLevels(benchmark::State& state, bool render) {
-  double simulated = 0, wall = 0;
+  double simulated = 0, wall = 0, cpu = 0;
   int cleared = 0;
   for (auto _ : state) {
     std::string dir = std::filesystem::temp_directory_path() /
@@ -80,12 +88,14 @@ void PlayFiveLevels(benchmark::State& state, bool render) {
       Bot bot(scene, kLevels, 0, kStep, lines);
       const double simStart = engine::Clock::Now();
       const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = ThreadCpuSeconds();
       // A stuck bot must not hang the benchmark: an hour of game time is far beyond five levels.
       while (!bot.finished() && engine::Clock::Now() - simStart < 3600) {
         bot.Tick();
         runner.Frame();
       }
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      cpu += ThreadCpuSeconds() - cpuStart;
       simulated += engine::Clock::Now() - simStart;
       for (const Bot::LevelResult& r : bot.results()) cleared += r.cleared;
       if (!bot.finished()) state.SkipWithError(("the bot is stuck: " + bot.Status()).c_str());
@@ -97,6 +107,7 @@ void PlayFiveLevels(benchmark::State& state, bool render) {
   }
   state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
   state.counters["sim_per_wall"] = simulated / wall;
+  state.counters["sim_per_cpu"] = simulated / cpu;
   state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
 }
 
