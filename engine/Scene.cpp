@@ -73,37 +73,42 @@ void Scene::QueueTouch(TouchPhase phase, Vec2 world) {
   touches_.push_back({phase, world});
 }
 
+namespace {
+// The first renderer in a subtree, depth first: what a collider without a picture is ordered by.
+const SpriteRenderer* FirstRenderer(const SceneObject* n) {
+  if (n->renderer()) return n->renderer();
+  for (size_t i = 0; i < n->childCount(); ++i)
+    if (auto f = FirstRenderer(n->child(i))) return f;
+  return nullptr;
+}
+}  // namespace
+
 SceneObject* Scene::HitTest(Vec2 world) const {
   SceneObject* best = nullptr;
   std::tuple<int, int, float, uint64_t> bestKey{};
-  std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
-    if (!o->activeSelf() || o->destroyPending()) return;
+  // Every key ends in the unique creation order, so the visiting order cannot change the answer.
+  std::vector<SceneObject*> pending;
+  pending.reserve(256);
+  for (auto& r : roots_) pending.push_back(r.get());
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    if (!o->activeSelf() || o->destroyPending()) continue;
     const BoxCollider2D* col = o->collider();
     if (col && col->enabled) {
       Vec2 local = o->InverseTransformPoint(world);
       if (std::abs(local.x - col->offset.x) <= col->size.x / 2 &&
           std::abs(local.y - col->offset.y) <= col->size.y / 2) {
         // Order like the picture on screen: the object's own renderer, else the first below it.
-        const SpriteRenderer* r = o->renderer();
-        if (!r) {
-          std::function<const SpriteRenderer*(const SceneObject*)> first =
-              [&](const SceneObject* n) -> const SpriteRenderer* {
-            if (n->renderer()) return n->renderer();
-            for (size_t i = 0; i < n->childCount(); ++i)
-              if (auto f = first(n->child(i))) return f;
-            return nullptr;
-          };
-          r = first(o);
-        }
+        const SpriteRenderer* r = FirstRenderer(o);
         std::tuple<int, int, float, uint64_t> key{r ? SortingLayerIndex(r->sortingLayer) : -1,
                                                   r ? r->sortingOrder : INT32_MIN,
                                                   -o->position().z, o->order()};
         if (!best || key > bestKey) best = o, bestKey = key;
       }
     }
-    for (size_t i = 0; i < o->childCount(); ++i) walk(o->child(i));
-  };
-  for (auto& r : roots_) walk(r.get());
+    for (size_t i = 0; i < o->childCount(); ++i) pending.push_back(o->child(i));
+  }
   return best;
 }
 
