@@ -71,12 +71,14 @@ engine::Template ScoreEffect(const std::string& name, const art::ArtSet& art,
 
 engine::Template Burst(const std::string& name, const anim::BurstStyle& style,
                        void (*holder)(engine::SceneObject&)) {
+  // Drawn with the templates, not at the first removal in play.
+  const anim::BurstPictures pictures = BurstPictures();
   return engine::Template(name, [=](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create(name, parent);
     holder(*o);
     anim::SparkleBurst* burst = o->AddComponent<anim::SparkleBurst>();
     burst->style = style;
-    burst->pictures = BurstPictures();
+    burst->pictures = pictures;
     return o;
   });
 }
