@@ -116,7 +116,13 @@ void BM_BotFiveLevelsRendered(benchmark::State& state) { PlayFiveLevels(state, t
 
 }  // namespace
 
-BENCHMARK(BM_BotFiveLevels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Shared machines are noisy: the median of several runs is the figure to read.
+BENCHMARK(BM_BotFiveLevels)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BotFiveLevelsRendered)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
