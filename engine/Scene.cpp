@@ -61,7 +61,12 @@ int Scene::SortingLayerIndex(const std::string& name) const {
   return 0;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+  components_.push_back(c);
+  unstarted_.push_back(c);
+  updaters_.push_back(c);
+  lateUpdaters_.push_back(c);
+}
 
 void Scene::StopRoutines(const Component* owner, const std::string* name) {
   for (auto& r : routines_)
@@ -144,19 +149,30 @@ void Scene::Frame(double dt) {
   touches.swap(touches_);
   for (const Touch& t : touches) RouteTouch(t);
 
-  size_t n = components_.size();
+  size_t n = unstarted_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i].get();
+    Component* c = unstarted_[i].get();
     if (c && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
     }
   }
-  n = components_.size();
+  std::erase_if(unstarted_, [](const Ref<Component>& r) {
+    const Component* c = r.get();
+    return !c || c->started_;
+  });
+  n = updaters_.size();
+  bool updateGone = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i].get();
+    Component* c = updaters_[i].get();
     if (c && c->hasUpdate_ && c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (!c || !c->hasUpdate_) updateGone = true;
   }
+  if (updateGone)
+    std::erase_if(updaters_, [](const Ref<Component>& r) {
+      const Component* c = r.get();
+      return !c || !c->hasUpdate_;
+    });
 
   double now = Clock::Now();
   int64_t frame = Clock::Frame();
@@ -179,11 +195,18 @@ void Scene::Frame(double dt) {
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r.stopped; }),
                   routines_.end());
 
-  n = components_.size();
+  n = lateUpdaters_.size();
+  bool lateupdateGone = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i].get();
+    Component* c = lateUpdaters_[i].get();
     if (c && c->hasLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (!c || !c->hasLateUpdate_) lateupdateGone = true;
   }
+  if (lateupdateGone)
+    std::erase_if(lateUpdaters_, [](const Ref<Component>& r) {
+      const Component* c = r.get();
+      return !c || !c->hasLateUpdate_;
+    });
 
   FlushDestroyed();
   if (renderHook_) renderHook_(*this);
@@ -289,6 +312,9 @@ void Scene::Clear() {
   routines_.clear();
   touches_.clear();
   components_.clear();
+  unstarted_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
 }
 
 }  // namespace engine

@@ -118,6 +118,11 @@ class Scene {
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Ref<Component>> components_;
+  // The per-frame passes only visit components that can still need them: not yet started, and
+  // those whose class has an Update or LateUpdate of its own. Creation order is kept.
+  std::vector<Ref<Component>> unstarted_;
+  std::vector<Ref<Component>> updaters_;
+  std::vector<Ref<Component>> lateUpdaters_;
   std::vector<Routine> routines_;
   std::vector<Touch> touches_;
   std::vector<std::function<void()>> frameStartHooks_;

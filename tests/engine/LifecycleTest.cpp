@@ -169,6 +169,27 @@ TEST_F(Lifecycle, HandleOfDestroyedObjectStaysEmptyWhenItsSlotIsReused) {
   EXPECT_TRUE(Ref<SceneObject>(fresh));
 }
 
+// Only reacts to LateUpdate: the scene stops offering it Update, never LateUpdate.
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { g_events.push_back("late"); }
+};
+
+TEST_F(Lifecycle, ComponentsWaitingToStartOrWithoutUpdateStillGetTheirHooks) {
+  SceneObject* sleeper = scene.Create("sleeper");
+  sleeper->SetActive(false);
+  sleeper->AddComponent<Recorder>("s");
+  scene.Create("late")->AddComponent<LateOnly>();
+  runner.Frames(5);
+  EXPECT_EQ(g_events, std::vector<std::string>(5, "late"));
+  g_events.clear();
+
+  sleeper->SetActive(true);
+  runner.Frame();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"s.OnEnable", "s.Start", "s.Update", "s.LateUpdate",
+                                                "late"}));
+}
+
 TEST_F(Lifecycle, ActivationCallsEnableAndDisableOnTheSubtree) {
   SceneObject* parent = scene.Create("parent");
   SceneObject* child = scene.Create("child", parent);
