@@ -193,7 +193,6 @@ int App::RunWindow(const Options& options) {
     std::unique_ptr<Bot> bot;
     if (options.autoplay > 0)
       bot = std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);
-    bool paused = engine::Clock::Paused();
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     while (window->PumpEvents(scene)) {
@@ -204,8 +203,6 @@ int App::RunWindow(const Options& options) {
       if (recorder) {
         // The replay runs fixed frames, so the recorded session does too.
         dt = options.step;
-        if (engine::Clock::Paused() != paused) recorder->Note(paused ? "resume" : "pause");
-        paused = engine::Clock::Paused();
       }
       if (bot) {
         if (bot->finished()) break;

@@ -22,9 +22,13 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
                 options.step, static_cast<long long>(clock));
   header_ = buf;
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
+  scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
 }
 
-Recorder::~Recorder() { scene_.SetTouchObserver(nullptr); }
+Recorder::~Recorder() {
+  scene_.SetTouchObserver(nullptr);
+  scene_.SetApplicationObserver(nullptr);
+}
 
 void Recorder::CatchUp(int64_t frame) {
   if (frame > cursor_) lines_.push_back("frames " + std::to_string(frame - cursor_));

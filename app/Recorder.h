@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 
 // Writes a session as a script of the headless driver: every touch the scene is given, with the
-// frames between, and application pauses, so that "--headless --script FILE" plays it again. The
+// frames between, and application pauses and focus changes, so that "--headless --script FILE" plays it again. The
 // first line carries the seed, screen, step and clock the replay needs. Sessions must run with a
 // fixed frame step for the replay to match. Several touches queued for one frame are replayed one
 // frame apart, so they cannot be told from a player this fast.
@@ -22,7 +22,7 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // A driver command with no frame of its own ("pause", "resume") before the next frame.
+  // A driver command with no frame of its own ("pause", "focus 0") before the next frame.
   void Note(const std::string& command);
   // The whole script so far, ending with a dump and quit after the frames run until now.
   std::string Text() const;

@@ -287,6 +287,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::ApplicationPause(bool paused) {
+  if (applicationObserver_) applicationObserver_(paused ? "pause" : "resume");
   Clock::SetPaused(paused);
   ForEachComponent([&](Component& c) {
     if (c.isActiveAndEnabled()) c.OnApplicationPause(paused);
@@ -294,6 +295,7 @@ void Scene::ApplicationPause(bool paused) {
 }
 
 void Scene::ApplicationFocus(bool focused) {
+  if (applicationObserver_) applicationObserver_(focused ? "focus 1" : "focus 0");
   ForEachComponent([&](Component& c) {
     if (c.isActiveAndEnabled()) c.OnApplicationFocus(focused);
   });

@@ -66,6 +66,11 @@ class Scene {
   void SetTouchObserver(std::function<void(TouchPhase, Vec2)> observer) {
     touchObserver_ = std::move(observer);
   }
+  // Told of every application pause and focus change, as the driver's command that repeats it
+  // ("pause", "resume", "focus 0", "focus 1"); empty for none.
+  void SetApplicationObserver(std::function<void(const std::string&)> observer) {
+    applicationObserver_ = std::move(observer);
+  }
 
   // Sorting layers, back to front. Unknown names sort with the first layer.
   void SetSortingLayers(std::vector<std::string> layers) { sortingLayers_ = std::move(layers); }
@@ -128,6 +133,7 @@ class Scene {
   std::vector<std::function<void()>> frameStartHooks_;
   std::function<void(Scene&)> renderHook_;
   std::function<void(TouchPhase, Vec2)> touchObserver_;
+  std::function<void(const std::string&)> applicationObserver_;
   std::vector<std::string> sortingLayers_{"Default"};
   Ref<SceneObject> pressed_;  // the object that got the current touch
   Camera camera_;

@@ -49,7 +49,10 @@ TEST_F(RecorderFixture, TouchesComeOutAsDriverCommandsWithTheFramesBetween) {
   Frames(1);
   scene.QueueTouch(TouchPhase::Up, World(150, 250));
   Frames(5);
-  rec.Note("pause");
+  // What the window hands the scene: losing the focus, then a minimise and a restore.
+  scene.ApplicationFocus(false);
+  scene.ApplicationPause(true);
+  scene.ApplicationPause(false);
   Frames(2);
   std::string text = rec.Text();
   // The header, then press at frame 4 (its command runs that frame), drag and release right after.
@@ -59,8 +62,9 @@ TEST_F(RecorderFixture, TouchesComeOutAsDriverCommandsWithTheFramesBetween) {
   std::vector<std::string> names;
   for (const auto& c : commands) names.push_back(c.name);
   EXPECT_EQ(names, (std::vector<std::string>{"frames", "press", "drag", "release", "frames",
-                                             "pause", "frames", "dump", "quit"}))
+                                             "focus", "pause", "resume", "frames", "dump", "quit"}))
       << text;
+  EXPECT_EQ(commands[5].count, 0) << "focus lost";
   EXPECT_EQ(commands[0].count, 3);
   EXPECT_NEAR(commands[1].x, 100, 1e-3);
   EXPECT_NEAR(commands[1].y, 200, 1e-3);
@@ -68,7 +72,7 @@ TEST_F(RecorderFixture, TouchesComeOutAsDriverCommandsWithTheFramesBetween) {
   EXPECT_NEAR(commands[3].y, 250, 1e-3);
   // Five frames after the release's: its own and four more.
   EXPECT_EQ(commands[4].count, 4);
-  EXPECT_EQ(commands[6].count, 2);
+  EXPECT_EQ(commands[8].count, 2);
 }
 
 TEST_F(RecorderFixture, TheHeaderGivesTheReplayItsSeedScreenStepAndClock) {
