@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <map>
-#include <tuple>
 #include <optional>
+#include <tuple>
 
 #include "content/art/ArtScale.h"
 #include "content/art/Canvas.h"
@@ -13,6 +13,7 @@
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/FontTemplates.h"
+#include "data/GameData.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "display/UFont.h"
@@ -196,9 +197,33 @@ GameScoreScript* MakeCounter(const art::ArtSet& art, SceneObject* root, const st
 
 // The cross over a switch button while its sound is off.
 SceneObject* OffCross(engine::Scene& s, GameButton* button, const std::string& name) {
-  SceneObject* o = Piece(s, &button->gameObject(), name, At(22, 22),
-                         CrossPicture(), kWindowLayer, 3);
+  SceneObject* o =
+      Piece(s, &button->gameObject(), name, At(22, 22), CrossPicture(), kWindowLayer, 3);
   return o;
+}
+
+// The parts every dialog opens with: its root object and component, the label template, the
+// shade behind it, the title ribbon over the panel's top edge and the panel, on the root or, for a
+// window that keeps its title where the design puts it on every screen, on the title.
+struct Frame {
+  SceneObject* root;
+  SceneObject* panel;
+  SceneObject* title;
+};
+
+template <class W>
+W* OpenFrame(engine::Scene& s, SceneObject* parent, const std::string& name,
+             const engine::Template& label, const std::string& layer, const art::TexturePtr& panel,
+             float panelY, const art::TexturePtr& ribbon, const std::string& titleName,
+             float titleY, const std::string& text, Frame& f, bool panelWithTitle = false) {
+  f.root = s.Create(name, parent);
+  W* w = f.root->AddComponent<W>();
+  w->UFont_link = label;
+  AddShade(s, f.root, layer);
+  f.title = Title(s, f.root, label, titleName, At(0, titleY), ribbon, text, layer);
+  f.panel = panelWithTitle ? Piece(s, f.title, "Panel", At(0, panelY - titleY), panel, layer, 0)
+                           : Piece(s, f.root, "Panel", At(0, panelY), panel, layer, 0);
+  return w;
 }
 
 }  // namespace
@@ -222,37 +247,42 @@ float TextWidth(const art::ArtSet& art, const std::string& text, int style, floa
 
 engine::Template PauseWin_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
-  const art::TexturePtr panel = art::MakePanel(400, 500, Cream());
+  // The feedback row shows only with in-app ads; without it the panel ends under Menu.
+  const art::TexturePtr tallPanel = art::MakePanel(400, 500, Cream());
+  const art::TexturePtr shortPanel = art::MakePanel(400, 390, Cream());
   const art::TexturePtr ribbon = RibbonPicture(260, art::kButtonBlue);
   const std::string L = kWindowLayer;
   const engine::Template music =
-      ButtonTemplate(art, Round("MusicButton", 92, art::kButtonBlue, art::Icon::kMusic, L));
+      ButtonTemplate(art, Round("MusicButton", 84, art::kButtonBlue, art::Icon::kMusic, L));
   const engine::Template sound =
-      ButtonTemplate(art, Round("SoundButton", 92, art::kButtonBlue, art::Icon::kSpeaker, L));
+      ButtonTemplate(art, Round("SoundButton", 84, art::kButtonBlue, art::Icon::kSpeaker, L));
   const engine::Template resume =
-      ButtonTemplate(art, Button("Resume", 310, 78, art::kButtonGreen, art::Icon::kPlay, L));
+      ButtonTemplate(art, Button("Resume", 310, 74, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template menu =
-      ButtonTemplate(art, Button("Menu", 310, 78, art::kButtonOrange, art::Icon::kRefresh, L));
+      ButtonTemplate(art, Button("Menu", 310, 74, art::kButtonOrange, art::Icon::kRefresh, L));
   const engine::Template feedback =
-      ButtonTemplate(art, Round("FeedBackBtn", 74, art::kButtonPurple, art::Icon::kFeedback, L));
+      ButtonTemplate(art, Round("FeedBackBtn", 70, art::kButtonPurple, art::Icon::kFeedback, L));
   const engine::Template social =
-      ButtonTemplate(art, Round("FaceBookBtn", 74, art::kButtonPink, art::Icon::kSocial, L));
+      ButtonTemplate(art, Round("FaceBookBtn", 70, art::kButtonPink, art::Icon::kSocial, L));
   return engine::Template("PauseWin", [=, &art](engine::Scene& s, SceneObject* parent) {
-    SceneObject* root = s.Create("PauseWin", parent);
-    PauseWin* w = root->AddComponent<PauseWin>();
-    w->UFont_link = label;
-    AddShade(s, root, L);
-    Piece(s, root, "Panel", At(0, 20), panel, L, 0);
-    w->PauseTxt =
-        Title(s, root, label, "PauseTxt", At(0, -230), ribbon, "PAUSED", L);
-    w->MusicButton = MakeButton(music, root, At(-62, -120), art);
+    // The title, the switches and the feedback row keep their design place while Resume and Menu
+    // rise with the window by up to the largest clip (47 design pixels on a 3:4 screen): the
+    // switches leave that much more room above Resume, and the panel stays with the title.
+    const bool feedbackRow = GameData::InAdShow != 0;
+    Frame f;
+    PauseWin* w =
+        OpenFrame<PauseWin>(s, parent, "PauseWin", label, L, feedbackRow ? tallPanel : shortPanel,
+                            feedbackRow ? 20 : -35, ribbon, "PauseTxt", -230, "PAUSED", f, true);
+    w->PauseTxt = f.title;
+    SceneObject* root = f.root;
+    w->MusicButton = MakeButton(music, root, At(-62, -140), art);
     w->MusicX = OffCross(s, w->MusicButton.get(), "MusicX");
-    w->SoundButton = MakeButton(sound, root, At(62, -120), art);
+    w->SoundButton = MakeButton(sound, root, At(62, -140), art);
     w->SoundX = OffCross(s, w->SoundButton.get(), "SoundX");
-    w->Resume = MakeButton(resume, root, At(0, -5), art);
-    w->Menu = MakeButton(menu, root, At(0, 95), art);
-    w->FeedBackBtn = MakeButton(feedback, root, At(-55, 195), art);
-    w->FaceBookBtn = MakeButton(social, root, At(55, 195), art);
+    w->Resume = MakeButton(resume, root, At(0, 0), art);
+    w->Menu = MakeButton(menu, root, At(0, 88), art);
+    w->FeedBackBtn = MakeButton(feedback, root, At(-55, 192), art);
+    w->FaceBookBtn = MakeButton(social, root, At(55, 192), art);
     return root;
   });
 }
@@ -261,27 +291,25 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
   const art::TexturePtr panel = art::MakePanel(400, 500, Cream());
   const art::TexturePtr ribbon = RibbonPicture(300, art::kButtonPink);
-  const art::TexturePtr well = art::MakePanel(320, 190, Ribbon(art::Hex(0xF3C77E)));
-  const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 44);
+  const art::TexturePtr well = art::MakePanel(340, 200, Ribbon(art::Hex(0xF3C77E)));
+  const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 38);
   const std::string L = kWindowLayer;
   const engine::Template replay =
       ButtonTemplate(art, Button("Replay", 310, 78, art::kButtonGreen, art::Icon::kRefresh, L));
   const engine::Template feedback =
       ButtonTemplate(art, Button("FeedBack", 340, 70, art::kButtonPurple, art::Icon::kFeedback, L));
   return engine::Template("GameOverWin", [=, &art](engine::Scene& s, SceneObject* parent) {
-    SceneObject* root = s.Create("GameOverWin", parent);
-    GameOverWin* w = root->AddComponent<GameOverWin>();
-    w->UFont_link = label;
-    AddShade(s, root, L);
-    Piece(s, root, "Panel", At(0, 20), panel, L, 0);
-    Title(s, root, label, "Title", At(0, -230), ribbon, "GAME OVER", L);
-    Piece(s, root, "ScoreWell", At(0, -70), well, L, 1);
-    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(0, -135));
-    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(0, -92), 1, L, 2);
-    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(0, -40));
-    Piece(s, root, "TrophyL", At(-138, -40), trophy, L, 2);
-    Piece(s, root, "TrophyR", At(138, -40), trophy, L, 2);
-    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(0, 3), 0.8f, L, 2);
+    Frame f;
+    GameOverWin* w = OpenFrame<GameOverWin>(s, parent, "GameOverWin", label, L, panel, 20, ribbon,
+                                            "Title", -230, "GAME OVER", f);
+    SceneObject* root = f.root;
+    Piece(s, root, "ScoreWell", At(0, -66), well, L, 1);
+    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(0, -137));
+    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(0, -94), 1, L, 2);
+    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(0, -44));
+    Piece(s, root, "TrophyL", At(-146, -44), trophy, L, 2);
+    Piece(s, root, "TrophyR", At(146, -44), trophy, L, 2);
+    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(0, -3), 0.8f, L, 2);
     w->Replay = MakeButton(replay, root, At(0, 100), art);
     w->FeedBack = MakeButton(feedback, root, At(0, 192), art);
     return root;
@@ -290,38 +318,39 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
 
 engine::Template LevelComplete_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
-  const art::TexturePtr panel = art::MakePanel(420, 600, Cream());
+  // Kept within 270 design pixels of the centre, so on a 3:4 screen the title stays under the
+  // timer bar and the panel above the bottom edge.
+  const art::TexturePtr panel = art::MakePanel(420, 500, Cream());
   const art::TexturePtr ribbon = RibbonPicture(320, art::kButtonGreen);
-  const art::TexturePtr well = art::MakePanel(384, 190, Ribbon(art::Hex(0xF3C77E)));
-  const art::TexturePtr star = art::MakeIcon(art::Icon::kStar, 58);
-  const art::TexturePtr bigStar = art::MakeIcon(art::Icon::kStar, 76);
+  const art::TexturePtr well = art::MakePanel(384, 156, Ribbon(art::Hex(0xF3C77E)));
+  const art::TexturePtr star = art::MakeIcon(art::Icon::kStar, 48);
+  const art::TexturePtr bigStar = art::MakeIcon(art::Icon::kStar, 62);
   const std::string L = kWindowLayer;
   const engine::Template next =
-      ButtonTemplate(art, Button("NextLevel", 310, 78, art::kButtonGreen, art::Icon::kPlay, L));
+      ButtonTemplate(art, Button("NextLevel", 310, 72, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template rank =
-      ButtonTemplate(art, Button("Rank", 340, 66, art::kButtonBlue, art::Icon::kLeaderboard, L));
+      ButtonTemplate(art, Button("Rank", 340, 60, art::kButtonBlue, art::Icon::kLeaderboard, L));
   const engine::Template feedback =
-      ButtonTemplate(art, Button("FeedBack", 340, 66, art::kButtonPurple, art::Icon::kFeedback, L));
+      ButtonTemplate(art, Button("FeedBack", 340, 60, art::kButtonPurple, art::Icon::kFeedback, L));
   return engine::Template("LevelCompleteWin", [=, &art](engine::Scene& s, SceneObject* parent) {
-    SceneObject* root = s.Create("LevelCompleteWin", parent);
-    LevelCompleteWin* w = root->AddComponent<LevelCompleteWin>();
-    w->UFont_link = label;
-    AddShade(s, root, L);
-    Piece(s, root, "Panel", At(0, 30), panel, L, 0);
-    Title(s, root, label, "Title", At(0, -270), ribbon, "LEVEL CLEAR!", L);
-    Piece(s, root, "StarL", At(-70, -205), star, L, 1);
-    Piece(s, root, "StarC", At(0, -215), bigStar, L, 1);
-    Piece(s, root, "StarR", At(70, -205), star, L, 1);
-    Piece(s, root, "ScoreWell", At(0, -80), well, L, 1);
-    w->BounsTxt = Anchor(s, root, "BounsTxt", At(-65, -140));
-    w->TimeBounsNum = MakeCounter(art, root, "TimeBounsNum", At(122, -140), 0.7f, L, 2);
-    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(-65, -82));
-    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(122, -82), 0.7f, L, 2);
-    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(-65, -24));
-    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(122, -24), 0.7f, L, 2);
-    w->NextLevel = MakeButton(next, root, At(0, 70), art);
-    w->Rank = MakeButton(rank, root, At(0, 158), art);
-    w->FeedBack = MakeButton(feedback, root, At(0, 236), art);
+    Frame f;
+    LevelCompleteWin* w =
+        OpenFrame<LevelCompleteWin>(s, parent, "LevelCompleteWin", label, L, panel, 12, ribbon,
+                                    "Title", -237, "LEVEL CLEAR!", f);
+    SceneObject* root = f.root;
+    Piece(s, root, "StarL", At(-64, -172), star, L, 1);
+    Piece(s, root, "StarC", At(0, -178), bigStar, L, 1);
+    Piece(s, root, "StarR", At(64, -172), star, L, 1);
+    Piece(s, root, "ScoreWell", At(0, -64), well, L, 1);
+    w->BounsTxt = Anchor(s, root, "BounsTxt", At(-65, -110));
+    w->TimeBounsNum = MakeCounter(art, root, "TimeBounsNum", At(122, -110), 0.7f, L, 2);
+    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(-65, -64));
+    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(122, -64), 0.7f, L, 2);
+    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(-65, -18));
+    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(122, -18), 0.7f, L, 2);
+    w->NextLevel = MakeButton(next, root, At(0, 62), art);
+    w->Rank = MakeButton(rank, root, At(0, 140), art);
+    w->FeedBack = MakeButton(feedback, root, At(0, 212), art);
     return root;
   });
 }
@@ -338,12 +367,10 @@ engine::Template Shop_link(const art::ArtSet& art) {
   const engine::Template close =
       ButtonTemplate(art, Button("Close", 310, 70, art::kButtonOrange, art::Icon::kCross, L));
   return engine::Template("Shop", [=, &art](engine::Scene& s, SceneObject* parent) {
-    SceneObject* root = s.Create("Shop", parent);
-    Shop* w = root->AddComponent<Shop>();
-    w->UFont_link = label;
-    AddShade(s, root, L);
-    Piece(s, root, "Panel", At(0, 10), panel, L, 0);
-    Title(s, root, label, "Title", At(0, -195), ribbon, "FREE GEMS", L);
+    Frame f;
+    Shop* w = OpenFrame<Shop>(s, parent, "Shop", label, L, panel, 10, ribbon, "Title", -195,
+                              "FREE GEMS", f);
+    SceneObject* root = f.root;
     Piece(s, root, "Gem", At(0, -95), gem, L, 1);
     Piece(s, root, "Bag", At(70, -65), bag, L, 2);
     w->Msg = Anchor(s, root, "Msg", At(0, 0));

@@ -238,8 +238,8 @@ TEST_F(GameWindowsTest, PauseControlsKeepTheirDesignPlaceOnTallScreens) {
   auto* w = static_cast<PauseWin*>(Open("PauseWin"));
   RunUntil(1.0);
   EXPECT_NEAR(w->gameObject().position().y, 0.4f, 1e-5);
-  EXPECT_NEAR(w->MusicButton->gameObject().position().y, 1.2f, 1e-5);     // design y -120
-  EXPECT_NEAR(w->Resume->gameObject().position().y, 0.4f + 0.05f, 1e-5);  // lifted with it
+  EXPECT_NEAR(w->MusicButton->gameObject().position().y, 1.4f, 1e-5);  // design y -140
+  EXPECT_NEAR(w->Resume->gameObject().position().y, 0.4f, 1e-5);       // design y 0, lifted
 }
 
 TEST_F(GameWindowsTest, LevelCompleteAsksForPopupsOnlyAfterLevelOne) {
