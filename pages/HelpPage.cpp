@@ -1,14 +1,12 @@
 #include "pages/HelpPage.h"
 
-#include "data/GameData.h"
 #include "display/GameButton.h"
 #include "display/ScreenAdaptation.h"
 #include "events/EventHandlerFunction.h"
 #include "pages/GameControl.h"
 
 void HelpPage::Start() {
-  ShowCross(SoundX.get(), !GameData::sound);
-  ShowCross(MusicX.get(), !GameData::music);
+  ShowSwitchCrosses(MusicX.get(), SoundX.get());
   CreateTxt(UFont_link, HelpTxt1, 1, "Getting rid of two blocks with");
   CreateTxt(UFont_link, HelpTxt2, 1, "  the same Fruit by linking them");
   CreateTxt(UFont_link, HelpTxt3, 1, "with less than 3 lines.");
@@ -22,10 +20,7 @@ void HelpPage::Start() {
 
 void HelpPage::Adaptation() {
   if (Adapted) return;
-  if (GameData::InAdShow == 0) {
-    HideButton(FeedBackBtn);
-    HideButton(FaceBookBtn);
-  }
+  HideFeedbackWithoutAds(FeedBackBtn, FaceBookBtn);
   Adapted = true;
   const float c = ScreenAdaptation::clip_height;
   for (GameButton* button : {Play.get(), Back.get()})
@@ -42,24 +37,14 @@ void HelpPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para)
   Listen(SoundButton, EventHandlerFunction::Of(this, &HelpPage::SoundBtnHandle));
   Listen(FeedBackBtn, EventHandlerFunction::Of(this, &PageInterface::FeedBackHandle));
   Listen(FaceBookBtn, EventHandlerFunction::Of(this, &PageInterface::FaceBookHandle));
-  Listen(Play, EventHandlerFunction::Of(this, &HelpPage::PlayHandle));
-  Listen(Back, EventHandlerFunction::Of(this, &HelpPage::BackHandle));
+  Listen(Play, EventHandlerFunction::Of(this, &PageInterface::PlayHandle));
+  Listen(Back, EventHandlerFunction::Of(this, &PageInterface::BackHandle));
   // The cross-promotion banner shows at design (60, 60) once it exists.
 }
 
 void HelpPage::Dispose() {
   PageInterface::Dispose();
   gameObject().Destroy();
-}
-
-void HelpPage::PlayHandle() {
-  PlayButtonSound();
-  if (GameControl* c = control()) c->GoToPage(GameControl::MAIN_INDEX, nullptr);
-}
-
-void HelpPage::BackHandle() {
-  PlayButtonSound();
-  if (GameControl* c = control()) c->BackToPage(GameControl::MENU_INDEX, nullptr);
 }
 
 void HelpPage::MusicBtnHandle() { ToggleMusic(MusicX.get()); }

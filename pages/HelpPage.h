@@ -40,8 +40,6 @@ class HelpPage : public PageInterface {
   // The base's Dispose; the page object goes with it.
   void Dispose();
 
-  void PlayHandle();
-  void BackHandle();
   void MusicBtnHandle();
   void SoundBtnHandle();
 };

@@ -8,8 +8,7 @@
 #include "pages/GameControl.h"
 
 void HighPage::Start() {
-  ShowCross(SoundX.get(), !GameData::sound);
-  ShowCross(MusicX.get(), !GameData::music);
+  ShowSwitchCrosses(MusicX.get(), SoundX.get());
   CreateTxt(UFont_link, Back, 0, "back");
   CreateTxt(UFont_link, Play, 0, "Start");
   CreateTxt(UFont_link, Rank, 0, "LeardBoard");
@@ -18,10 +17,7 @@ void HighPage::Start() {
 
 void HighPage::Adaptation() {
   if (Adapted) return;
-  if (GameData::InAdShow == 0) {
-    HideButton(FeedBackBtn);
-    HideButton(FaceBookBtn);
-  }
+  HideFeedbackWithoutAds(FeedBackBtn, FaceBookBtn);
   Adapted = true;
   const float c = ScreenAdaptation::clip_height;
   for (GameButton* button : {Play.get(), Back.get(), Rank.get()})
@@ -41,8 +37,8 @@ void HighPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para)
   Listen(SoundButton, EventHandlerFunction::Of(this, &HighPage::SoundBtnHandle));
   Listen(FeedBackBtn, EventHandlerFunction::Of(this, &PageInterface::FeedBackHandle));
   Listen(FaceBookBtn, EventHandlerFunction::Of(this, &PageInterface::FaceBookHandle));
-  Listen(Play, EventHandlerFunction::Of(this, &HighPage::PlayHandle));
-  Listen(Back, EventHandlerFunction::Of(this, &HighPage::BackHandle));
+  Listen(Play, EventHandlerFunction::Of(this, &PageInterface::PlayHandle));
+  Listen(Back, EventHandlerFunction::Of(this, &PageInterface::BackHandle));
   Listen(Rank, EventHandlerFunction::Of(this, &HighPage::RankHandle));
   // The cross-promotion banner shows at design (60, 60) once it exists.
 }
@@ -50,16 +46,6 @@ void HighPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para)
 void HighPage::Dispose() {
   PageInterface::Dispose();
   gameObject().Destroy();
-}
-
-void HighPage::PlayHandle() {
-  PlayButtonSound();
-  if (GameControl* c = control()) c->GoToPage(GameControl::MAIN_INDEX, nullptr);
-}
-
-void HighPage::BackHandle() {
-  PlayButtonSound();
-  if (GameControl* c = control()) c->BackToPage(GameControl::MENU_INDEX, nullptr);
 }
 
 void HighPage::RankHandle() {

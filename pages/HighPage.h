@@ -35,8 +35,6 @@ class HighPage : public PageInterface {
   // The base's Dispose; the page object goes with it.
   void Dispose();
 
-  void PlayHandle();
-  void BackHandle();
   void RankHandle();
   void MusicBtnHandle();
   void SoundBtnHandle();

@@ -78,6 +78,16 @@ void PageInterface::SoundSelectHandle() {
   }
 }
 
+void PageInterface::PlayHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->GoToPage(GameControl::MAIN_INDEX, nullptr);
+}
+
+void PageInterface::BackHandle() {
+  PlayButtonSound();
+  if (GameControl* c = control()) c->BackToPage(GameControl::MENU_INDEX, nullptr);
+}
+
 void PageInterface::FeedBackHandle() {
   PlayButtonSound();
   if (AndroidInterface* android = AndroidBridge()) {
@@ -184,6 +194,18 @@ void PageInterface::CreateTxt(const engine::Template& UFont_link,
 
 void PageInterface::ShowCross(engine::SceneObject* cross, bool show) {
   if (cross) cross->SetActive(show);
+}
+
+void PageInterface::ShowSwitchCrosses(engine::SceneObject* MusicX, engine::SceneObject* SoundX) {
+  ShowCross(SoundX, !GameData::sound);
+  ShowCross(MusicX, !GameData::music);
+}
+
+void PageInterface::HideFeedbackWithoutAds(const engine::Ref<GameButton>& FeedBackBtn,
+                                           const engine::Ref<GameButton>& FaceBookBtn) {
+  if (GameData::InAdShow != 0) return;
+  HideButton(FeedBackBtn);
+  HideButton(FaceBookBtn);
 }
 
 void PageInterface::HideButton(const engine::Ref<GameButton>& button) {

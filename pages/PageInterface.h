@@ -37,6 +37,10 @@ class PageInterface : public AdapteInterface {
   void ToggleMusic(engine::SceneObject* cross);
   // A page's sound switch: button sound, GameData.sound flipped, its cross shown while off.
   void ToggleSound(engine::SceneObject* cross);
+  // The help and high-score pages' Play: button sound, then the game screen (the mode is kept).
+  void PlayHandle();
+  // The help and high-score pages' Back: button sound, then back to the menu.
+  void BackHandle();
   // Button sound, then the platform's feedback page.
   void FeedBackHandle();
   // Button sound, then the platform's social page.
@@ -84,6 +88,11 @@ class PageInterface : public AdapteInterface {
                         const std::string& Txt);
   // Shows or hides a switch's cross.
   static void ShowCross(engine::SceneObject* cross, bool show);
+  // Shows each cross whose switch is off.
+  static void ShowSwitchCrosses(engine::SceneObject* MusicX, engine::SceneObject* SoundX);
+  // Hides the feedback and social-page buttons when in-app ads are off.
+  static void HideFeedbackWithoutAds(const engine::Ref<GameButton>& FeedBackBtn,
+                                     const engine::Ref<GameButton>& FaceBookBtn);
   // Hides a button with its picture and collider.
   static void HideButton(const engine::Ref<GameButton>& button);
   // Registers a "mouse_up" handler on a button, when there is one.
