@@ -131,6 +131,10 @@ int App::RunHeadless(const Options& given) {
     if (Recorder::ApplyHeader(text, options, clock)) {
       if (!given.seeded) engine::Random::Seed(options.seed);
       Recorder::PinClock(clock, options.step);
+      // Not in the game's log: the replay's dump must read as its recording's did.
+      if (options.savedData)
+        std::cerr << "pairlink: playing on the recording's saved data (" << options.savedData->size()
+                  << " values, in memory); the data folder's saved data is not touched\n";
     }
     if (!Script::Parse(text, commands, error)) {
       std::cerr << "pairlink: " << options.script << ": " << error << "\n";

@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/PrefStore.h"
 
 // The program's command line.
 struct Options {
@@ -18,6 +22,9 @@ struct Options {
   double pace = 0.4;    // the bot's seconds between taps
   std::string record;   // write the session as a driver script here
   bool help = false;
+  // A replay's saved data as its recording started: played from memory, the data folder's own
+  // saved data is neither read nor changed. From the script, not the command line.
+  std::optional<std::map<std::string, engine::PrefStore::Entry>> savedData;
 
   // Reads the arguments after the program name; false with a message on a bad command line.
   static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);

@@ -1,16 +1,23 @@
 #include "app/Recorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "board/publicMethods.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
 
 namespace {
 constexpr const char* kHeader = "# pairlink session:";
+// The saved data the session started from, one JSON object on one line: the replay plays on it.
+constexpr const char* kSavedLine = "# pairlink saved: ";
 constexpr float kDesignW = 480, kDesignH = 800;
 }  // namespace
 
@@ -21,6 +28,14 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
                 static_cast<unsigned long long>(options.seed), options.screenW, options.screenH,
                 options.step, static_cast<long long>(clock));
   header_ = buf;
+  nlohmann::json saved = nlohmann::json::object();
+  for (const auto& [key, value] : engine::PrefStore::Current().All()) {
+    if (const int* i = std::get_if<int>(&value)) saved[key] = *i;
+    else saved[key] = std::get<std::string>(value);
+  }
+  // Bytes that are not UTF-8 are written escaped rather than failing the recording.
+  header_ += "\n" + std::string(kSavedLine) +
+             saved.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
 }
@@ -108,5 +123,28 @@ bool Recorder::ApplyHeader(const std::string& script, Options& options, int64_t&
   options.screenH = h;
   options.step = step;
   clock = at;
+  ApplySavedLine(script, options);
   return true;
+}
+
+void Recorder::ApplySavedLine(const std::string& script, Options& options) {
+  const size_t at = script.find(std::string("\n") + kSavedLine);
+  if (at == std::string::npos) return;  // a recording from before saved data was written
+  const size_t from = at + 1 + std::string(kSavedLine).size();
+  const std::string line = script.substr(from, script.find('\n', from) - from);
+  nlohmann::json saved = nlohmann::json::parse(line, nullptr, false);
+  if (!saved.is_object()) {
+    engine::Log::Write("recording: its saved data cannot be read; playing on the data folder's");
+    return;
+  }
+  std::map<std::string, engine::PrefStore::Entry> values;
+  for (const auto& [key, value] : saved.items()) {
+    if (value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
+      values[key] = value.get<int>();
+    else if (value.is_string())
+      values[key] = value.get<std::string>();
+    else
+      engine::Log::Write("recording: saved value \"" + key + "\" is neither a number nor a text; left out");
+  }
+  options.savedData = std::move(values);
 }

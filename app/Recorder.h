@@ -10,7 +10,8 @@
 
 // Writes a session as a script of the headless driver: every touch the scene is given, with the
 // frames between, and application pauses and focus changes, so that "--headless --script FILE" plays it again. The
-// first line carries the seed, screen, step and clock the replay needs. Sessions must run with a
+// first line carries the seed, screen, step and clock the replay needs, the second the saved data
+// the session started from. Sessions must run with a
 // fixed frame step for the replay to match. Several touches queued for one frame are replayed one
 // frame apart, so they cannot be told from a player this fast.
 class Recorder {
@@ -29,7 +30,8 @@ class Recorder {
   // Writes Text to the file; false when it cannot be written.
   bool Write(const std::string& path) const;
   // When the script's first line is a recorded header: takes its seed (unless the command line
-  // gave one), its screen and its step into options, and its clock. False when there is no header.
+  // gave one), its screen and its step into options, its clock, and its saved data when the
+  // recording wrote it. False when there is no header.
   static bool ApplyHeader(const std::string& script, Options& options, int64_t& clock);
   // The local time now, as seconds of a clock whose fields read as the local time.
   static int64_t LocalNow();
@@ -40,6 +42,7 @@ class Recorder {
  private:
   void Touch(engine::TouchPhase phase, engine::Vec2 world);
   void CatchUp(int64_t frame);
+  static void ApplySavedLine(const std::string& script, Options& options);
 
   engine::Scene& scene_;
   std::string header_;

@@ -26,7 +26,8 @@ void Startup::Services(engine::Scene& scene, const Options& options) {
   scene.SetSortingLayers(
       {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
   GameSettings::RegisterDefaults();
-  engine::DesktopServices::Start(scene, {options.dataDir, options.settings, options.headless});
+  engine::DesktopServices::Start(
+      scene, {options.dataDir, options.settings, options.headless, options.savedData});
   BaseEase::RegisterAll();
   // Headless runs keep the silent recorder, so the plays show in the dump and nothing needs a
   // sound device; the window opens the real mixer (or falls back to silence with a log line).

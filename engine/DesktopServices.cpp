@@ -15,7 +15,16 @@ void DesktopServices::Start(Scene& scene, const Options& options) {
   DataFolder::SetOverride(options.dataDir);
   Settings::LoadFile(DataFolder::File("settings.json"));
   for (const std::string& option : options.settings) Settings::ApplyOption(option);
-  PrefStore::OpenInDataFolder();
+  if (options.savedData) {
+    auto store = PrefStore::OpenMemory();
+    for (const auto& [key, value] : *options.savedData) {
+      if (const int* i = std::get_if<int>(&value)) store->SetInt(key, *i);
+      else store->SetString(key, std::get<std::string>(value));
+    }
+    PrefStore::Install(std::move(store));
+  } else {
+    PrefStore::OpenInDataFolder();
+  }
 
   DesktopCompanion::Options companion;
   if (!options.headless) companion.opener = DesktopCompanion::OpenInBrowser;

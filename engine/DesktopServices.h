@@ -1,6 +1,10 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/PrefStore.h"
 
 namespace engine {
 
@@ -16,10 +20,13 @@ class DesktopServices {
     std::vector<std::string> settings;
     // Headless runs never open a browser; the addresses are logged instead.
     bool headless = false;
+    // When set, the game plays on a memory store holding these values instead of the data
+    // folder's store (a replay of a recorded session).
+    std::optional<std::map<std::string, PrefStore::Entry>> savedData;
   };
 
   // Points the data folder, reads "settings.json" there and the options, opens the preference
-  // store, makes the desktop companion the phone's current activity, delivers phone messages to
+  // store (or the given saved data in memory), makes the desktop companion the phone's current activity, delivers phone messages to
   // this scene and sends the network state. Call after the game's setting defaults are set.
   static void Start(Scene& scene, const Options& options);
 };

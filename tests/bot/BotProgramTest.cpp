@@ -227,6 +227,26 @@ TEST(Replay, AWindowSessionReplaysHeadlessToTheDumpItPrintedOnQuit) {
   EXPECT_EQ(replay.lines.back(), win.lines.back());
 }
 
+TEST(Replay, ASessionRecordedOnSavedProgressReplaysInAFreshFolderAndLeavesItUntouched) {
+  std::string dir = TestDir();
+  // A first game leaves a high score and gems behind; the recorded session starts from them.
+  ASSERT_EQ(Pairlink(dir, "rec", "--headless --autoplay 1 --pace 0 --seed 4").code, 0);
+  Outcome rec =
+      Pairlink(dir, "rec", "--headless --autoplay 1 --pace 0 --seed 5 --record '" + dir + "s.txt'");
+  ASSERT_EQ(rec.code, 0) << rec.err;
+  const std::string script = Slurp(dir + "s.txt");
+  const std::string savedLine = script.substr(script.find('\n') + 1);
+  ASSERT_EQ(savedLine.rfind("# pairlink saved: ", 0), 0u) << script.substr(0, 300);
+  nlohmann::json saved = nlohmann::json::parse(savedLine.substr(18, savedLine.find('\n') - 18));
+  ASSERT_GT(saved.value("HIGHSCORES_0", 0), 0) << "the recording starts from saved progress";
+  Outcome replay = Pairlink(dir, "replay", "--headless --script s.txt");
+  ASSERT_EQ(replay.code, 0) << replay.err;
+  ASSERT_FALSE(replay.lines.empty());
+  EXPECT_EQ(replay.lines.back(), rec.lines.back());
+  EXPECT_FALSE(std::filesystem::exists(dir + "replay/prefs.sqlite"))
+      << "a replay plays on its recording's saved data, in memory";
+}
+
 TEST(Replay, ARecordingOnAnotherScreenCarriesItsSize) {
   std::string dir = TestDir();
   Outcome rec = Pairlink(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "board/publicMethods.h"
 #include "common/CleanState.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Scene.h"
 
 using engine::TouchPhase;
@@ -95,6 +98,59 @@ TEST_F(RecorderFixture, TheHeaderGivesTheReplayItsSeedScreenStepAndClock) {
   ASSERT_TRUE(Recorder::ApplyHeader(rec.Text(), seeded, clock));
   EXPECT_EQ(seeded.seed, 7u);
   EXPECT_EQ(seeded.screenW, 600);
+}
+
+TEST_F(RecorderFixture, TheSavedDataTheSessionStartedFromTravelsWithIt) {
+  engine::PrefStore& store = engine::PrefStore::Current();
+  store.SetInt("gems", 7);
+  store.SetInt("low", -2147483647 - 1);
+  store.SetString("name", "a \"quoted\"\nline # not a comment, caf\xc3\xa9");
+  Recorder rec(scene, options, 1000);
+  // Later writes belong to the session, not to its start.
+  store.SetInt("gems", 9);
+  const std::string text = rec.Text();
+  std::vector<Script::Command> commands;
+  std::string error;
+  ASSERT_TRUE(Script::Parse(text, commands, error)) << error << "\n" << text;
+  ASSERT_EQ(commands.size(), 2u) << "the saved line is no command: " << text;
+
+  Options replay;
+  int64_t clock = 0;
+  ASSERT_TRUE(Recorder::ApplyHeader(text, replay, clock));
+  ASSERT_TRUE(replay.savedData.has_value());
+  const std::map<std::string, engine::PrefStore::Entry> expected{
+      {"gems", 7}, {"low", -2147483647 - 1}, {"name", "a \"quoted\"\nline # not a comment, caf\xc3\xa9"}};
+  EXPECT_EQ(*replay.savedData, expected);
+}
+
+TEST(RecorderHeader, ADamagedSavedLineIsLoggedAndLeftOut) {
+  const std::string header = "# pairlink session: seed 1 screen 480 800 step 0.1 clock 5\n";
+  struct Case {
+    const char* line;
+    bool used;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"", false, nullptr},
+      {"# pairlink saved: {\"gems\": 3\n", false, "its saved data cannot be read"},
+      {"# pairlink saved: [1, 2]\n", false, "its saved data cannot be read"},
+      {"# pairlink saved: {\"gems\": 3, \"odd\": 1.5, \"big\": 99999999999}\n", true,
+       "neither a number nor a text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    engine::Log::Reset();
+    engine::Log::SetEcho(false);
+    Options o;
+    int64_t clock = 0;
+    ASSERT_TRUE(Recorder::ApplyHeader(header + c.line + "frames 1\n", o, clock));
+    EXPECT_EQ(o.savedData.has_value(), c.used);
+    if (c.used) EXPECT_EQ(*o.savedData, (std::map<std::string, engine::PrefStore::Entry>{{"gems", 3}}));
+    std::string log;
+    for (const std::string& l : engine::Log::Take()) log += l + "\n";
+    if (c.logged) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    else EXPECT_EQ(log, "");
+  }
 }
 
 TEST(RecorderHeader, ScriptsWithoutAWholeHeaderLeaveTheOptionsAlone) {
