@@ -18,6 +18,7 @@
 #include "content/templates/TimerBarTemplates.h"
 #include "content/templates/WindowTemplates.h"
 #include "data/GameConfig.h"
+#include "data/GameData.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "display/ScreenAdaptation.h"
@@ -46,34 +47,37 @@ engine::SceneObject* Picture(engine::Scene& scene, engine::SceneObject* parent,
   return o;
 }
 
-ButtonSetup TopButton(const std::string& name, art::Icon icon, art::Rgba colour) {
+ButtonSetup TopButton(const std::string& name, art::Icon icon, art::Rgba colour, float diameter) {
   ButtonSetup s;
   s.objectName = name;
-  s.width = 52;
+  s.width = diameter;
   s.round = true;
   s.colour = colour;
   s.icon = icon;
-  s.iconSize = 32;
+  s.iconSize = diameter * 0.62f;
   s.sortingLayer = kHudLayer;
   s.sortingOrder = kHudOrder;
   s.Anim_type = 1;
   return s;
 }
 
-// A power-up button: its symbol above and the gem price below.
-ButtonSetup PowerUpButton(const std::string& name, art::Icon icon, art::Rgba colour, int price) {
+// A power-up button: its symbol and its gem price side by side, height design pixels tall.
+ButtonSetup PowerUpButton(const std::string& name, art::Icon icon, art::Rgba colour, int price,
+                          float height) {
+  const float k = height / kPowerUpHeight;
   ButtonSetup s;
   s.objectName = name;
   s.width = 116;
-  s.height = 84;
-  s.radius = 22;
+  s.height = height;
+  s.radius = 22 * k;
   s.colour = colour;
   s.icon = icon;
-  s.iconSize = 44;
-  s.iconOffset = {-22, -8};
+  // A low button keeps its symbol and price readable: they shrink less than its height.
+  s.iconSize = std::min(44.0f, height * 0.62f);
+  s.iconOffset = {-22, -8 * k};
   s.caption = std::to_string(price);
-  s.captionScale = 0.9f;
-  s.captionOffset = {30, -6};
+  s.captionScale = 0.9f * std::min(1.0f, height / 70);
+  s.captionOffset = {30, -6 * k};
   s.sortingLayer = kHudLayer;
   s.sortingOrder = kHudOrder;
   s.Anim_type = 1;
@@ -120,7 +124,10 @@ struct ScreenParts {
       LevelComplete_link, Shop_link, record_link;
   std::vector<engine::Template> TileSkin_link;
   engine::Template scoreCounter, highScoreCounter, gemCounter, timerBar;
-  engine::Template pauseButton, shopButton, frushButton, searchButton, hammerButton;
+  // The Pause and Shop buttons, full size and small for screens cut at the bottom.
+  engine::Template pauseButton[2], shopButton[2];
+  // The power-up row, full size and low for screens cut at the bottom.
+  engine::Template frushButton[2], searchButton[2], hammerButton[2];
   engine::Template HammerSelect_link;
 };
 
@@ -149,16 +156,25 @@ engine::Template MainPage_link(const art::ArtSet& art) {
   p.highScoreCounter = ChangeCounterTemplate(art, Counter("HighScore_num", "ScoreNum", 7, 0.58f));
   p.gemCounter = SaleCounterTemplate(art, Counter("Gem_num", "GemNum", 3, 0.7f));
   p.timerBar = TimerBarTemplate(art);
-  p.pauseButton = ButtonTemplate(art, TopButton("PauseObj", art::Icon::kPause, art::kButtonBlue));
-  p.shopButton =
-      ButtonTemplate(art, TopButton("ShopButtom", art::Icon::kShopBag, art::kButtonPink));
-  p.frushButton = ButtonTemplate(art, PowerUpButton("Frush_Button", art::Icon::kRefresh,
-                                                    art::kButtonGreen, GameConfig::Frush_UseNum));
-  p.searchButton = ButtonTemplate(art, PowerUpButton("Search_Button", art::Icon::kMagnifier,
-                                                     art::kButtonBlue, GameConfig::Search_UseNum));
-  p.hammerButton =
-      ButtonTemplate(art, PowerUpButton("Humer_Button", art::Icon::kHammer, art::kButtonOrange,
-                                        GameConfig::Humber_UseNum));
+  const float diameters[2] = {kTopButtonSize, kSmallTopButtonSize};
+  for (int k = 0; k < 2; ++k) {
+    p.pauseButton[k] = ButtonTemplate(
+        art, TopButton("PauseObj", art::Icon::kPause, art::kButtonBlue, diameters[k]));
+    p.shopButton[k] = ButtonTemplate(
+        art, TopButton("ShopButtom", art::Icon::kShopBag, art::kButtonPink, diameters[k]));
+  }
+  const float heights[2] = {kPowerUpHeight, kLowPowerUpHeight};
+  for (int k = 0; k < 2; ++k) {
+    p.frushButton[k] =
+        ButtonTemplate(art, PowerUpButton("Frush_Button", art::Icon::kRefresh, art::kButtonGreen,
+                                          GameConfig::Frush_UseNum, heights[k]));
+    p.searchButton[k] =
+        ButtonTemplate(art, PowerUpButton("Search_Button", art::Icon::kMagnifier, art::kButtonBlue,
+                                          GameConfig::Search_UseNum, heights[k]));
+    p.hammerButton[k] =
+        ButtonTemplate(art, PowerUpButton("Humer_Button", art::Icon::kHammer, art::kButtonOrange,
+                                          GameConfig::Humber_UseNum, heights[k]));
+  }
   p.HammerSelect_link = HammerSelect_link(art);
   auto icon = [&](art::Icon i) { return art.icons.at(static_cast<int>(i)); };
   p.icons = {{"ScoreIcon", icon(art::Icon::kStar)},
@@ -229,13 +245,24 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         auto gameButton = [](engine::SceneObject* o) {
           return o ? o->GetComponent<GameButton>() : nullptr;
         };
-        page->PauseObj = gameButton(button(p.pauseButton, 30, topRowY));
-        page->ShopButtom = gameButton(button(p.shopButton, 450, topRowY));
-        page->Frush_Button = gameButton(button(p.frushButton, 96, kPowerUpY));
-        page->Search_Button = gameButton(button(p.searchButton, 384, kPowerUpY));
+        // The top row keeps 2 design pixels below the screen's top edge.
+        const int small = topRowY - kTopButtonSize / 2 < 2 ? 1 : 0;
+        page->PauseObj = gameButton(button(p.pauseButton[small], 30, topRowY));
+        page->ShopButtom = gameButton(button(p.shopButton[small], 450, topRowY));
+        // The power-up row sits midway between the board's last row and the screen's bottom edge
+        // once the page has lifted it; where the full-size row would not keep clear of both, the
+        // low one is used.
+        const float clip = 100 * cut;
+        const float boardBottom = kBoardBottomY - 60 * cut;
+        const float screenBottom = 800 - 2 * clip;
+        const int low = screenBottom - boardBottom - 2 * kPowerUpMargin < kPowerUpHeight ? 1 : 0;
+        const float lift = GameData::Adaptable ? 1.25f * clip : 0;
+        const float powerUpY = (boardBottom + screenBottom) / 2 + lift;
+        page->Frush_Button = gameButton(button(p.frushButton[low], 96, powerUpY));
+        page->Search_Button = gameButton(button(p.searchButton[low], 384, powerUpY));
 
         // The hammer button handles its touches itself: its GameButton gives way to a HammerScript.
-        engine::SceneObject* hammerButton = button(p.hammerButton, 240, kPowerUpY);
+        engine::SceneObject* hammerButton = button(p.hammerButton[low], 240, powerUpY);
         if (hammerButton) {
           GameButton* plain = hammerButton->GetComponent<GameButton>();
           HammerScript* hammer = hammerButton->AddComponent<HammerScript>();

@@ -138,6 +138,21 @@ void PlaceSwitches(engine::Scene& scene, Page* page, const SwitchRow& row, Scene
   page->FaceBookBtn = MakeButton(row.social, holder, social);
 }
 
+// The help and high-score pages' start: the page object and component, its label template, the
+// background and the switch row across the top.
+template <class Page>
+Page* TopSwitchPage(engine::Scene& scene, SceneObject* parent, const char* name,
+                    const engine::Template& label, const art::TexturePtr& background,
+                    const SwitchRow& row) {
+  SceneObject* root = scene.Create(name, parent);
+  Page* page = root->AddComponent<Page>();
+  page->UFont_link = label;
+  Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
+  PlaceSwitches(scene, page, row, root, Place(46, 46), Place(116, 46), Place(364, 46),
+                Place(434, 46));
+  return page;
+}
+
 }  // namespace
 
 engine::Template MenuPageTemplate(const art::ArtSet& art) {
@@ -190,10 +205,12 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
     name->SetLocalPosition(Offset(0, 4));
     CreateLabel(name, "PAIRLINK", 0, 1.5f, kTitleLayer, 2);
 
-    page->PlayButton = MakeButton(play, root, Place(240, 390));
-    page->HighButton = MakeButton(high, root, Place(240, 480));
-    page->HelpButton = MakeButton(help, root, Place(240, 560));
-    page->RankButton = MakeButton(rank, root, Place(240, 640));
+    // The buttons rise by 1.5 and the bottom row by 2 clips: the stack leaves room for the
+    // difference on a 3:4 screen.
+    page->PlayButton = MakeButton(play, root, Place(240, 380));
+    page->HighButton = MakeButton(high, root, Place(240, 466));
+    page->HelpButton = MakeButton(help, root, Place(240, 544));
+    page->RankButton = MakeButton(rank, root, Place(240, 622));
 
     SceneObject* icons = scene.Create("ButtonIcon", root);
     icons->SetLocalPosition(Place(240, 742));
@@ -213,7 +230,8 @@ engine::Template MenuPageTemplate() {
 engine::Template HelpPageTemplate(const art::ArtSet& art) {
   art::TexturePtr background =
       art::MakeBackground(480, 800, art::kMeadowTop, art::kMeadowBottom, true);
-  art::TexturePtr panel = art::MakePanel(450, 450);
+  // The panel rises by a clip, up to 47 design pixels: its heading stays clear of the switches.
+  art::TexturePtr panel = art::MakePanel(450, 430);
   art::PanelStyle headStyle;
   headStyle.top = art::Hex(0x7CD3FF);
   headStyle.bottom = art::Hex(0x2F8FE0);
@@ -237,18 +255,14 @@ engine::Template HelpPageTemplate(const art::ArtSet& art) {
   SwitchRow row = MakeSwitchRow(art, 58);
 
   return engine::Template("HelpPage", [=](engine::Scene& scene, SceneObject* parent) {
-    SceneObject* root = scene.Create("HelpPage", parent);
-    HelpPage* page = root->AddComponent<HelpPage>();
-    page->UFont_link = label;
-    Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
-    PlaceSwitches(scene, page, row, root, Place(46, 46), Place(116, 46), Place(364, 46),
-                  Place(434, 46));
+    HelpPage* page = TopSwitchPage<HelpPage>(scene, parent, "HelpPage", label, background, row);
+    SceneObject* root = &page->gameObject();
 
-    SceneObject* msg = Picture(scene, root, "Msg", panel, Place(240, 380), kPagePanelOrder);
+    SceneObject* msg = Picture(scene, root, "Msg", panel, Place(240, 392), kPagePanelOrder);
     page->Msg = msg;
-    Picture(scene, msg, "Head", head, Offset(0, -225), kPageButtonOrder);
+    Picture(scene, msg, "Head", head, Offset(0, -215), kPageButtonOrder);
     SceneObject* heading = scene.Create("Heading", msg);
-    heading->SetLocalPosition(Offset(0, -227));
+    heading->SetLocalPosition(Offset(0, -217));
     CreateLabel(heading, "HOW TO PLAY", 0, 0.8f, kTitleLayer, 2);
 
     auto holder = [&](const char* name, float dx, float dy) {
@@ -256,9 +270,9 @@ engine::Template HelpPageTemplate(const art::ArtSet& art) {
       o->SetLocalPosition(Offset(dx, dy));
       return o;
     };
-    page->HelpTxt1 = holder("HelpTxt1", 0, -160);
-    page->HelpTxt2 = holder("HelpTxt2", 0, -125);
-    page->HelpTxt3 = holder("HelpTxt3", 0, -90);
+    page->HelpTxt1 = holder("HelpTxt1", 0, -152);
+    page->HelpTxt2 = holder("HelpTxt2", 0, -119);
+    page->HelpTxt3 = holder("HelpTxt3", 0, -86);
 
     // Two like tiles joined over the one between them by a route of three segments.
     const int picture = 7 % static_cast<int>(tiles.size());
@@ -281,9 +295,9 @@ engine::Template HelpPageTemplate(const art::ArtSet& art) {
       art::TexturePtr disc, icon;
       float dy;
     };
-    const Row rows[] = {{"RefreshTxt", &HelpPage::RefreshTxt, refresh, refreshIcon, 70},
-                        {"SearchTxt", &HelpPage::SearchTxt, search, searchIcon, 128},
-                        {"HammerTxt", &HelpPage::HammerTxt, hammer, hammerIcon, 186}};
+    const Row rows[] = {{"RefreshTxt", &HelpPage::RefreshTxt, refresh, refreshIcon, 64},
+                        {"SearchTxt", &HelpPage::SearchTxt, search, searchIcon, 119},
+                        {"HammerTxt", &HelpPage::HammerTxt, hammer, hammerIcon, 174}};
     for (const Row& r : rows) {
       SceneObject* disc = Picture(scene, msg, std::string(r.holderName) + "Icon", r.disc,
                                   Offset(-178, r.dy), kPageButtonOrder);
@@ -329,12 +343,8 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
   SwitchRow row = MakeSwitchRow(art, 58);
 
   return engine::Template("HighPage", [=](engine::Scene& scene, SceneObject* parent) {
-    SceneObject* root = scene.Create("HighPage", parent);
-    HighPage* page = root->AddComponent<HighPage>();
-    page->UFont_link = label;
-    Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
-    PlaceSwitches(scene, page, row, root, Place(46, 46), Place(116, 46), Place(364, 46),
-                  Place(434, 46));
+    HighPage* page = TopSwitchPage<HighPage>(scene, parent, "HighPage", label, background, row);
+    SceneObject* root = &page->gameObject();
 
     Picture(scene, root, "Glow", glow, Place(240, 180), kPagePanelOrder);
     Picture(scene, root, "Trophy", trophy, Place(240, 176), kPageButtonOrder);
