@@ -1,6 +1,7 @@
 #include "content/templates/WindowTemplates.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -132,6 +133,38 @@ art::TexturePtr RibbonPicture(float w, art::Rgba colour) {
   art::TexturePtr& t = drawn[{w, colour.r, colour.g, colour.b, colour.a}];
   if (!t) t = art::MakePanel(w, 66, Ribbon(colour));
   return t;
+}
+
+// The help balloon's pointer: a shaft and a long head along +x, so any turn reads as a heading
+// (an equilateral play sign looks the same every 120 degrees).
+art::TexturePtr ArrowPicture(float size) {
+  const int n = static_cast<int>(art::Px(size));
+  auto inside = [](float x, float y, float grow) {
+    const float head = 0.55f, half = 0.3f + grow, shaft = 0.1f + grow;
+    if (x >= 0.08f - grow && x <= head && std::abs(y) <= shaft) return true;
+    // The head narrows from its base at `head` to the tip at x = 0.96 + grow.
+    const float tip = 0.96f + grow, base = head - grow;
+    if (x < base || x > tip) return false;
+    return std::abs(y) <= half * (tip - x) / (tip - base);
+  };
+  art::Canvas c(n, n);
+  const art::Rgba edge = art::Hex(0x15467F), fill = art::Hex(0xFFFFFF);
+  constexpr int kSamples = 4;
+  for (int py = 0; py < n; ++py)
+    for (int px = 0; px < n; ++px) {
+      int outer = 0, inner = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float x = (px + (sx + 0.5f) / kSamples) / n;
+          const float y = (py + (sy + 0.5f) / kSamples) / n - 0.5f;
+          outer += inside(x, y, 0.05f);
+          inner += inside(x, y, 0);
+        }
+      constexpr float kAll = kSamples * kSamples;
+      if (outer) c.Blend(px, py, edge, outer / kAll);
+      if (inner) c.Blend(px, py, fill, inner / kAll);
+    }
+  return c.ToTexture("help_arrow");
 }
 
 art::TexturePtr CrossPicture() {
@@ -497,7 +530,7 @@ engine::Template TipWindow_link(const art::ArtSet& art) {
   style.radius = 20;
   style.borderWidth = 4;
   const art::TexturePtr box = art::MakePanel(300, 192, style);
-  const art::TexturePtr arrow = art::MakeIcon(art::Icon::kPlay, 55);
+  const art::TexturePtr arrow = ArrowPicture(55);
   ButtonSetup closeSetup =
       Round("CloseButton", 44, art::kButtonOrange, art::Icon::kCross, kTopLayer);
   closeSetup.sortingOrder = 3;  // over the balloon's bottom edge
