@@ -389,7 +389,7 @@ engine::Template LevelComplete_link(const art::ArtSet& art) {
 }
 
 engine::Template Shop_link(const art::ArtSet& art) {
-  const engine::Template label = SmallPrintLabel(art, 0.86f, kShopLayer, 2);
+  const engine::Template label = SmallPrintLabel(art, 0.8f, kShopLayer, 2);
   const art::TexturePtr panel = art::MakePanel(450, 420, Cream());
   const art::TexturePtr ribbon = RibbonPicture(300, art::kButtonPurple);
   const art::TexturePtr gem = art::MakeIcon(art::Icon::kGem, 110);
@@ -499,8 +499,8 @@ engine::Template record_link(const art::ArtSet& art) {
     newRecord* r = root->AddComponent<newRecord>();
     r->UFont_link = label;
     Piece(s, root, "Badge", At(0, 0), badge, kTopLayer, 1);
-    Piece(s, root, "StarL", At(-150, -10), star, kTopLayer, 3);
-    Piece(s, root, "StarR", At(150, -10), star, kTopLayer, 3);
+    Piece(s, root, "StarL", At(-162, -10), star, kTopLayer, 3);
+    Piece(s, root, "StarR", At(162, -10), star, kTopLayer, 3);
     r->recordTxt = Anchor(s, root, "recordTxt", At(0, 0));
     return root;
   });
