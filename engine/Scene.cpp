@@ -141,6 +141,28 @@ void Scene::RouteTouch(const Touch& t) {
   }
 }
 
+void Scene::RunPass(std::vector<Ref<Component>>& list, bool Component::*has,
+                    void (Component::*hook)()) {
+  const size_t n = list.size();
+  bool gone = false;
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (!c || !(c->*has)) {
+      gone = true;
+      continue;
+    }
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    (c->*hook)();
+    // Read through the handle again: the hook may have cleared the whole scene.
+    if (i < list.size() && (!(c = list[i].get()) || !(c->*has))) gone = true;
+  }
+  if (gone)
+    std::erase_if(list, [has](const Ref<Component>& r) {
+      const Component* c = r.get();
+      return !c || !(c->*has);
+    });
+}
+
 void Scene::Frame(double dt) {
   Clock::Advance(dt);
   for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i]();
@@ -149,8 +171,10 @@ void Scene::Frame(double dt) {
   touches.swap(touches_);
   for (const Touch& t : touches) RouteTouch(t);
 
+  // Every hook below may destroy anything, even clear the scene and its lists: bounds are
+  // checked again after each call.
   size_t n = unstarted_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i].get();
     if (c && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
@@ -161,23 +185,12 @@ void Scene::Frame(double dt) {
     const Component* c = r.get();
     return !c || c->started_;
   });
-  n = updaters_.size();
-  bool updateGone = false;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i].get();
-    if (c && c->hasUpdate_ && c->started_ && c->isActiveAndEnabled()) c->Update();
-    if (!c || !c->hasUpdate_) updateGone = true;
-  }
-  if (updateGone)
-    std::erase_if(updaters_, [](const Ref<Component>& r) {
-      const Component* c = r.get();
-      return !c || !c->hasUpdate_;
-    });
+  RunPass(updaters_, &Component::hasUpdate_, &Component::Update);
 
   double now = Clock::Now();
   int64_t frame = Clock::Frame();
   n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     Routine& r = routines_[i];
     if (r.stopped) continue;
     if (!r.owner) {
@@ -195,18 +208,7 @@ void Scene::Frame(double dt) {
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r.stopped; }),
                   routines_.end());
 
-  n = lateUpdaters_.size();
-  bool lateupdateGone = false;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = lateUpdaters_[i].get();
-    if (c && c->hasLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    if (!c || !c->hasLateUpdate_) lateupdateGone = true;
-  }
-  if (lateupdateGone)
-    std::erase_if(lateUpdaters_, [](const Ref<Component>& r) {
-      const Component* c = r.get();
-      return !c || !c->hasLateUpdate_;
-    });
+  RunPass(lateUpdaters_, &Component::hasLateUpdate_, &Component::LateUpdate);
 
   FlushDestroyed();
   if (renderHook_) renderHook_(*this);

@@ -118,6 +118,9 @@ class Scene {
   void StopRoutines(const Component* owner, const std::string* name);
   void RouteTouch(const Touch& t);
   void FlushDestroyed();
+  // Calls hook on every component of the list that still has one of its own (has), then drops
+  // those that are gone or have none.
+  void RunPass(std::vector<Ref<Component>>& list, bool Component::*has, void (Component::*hook)());
   void CallOnDestroy(SceneObject& obj);
   uint64_t NextOrder() { return nextOrder_++; }
 
