@@ -42,8 +42,14 @@ std::vector<float> GlyphSizes(const art::ArtSet& art, int style) {
 }
 
 engine::Template LabelTemplate(const art::ArtSet& art) {
-  std::vector<engine::Template> fonts = GlyphTemplates(art, 0), fonts1 = GlyphTemplates(art, 1);
-  std::vector<float> sizes = GlyphSizes(art, 0), sizes1 = GlyphSizes(art, 1);
+  return LabelTemplate(GlyphTemplates(art, 0), GlyphSizes(art, 0), GlyphTemplates(art, 1),
+                       GlyphSizes(art, 1));
+}
+
+engine::Template LabelTemplate(const std::vector<engine::Template>& fonts,
+                               const std::vector<float>& sizes,
+                               const std::vector<engine::Template>& fonts1,
+                               const std::vector<float>& sizes1) {
   return engine::Template("Label", [=](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create("Label", parent);
     UFont* label = o->AddComponent<UFont>();

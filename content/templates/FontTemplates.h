@@ -19,6 +19,11 @@ std::vector<engine::Template> GlyphTemplates(const art::ArtSet& art, int style);
 std::vector<float> GlyphSizes(const art::ArtSet& art, int style);
 // A label: a UFont with both glyph sets and their widths, ready for init under its parent.
 engine::Template LabelTemplate(const art::ArtSet& art);
+// A label with the given glyph templates and widths of style 0 (fonts) and style 1 (fonts1).
+engine::Template LabelTemplate(const std::vector<engine::Template>& fonts,
+                               const std::vector<float>& sizes,
+                               const std::vector<engine::Template>& fonts1,
+                               const std::vector<float>& sizes1);
 // The same with the process's art.
 engine::Template LabelTemplate();
 // A label of text made under parent and laid out at once, centred on the parent.

@@ -86,17 +86,7 @@ engine::Template SmallPrintLabel(const art::ArtSet& art, float factor, const std
   }
   std::vector<float> sizes1 = GlyphSizes(art, 1);
   for (float& w : sizes1) w *= factor;
-  const std::vector<engine::Template> fonts = GlyphTemplates(art, 0);
-  const std::vector<float> sizes = GlyphSizes(art, 0);
-  return engine::Template("Label", [=](engine::Scene& s, SceneObject* parent) {
-    SceneObject* o = s.Create("Label", parent);
-    UFont* label = o->AddComponent<UFont>();
-    label->Fonts = fonts;
-    label->Sizes = sizes;
-    label->Fonts1 = fonts1;
-    label->Sizes1 = sizes1;
-    return o;
-  });
+  return LabelTemplate(GlyphTemplates(art, 0), GlyphSizes(art, 0), fonts1, sizes1);
 }
 
 // A screen-wide shade behind a dialog, so the board behind reads as paused.
