@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 
 namespace art {
@@ -7,6 +8,7 @@ namespace art {
 // A colour with straight alpha, channels 0..1 in sRGB.
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 1;
+  friend auto operator<=>(const Rgba&, const Rgba&) = default;
 };
 
 // 0xRRGGBB with an alpha.

@@ -10,18 +10,6 @@ Canvas::Canvas(int width, int height)
       height_(std::max(height, 1)),
       px_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
 
-void Canvas::Blend(int x, int y, Rgba c, float coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
-  if (a <= 0) return;
-  float* p = &px_[(static_cast<size_t>(y) * width_ + x) * 4];
-  float keep = 1 - a;
-  p[0] = c.r * a + p[0] * keep;
-  p[1] = c.g * a + p[1] * keep;
-  p[2] = c.b * a + p[2] * keep;
-  p[3] = a + p[3] * keep;
-}
-
 Rgba Canvas::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   const float* p = &px_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -107,7 +95,8 @@ std::shared_ptr<engine::Texture> Canvas::ToTexture(const std::string& name) cons
   texture->name = name;
   texture->rgba.resize(px_.size());
   auto byte = [](float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    // Rounds half up like lround does for these non-negative values, without the library call.
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
   };
   for (size_t i = 0; i < px_.size(); i += 4) {
     float a = px_[i + 3];

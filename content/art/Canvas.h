@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,18 @@ class Canvas {
   int height() const { return height_; }
 
   // Composites c over pixel (x, y) at the given coverage; pixels outside are ignored.
-  void Blend(int x, int y, Rgba c, float coverage);
+  void Blend(int x, int y, Rgba c, float coverage) {
+    // Inline: every drawn pixel of the start-up artwork comes through here.
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    if (a <= 0) return;
+    float* p = &px_[(static_cast<size_t>(y) * width_ + x) * 4];
+    float keep = 1 - a;
+    p[0] = c.r * a + p[0] * keep;
+    p[1] = c.g * a + p[1] * keep;
+    p[2] = c.b * a + p[2] * keep;
+    p[3] = a + p[3] * keep;
+  }
   // The pixel as straight alpha; outside the canvas, transparent.
   Rgba At(int x, int y) const;
   // Composites src over this canvas with its top-left at (x, y).

@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "content/art/ArtScale.h"
+#include "content/art/DrawnOnce.h"
 #include "content/art/Fill.h"
 
 namespace art {
 
-std::shared_ptr<engine::Texture> MakeBackground(float w, float h, Rgba top, Rgba bottom,
+namespace {
+std::shared_ptr<engine::Texture> DrawBackground(float w, float h, Rgba top, Rgba bottom,
                                                 bool spots) {
   float pw = Px(w), ph = Px(h);
   Canvas canvas(static_cast<int>(pw), static_cast<int>(ph));
@@ -30,6 +32,14 @@ std::shared_ptr<engine::Texture> MakeBackground(float w, float h, Rgba top, Rgba
     }
   }
   return canvas.ToTexture("Background");
+}
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeBackground(float w, float h, Rgba top, Rgba bottom,
+                                                bool spots) {
+  static DrawnOnce<float, float, Rgba, Rgba, bool> drawn;
+  return drawn.Get({w, h, top, bottom, spots},
+                   [&] { return DrawBackground(w, h, top, bottom, spots); });
 }
 
 }  // namespace art

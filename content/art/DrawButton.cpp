@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "content/art/ArtScale.h"
+#include "content/art/DrawnOnce.h"
 #include "content/art/Fill.h"
 
 namespace art {
 
-std::shared_ptr<engine::Texture> MakeButton(float w, float h, Rgba colour, bool pressed,
+namespace {
+std::shared_ptr<engine::Texture> DrawButton(float w, float h, Rgba colour, bool pressed,
                                             float radius) {
   Canvas canvas(static_cast<int>(Px(w)), static_cast<int>(Px(h)));
   float m = Px(2), lip = Px(std::clamp(h * 0.09f, 2.0f, 6.0f));
@@ -33,8 +35,17 @@ std::shared_ptr<engine::Texture> MakeButton(float w, float h, Rgba colour, bool 
   Bevel(canvas, face, Px(1.5f), 0.3f, 0.15f);
   return canvas.ToTexture(pressed ? "ButtonPressed" : "Button");
 }
+}  // namespace
 
-std::shared_ptr<engine::Texture> MakeRoundButton(float diameter, Rgba colour, bool pressed) {
+std::shared_ptr<engine::Texture> MakeButton(float w, float h, Rgba colour, bool pressed,
+                                            float radius) {
+  static DrawnOnce<float, float, Rgba, bool, float> drawn;
+  return drawn.Get({w, h, colour, pressed, radius},
+                   [&] { return DrawButton(w, h, colour, pressed, radius); });
+}
+
+namespace {
+std::shared_ptr<engine::Texture> DrawRoundButton(float diameter, Rgba colour, bool pressed) {
   Canvas canvas(static_cast<int>(Px(diameter)), static_cast<int>(Px(diameter)));
   float m = Px(2), lip = Px(std::clamp(diameter * 0.07f, 2.0f, 5.0f));
   float d = Px(diameter) - 2 * m - lip, r = d / 2;
@@ -52,6 +63,13 @@ std::shared_ptr<engine::Texture> MakeRoundButton(float diameter, Rgba colour, bo
                         Rgba{1, 1, 1, 0.04f}),
        Px(1));
   return canvas.ToTexture(pressed ? "RoundButtonPressed" : "RoundButton");
+}
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeRoundButton(float diameter, Rgba colour, bool pressed) {
+  static DrawnOnce<float, Rgba, bool> drawn;
+  return drawn.Get({diameter, colour, pressed},
+                   [&] { return DrawRoundButton(diameter, colour, pressed); });
 }
 
 }  // namespace art

@@ -1,11 +1,13 @@
 #include "content/art/DrawPanel.h"
 
 #include "content/art/ArtScale.h"
+#include "content/art/DrawnOnce.h"
 #include "content/art/Fill.h"
 
 namespace art {
 
-std::shared_ptr<engine::Texture> MakePanel(float w, float h, const PanelStyle& style) {
+namespace {
+std::shared_ptr<engine::Texture> DrawPanel(float w, float h, const PanelStyle& style) {
   Canvas canvas(static_cast<int>(Px(w)), static_cast<int>(Px(h)));
   float m = Px(3), drop = Px(4);
   float x = m, y = m, bw = Px(w) - 2 * m, bh = Px(h) - 2 * m - drop;
@@ -22,6 +24,12 @@ std::shared_ptr<engine::Texture> MakePanel(float w, float h, const PanelStyle& s
   Stroke(canvas, inner.Grown(-Px(1.5f)), Rgba{1, 1, 1, 0.55f}, Px(1.2f));
   Stroke(canvas, inner, WithAlpha(Shade(style.border, -0.3f), 0.5f), Px(1));
   return canvas.ToTexture("Panel");
+}
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakePanel(float w, float h, const PanelStyle& style) {
+  static DrawnOnce<float, float, PanelStyle> drawn;
+  return drawn.Get({w, h, style}, [&] { return DrawPanel(w, h, style); });
 }
 
 }  // namespace art

@@ -12,6 +12,7 @@ struct PanelStyle {
   Rgba border = Hex(0x9A5628);
   float radius = 22;      // design pixels
   float borderWidth = 5;  // design pixels
+  friend auto operator<=>(const PanelStyle&, const PanelStyle&) = default;
 };
 
 // A rounded window panel of w x h design pixels (the texture is exactly that at twice the size;

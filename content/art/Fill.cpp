@@ -6,6 +6,9 @@
 namespace art {
 namespace {
 
+// Distances here are a few thousand pixels at most: no overflow for hypot to guard against.
+inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 template <class Coverage>
 void Cover(Canvas& canvas, const Box& box, const Paint& paint, Coverage coverage) {
   int x0 = std::max(0, static_cast<int>(std::floor(box.x0)));
@@ -58,7 +61,7 @@ Paint HorizontalGradient(float x0, Rgba left, float x1, Rgba right) {
 
 Paint RadialGradient(float cx, float cy, float radius, Rgba centre, Rgba edge) {
   return [=](float x, float y) {
-    float t = std::clamp(std::hypot(x - cx, y - cy) / radius, 0.0f, 1.0f);
+    float t = std::clamp(Length(x - cx, y - cy) / radius, 0.0f, 1.0f);
     return Mix(centre, edge, t);
   };
 }

@@ -7,6 +7,9 @@
 namespace art {
 namespace {
 
+// Distances here are a few thousand pixels at most: no overflow for hypot to guard against.
+inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 constexpr float kPi = 3.14159265358979f;
 
 float SegmentDistance(float px, float py, Point a, Point b) {
@@ -41,7 +44,7 @@ Box Overlap(const Box& a, const Box& b) {
 }  // namespace
 
 Shape Shape::Circle(float cx, float cy, float radius) {
-  return Shape([=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; },
+  return Shape([=](float x, float y) { return Length(x - cx, y - cy) - radius; },
                {cx - radius, cy - radius, cx + radius, cy + radius});
 }
 
@@ -62,7 +65,7 @@ Shape Shape::RoundRect(float x, float y, float w, float h, float radius) {
   return Shape(
       [=](float px, float py) {
         float qx = std::fabs(px - cx) - (hx - r), qy = std::fabs(py - cy) - (hy - r);
-        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        float outside = Length(std::max(qx, 0.0f), std::max(qy, 0.0f));
         return outside + std::min(std::max(qx, qy), 0.0f) - r;
       },
       {x, y, x + w, y + h});
@@ -115,8 +118,8 @@ Shape Shape::Arc(float cx, float cy, float radius, float halfWidth, float a0, fl
         // Bring the angle into [r0, r0 + 2 pi) before testing the span.
         while (angle < r0) angle += 2 * kPi;
         while (angle >= r0 + 2 * kPi) angle -= 2 * kPi;
-        if (angle <= r1) return std::fabs(std::hypot(x - cx, y - cy) - radius) - halfWidth;
-        return std::min(std::hypot(x - e0.x, y - e0.y), std::hypot(x - e1.x, y - e1.y)) - halfWidth;
+        if (angle <= r1) return std::fabs(Length(x - cx, y - cy) - radius) - halfWidth;
+        return std::min(Length(x - e0.x, y - e0.y), Length(x - e1.x, y - e1.y)) - halfWidth;
       },
       Box{cx - radius, cy - radius, cx + radius, cy + radius}.Grown(halfWidth));
 }
