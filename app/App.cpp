@@ -18,6 +18,7 @@
 #include "app/Startup.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
+#include "content/art/DrawBackground.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/DataFolder.h"
@@ -179,6 +180,13 @@ int App::RunWindow(const Options& options) {
     engine::Scene scene;
     SetUpScreen(scene, options);
     engine::Renderer renderer(options.screenW, options.screenH);
+    // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.
+    if (SDL_Surface* first = renderer.surface()) {
+      const art::Rgba sky = art::kSkyTop;
+      SDL_FillRect(first, nullptr,
+                   SDL_MapRGB(first->format, Uint8(sky.r * 255), Uint8(sky.g * 255), Uint8(sky.b * 255)));
+      window->Present(first);
+    }
     Startup::Services(scene, options);
     GameScene::Build(scene);
     window->SetKeyHook([&scene](const std::string& key) { GameScene::KeyPressed(scene, key); });
