@@ -58,7 +58,7 @@ class SparkleBurst : public engine::Component {
     Kind kind;
     engine::Ref<engine::SceneObject> obj;
     float angle = 0, reach = 0, spin = 0, delay = 0, size = 1;
-    engine::Color tint;
+    engine::Color tint{};
   };
   engine::SceneObject* MakePiece(const std::string& name,
                                  const std::shared_ptr<const engine::Texture>& tex);
