@@ -122,7 +122,9 @@ TEST_P(BurstTemplateTest, PlaysItsBurstAndIsGoneAtItsHoldersTime) {
   }
   RunUntil(active + c.life - 0.01);
   ASSERT_TRUE(o);
-  if (burst->style.duration >= c.life) EXPECT_GE(shown(), 1) << "plays until its holder ends it";
+  if (burst->style.duration >= c.life) {
+    EXPECT_GE(shown(), 1) << "plays until its holder ends it";
+  }
   runner.Frame();
   EXPECT_FALSE(o);
 }
