@@ -9,6 +9,7 @@
 #include "board/Level.h"
 #include "board/Tile.h"
 #include "common/CleanState.h"
+#include "common/LevelRows.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/AudioContent.h"
 #include "content/templates/GameScreenTemplates.h"
@@ -72,19 +73,7 @@ class PlayLoopFixture : public ::testing::Test {
   // A level record of the board: full bar 150 units, starting at startTime, 0.5 per combo step.
   static std::shared_ptr<Level> LevelOf(const std::vector<std::string>& rows,
                                         float startTime = 100) {
-    auto level = std::make_shared<Level>();
-    level->levelNum = 1;
-    level->allTime = 150;
-    level->startTime = startTime;
-    level->addTime = 0.5f;
-    for (int j = 0; j < 10; ++j)
-      for (int i = 0; i < 8; ++i) {
-        const char c = j < static_cast<int>(rows.size()) && i < static_cast<int>(rows[j].size())
-                           ? rows[j][i]
-                           : '.';
-        level->mapData.push_back(c == '.' ? -1 : c - 'a');
-      }
-    return level;
+    return LevelOfRows(1, rows, startTime);
   }
   // Lays the board and lets the level's tip close, so play starts. The countdown's own ticks
   // are stopped: time changes in these tests come only from the play loop.

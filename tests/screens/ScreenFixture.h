@@ -11,6 +11,7 @@
 #include "board/Tile.h"
 #include "board/publicMethods.h"
 #include "common/CleanState.h"
+#include "common/LevelRows.h"
 #include "content/audio/AudioContent.h"
 #include "content/templates/GameScreenTemplates.h"
 #include "content/templates/PageTemplates.h"
@@ -130,19 +131,7 @@ class ScreenScene : public ::testing::Test {
   // A level of the given rows (a letter is a picture, '.' none), starting at startTime units.
   static std::shared_ptr<Level> LevelOf(int number, const std::vector<std::string>& rows,
                                         float startTime) {
-    auto level = std::make_shared<Level>();
-    level->levelNum = number;
-    level->allTime = 150;
-    level->startTime = startTime;
-    level->addTime = 0.5f;
-    for (int j = 0; j < 10; ++j)
-      for (int i = 0; i < 8; ++i) {
-        const char c = j < static_cast<int>(rows.size()) && i < static_cast<int>(rows[j].size())
-                           ? rows[j][i]
-                           : '.';
-        level->mapData.push_back(c == '.' ? -1 : c - 'a');
-      }
-    return level;
+    return LevelOfRows(number, rows, startTime);
   }
   // Replaces the level on the game screen by a drawn one and waits for its tip to go.
   void PlayBoard(int number, const std::vector<std::string>& rows, float startTime) {

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "GlyphArtSet.h"
+#include "common/GlyphArtSet.h"
 #include "WidgetsFixture.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/FontTemplates.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <functional>
 
-#include "WindowArt.h"
+#include "common/GlyphArtSet.h"
 #include "WindowsFixture.h"
 #include "content/templates/WindowTemplates.h"
 #include "display/GameButton.h"
@@ -39,7 +39,7 @@ class GameWindowsTest : public WindowsFixture {
 
   // Opens window kind `kind` and answers the button of that name (or nullptr).
   WindowsBase* Open(const std::string& kind) {
-    const art::ArtSet& art = WindowArt();
+    const art::ArtSet& art = GlyphArtSet();
     if (kind == "PauseWin") {
       auto* w = Make<PauseWin>(templates::PauseWin_link(art));
       w->init();
@@ -246,7 +246,7 @@ TEST_F(GameWindowsTest, LevelCompleteAsksForPopupsOnlyAfterLevelOne) {
   for (int level : {1, 2}) {
     SCOPED_TRACE(level);
     host->calls.clear();
-    auto* w = Make<LevelCompleteWin>(templates::LevelComplete_link(WindowArt()));
+    auto* w = Make<LevelCompleteWin>(templates::LevelComplete_link(GlyphArtSet()));
     w->init(level, 0, 0, 0);
     RunUntil(Clock::Now() + 1.0);
     EXPECT_EQ(host->Count("showTuijianApp") + host->Count("ShowPopUpRate"), level > 1 ? 1 : 0);
@@ -257,7 +257,7 @@ TEST_F(GameWindowsTest, LevelCompleteAsksForPopupsOnlyAfterLevelOne) {
 class TxtTipTest : public GameWindowsTest {
  protected:
   TxtTip* OpenTip(int text) {
-    SceneObject* o = templates::TxtTip_link(WindowArt()).Instantiate(page);
+    SceneObject* o = templates::TxtTip_link(GlyphArtSet()).Instantiate(page);
     auto* tip = o->GetComponent<TxtTip>();
     tip->Id = 25;
     tip->init(text);
@@ -304,7 +304,7 @@ TEST_F(HelpBalloonTest, SitsBelowOrAboveTheArrowAndTurnsItTowardsTheTarget) {
   };
   for (Case c : {Case{2.0f, false}, Case{-3.0f, true}}) {
     SCOPED_TRACE(c.y);
-    SceneObject* o = templates::TipWindow_link(WindowArt()).Instantiate(page);
+    SceneObject* o = templates::TipWindow_link(GlyphArtSet()).Instantiate(page);
     auto* w = o->GetComponent<TipWIndowsScript>();
     w->init(Params::Make({{"N", 1}, {"x", -1.0f}, {"y", c.y}}));
     ASSERT_TRUE(w->Arrow_Obj);

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <functional>
 
-#include "WindowArt.h"
+#include "common/GlyphArtSet.h"
 #include "WindowsFixture.h"
 #include "content/templates/WindowTemplates.h"
 #include "display/GameButton.h"
@@ -34,7 +34,7 @@ W* Make(const Template& link, SceneObject* page, Component* host) {
   return w;
 }
 
-const art::ArtSet& A() { return WindowArt(); }
+const art::ArtSet& A() { return GlyphArtSet(); }
 
 // Every window fully in on the design screen, drawn by the engine's renderer and kept as a PNG
 // in /tmp; every text must stay inside the button or panel piece it sits on.

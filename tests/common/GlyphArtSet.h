@@ -4,8 +4,8 @@
 #include "content/art/ArtLibrary.h"
 #include "content/art/GlyphArt.h"
 
-// The glyphs and digits of the game's art, drawn once per test program; the tile pictures are
-// not needed for labels and counters.
+// The glyphs and digits of the game's art, drawn once per test program; labels, counters and
+// windows need no tile pictures (windows draw their panels, buttons and icons themselves).
 inline const art::ArtSet& GlyphArtSet() {
   static const std::unique_ptr<art::ArtSet> set = [] {
     auto s = std::make_unique<art::ArtSet>();
