@@ -15,20 +15,20 @@
 #include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/Recorder.h"
-#include "app/Startup.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
+#include "app/Startup.h"
 #include "content/art/DrawBackground.h"
-#include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/DataFolder.h"
-#include "engine/Device.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Window.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/store/DataFolder.h"
 
 namespace {
 
@@ -134,7 +134,8 @@ int App::RunHeadless(const Options& given) {
       Recorder::PinClock(clock, options.step);
       // Not in the game's log: the replay's dump must read as its recording's did.
       if (options.savedData)
-        std::cerr << "pairlink: playing on the recording's saved data (" << options.savedData->size()
+        std::cerr << "pairlink: playing on the recording's saved data ("
+                  << options.savedData->size()
                   << " values, in memory); the data folder's saved data is not touched\n";
     }
     if (!Script::Parse(text, commands, error)) {
@@ -183,8 +184,9 @@ int App::RunWindow(const Options& options) {
     // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.
     if (SDL_Surface* first = renderer.surface()) {
       const art::Rgba sky = art::kSkyTop;
-      SDL_FillRect(first, nullptr,
-                   SDL_MapRGB(first->format, Uint8(sky.r * 255), Uint8(sky.g * 255), Uint8(sky.b * 255)));
+      SDL_FillRect(
+          first, nullptr,
+          SDL_MapRGB(first->format, Uint8(sky.r * 255), Uint8(sky.g * 255), Uint8(sky.b * 255)));
       window->Present(first);
     }
     Startup::Services(scene, options);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "board/CellPair.h"
-#include "engine/Input.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 
 class GameControl;
 class MainPage;

@@ -1,8 +1,8 @@
 #include "app/DemoButton.h"
 
-#include "engine/Log.h"
-#include "engine/Overlay.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Overlay.h"
 
 void DemoButton::OnTouchDown(engine::Vec2) {
   if (auto* r = gameObject().renderer()) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 // The demo scene's button: darkens while pressed; when released it logs a line and shows a toast.
 class DemoButton : public engine::Component {

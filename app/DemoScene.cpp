@@ -2,7 +2,7 @@
 
 #include "app/DemoButton.h"
 #include "app/DemoSpinner.h"
-#include "engine/Tween.h"
+#include "engine/tween/Tween.h"
 
 using engine::Color;
 using engine::SceneObject;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 // A small scene that shows the engine working: coloured rectangles in several sorting layers, a
 // turning translucent square, a square that grows in with a tween, and "DemoButton".

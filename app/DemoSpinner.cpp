@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Clock.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
 
 void DemoSpinner::Update() {
   float r = gameObject().localRotation() + speed_ * float(engine::Clock::Delta());

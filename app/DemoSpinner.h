@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // Turns its object at a steady speed (degrees per second of engine time, counter-clockwise).
 class DemoSpinner : public engine::Component {

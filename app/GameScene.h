@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 // Builds the scene the program runs at start-up, the same for the window and headless runs.
 class GameScene {

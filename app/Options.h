@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PrefStore.h"
+#include "engine/store/PrefStore.h"
 
 // The program's command line.
 struct Options {
@@ -17,10 +17,10 @@ struct Options {
   int screenW = 480, screenH = 800;
   std::string dataDir;
   std::vector<std::string> settings;  // --setting key=value, over the settings file
-  std::string script;  // "-" reads standard input
-  int autoplay = 0;     // levels the bot plays; 0 for none
-  double pace = 0.4;    // the bot's seconds between taps
-  std::string record;   // write the session as a driver script here
+  std::string script;                 // "-" reads standard input
+  int autoplay = 0;                   // levels the bot plays; 0 for none
+  double pace = 0.4;                  // the bot's seconds between taps
+  std::string record;                 // write the session as a driver script here
   bool help = false;
   // A replay's saved data as its recording started: played from memory, the data folder's own
   // saved data is neither read nor changed. From the script, not the command line.

@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/DumpSections.h"
+#include "engine/driver/DumpSections.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
 #include "pages/GameControl.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 // The dump sections of the page on screen: "page" (the controller's page number), "windows"
 // (the open windows, oldest first) and "level" (the game screen's level, none elsewhere).

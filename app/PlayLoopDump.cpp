@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/Tile.h"
-#include "engine/DumpSections.h"
+#include "engine/driver/DumpSections.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
 

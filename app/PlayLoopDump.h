@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 
 class MainPage;
 

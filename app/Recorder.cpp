@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "board/publicMethods.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/PrefStore.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/store/PrefStore.h"
 
 namespace {
 constexpr const char* kHeader = "# pairlink session:";
@@ -30,8 +29,10 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
   header_ = buf;
   nlohmann::json saved = nlohmann::json::object();
   for (const auto& [key, value] : engine::PrefStore::Current().All()) {
-    if (const int* i = std::get_if<int>(&value)) saved[key] = *i;
-    else saved[key] = std::get<std::string>(value);
+    if (const int* i = std::get_if<int>(&value))
+      saved[key] = *i;
+    else
+      saved[key] = std::get<std::string>(value);
   }
   // Bytes that are not UTF-8 are written escaped rather than failing the recording.
   header_ += "\n" + std::string(kSavedLine) +
@@ -144,7 +145,8 @@ void Recorder::ApplySavedLine(const std::string& script, Options& options) {
     else if (value.is_string())
       values[key] = value.get<std::string>();
     else
-      engine::Log::Write("recording: saved value \"" + key + "\" is neither a number nor a text; left out");
+      engine::Log::Write("recording: saved value \"" + key +
+                         "\" is neither a number nor a text; left out");
   }
   options.savedData = std::move(values);
 }

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "engine/Input.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 
 // Writes a session as a script of the headless driver: every touch the scene is given, with the
-// frames between, and application pauses and focus changes, so that "--headless --script FILE" plays it again. The
-// first line carries the seed, screen, step and clock the replay needs, the second the saved data
-// the session started from. Sessions must run with a
-// fixed frame step for the replay to match. Several touches queued for one frame are replayed one
-// frame apart, so they cannot be told from a player this fast.
+// frames between, and application pauses and focus changes, so that "--headless --script FILE"
+// plays it again. The first line carries the seed, screen, step and clock the replay needs, the
+// second the saved data the session started from. Sessions must run with a fixed frame step for the
+// replay to match. Several touches queued for one frame are replayed one frame apart, so they
+// cannot be told from a player this fast.
 class Recorder {
  public:
   // Starts listening to the scene's touches; frames are counted from now. clock is the local

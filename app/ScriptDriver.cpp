@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "app/PlayLoopDump.h"
-#include "engine/Clock.h"
-#include "engine/DumpSections.h"
-#include "engine/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/driver/DumpSections.h"
 
 using engine::Clock;
 using engine::SceneObject;

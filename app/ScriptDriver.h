@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Math.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
+#include "engine/render/Renderer.h"
 
 // Runs a parsed script against a headless scene: touches, waits, application notifications,
 // screenshots and state dumps (one JSON object per line on the output stream).

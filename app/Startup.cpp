@@ -7,16 +7,17 @@
 #include "data/GameDataDump.h"
 #include "data/GameSettings.h"
 #include "display/BaseEase.h"
-#include "engine/Audio.h"
-#include "engine/DesktopServices.h"
-#include "engine/DumpSections.h"
+#include "engine/audio/Audio.h"
+#include "engine/driver/DumpSections.h"
+#include "engine/platform/DesktopServices.h"
 
 namespace {
 
 nlohmann::json Sounds() {
   nlohmann::json out = nlohmann::json::array();
   for (const engine::AudioPlay& p : engine::Audio::TakePlays())
-    out.push_back({{"number", p.number}, {"volume", p.volume}, {"clip", p.clip}, {"muted", p.muted}});
+    out.push_back(
+        {{"number", p.number}, {"volume", p.volume}, {"clip", p.clip}, {"muted", p.muted}});
   return out;
 }
 

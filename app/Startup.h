@@ -1,6 +1,6 @@
 #pragma once
 #include "app/Options.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 // The program's services, started once before the game scene is built: settings, saved data and
 // the phone side, sound clips, easing curves, sorting layers, and the dump sections of the game's

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "content/audio/AudioContent.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 
 // Start-up sound rendering against a plain reference of the same size: one std::sin per output
 // sample into a vector, then the same 16-bit WAV encoding. The ratio says how many plain sine

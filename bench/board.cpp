@@ -12,7 +12,7 @@
 #include "board/BoardModel.h"
 #include "board/LevelData.h"
 #include "data/GameConfig.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "tests/board/PlainLinkSearch.h"
 
 // Every heap allocation of the program is counted, so a benchmark can show that the search makes

@@ -7,8 +7,8 @@
 
 #include "board/CellPair.h"
 #include "board/LinkPath.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 // The board of one level: the cell map with its empty ring, the tiles by name, and the rules that
 // decide which tiles can be linked. The game screen owns one and forwards to it; it needs no scene.

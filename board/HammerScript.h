@@ -1,9 +1,9 @@
 #pragma once
 #include "display/GameButton.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 class MainPage;
 class Tile;

@@ -4,7 +4,7 @@
 #include "board/Tile.h"
 #include "data/GameConfig.h"
 #include "effects/Effect_StarRadius.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
 #include "windows/NoMoreLink.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // Holds the highest unlockable level, which the phone bridge compares loaded score data with.
 class LevelConfig : public engine::Component {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/GameConfig.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 int LevelData::levelNum = 1;
 std::optional<std::vector<std::shared_ptr<Level>>> LevelData::levels;

@@ -2,8 +2,8 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "display/GameScoreScript.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
 

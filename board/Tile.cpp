@@ -6,8 +6,8 @@
 #include "board/BoardModel.h"
 #include "board/TileHost.h"
 #include "display/CoordinateSystem.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 TileHost* Tile::host() const { return dynamic_cast<TileHost*>(Game.get()); }
 

@@ -4,12 +4,12 @@
 
 #include "display/BaseBg.h"
 #include "display/Spline.h"
-#include "engine/Component.h"
-#include "engine/MethodTable.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Component.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 #include "events/IntervalTimer.h"
 
 class TileHost;

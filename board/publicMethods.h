@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 // General static helpers; never instantiated.
 class publicMethods {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 class PhoneInterface;
 

@@ -2,8 +2,8 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "engine/PhoneActivity.h"
-#include "engine/PrefStore.h"
+#include "engine/platform/PhoneActivity.h"
+#include "engine/store/PrefStore.h"
 
 namespace {
 // Saved texts come from the phone and the server and need not be valid UTF-8, which a JSON dump

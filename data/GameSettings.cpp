@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/Settings.h"
+#include "engine/store/Settings.h"
 
 namespace {
 struct Default {

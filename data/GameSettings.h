@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/DesktopCompanion.h"
+#include "engine/platform/DesktopCompanion.h"
 
 // The deployment's addresses: settings with built-in defaults, replaceable by the data folder's
 // "settings.json" or by --setting options.

@@ -1,6 +1,6 @@
 #pragma once
 #include "display/Sprite.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 // The base of screens that move their bottom controls up on screens wider than the design.
 // A screen declares its own Adaptation, which returns at once when Adapted is set, sets it and

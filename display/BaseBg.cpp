@@ -1,7 +1,7 @@
 #include "display/BaseBg.h"
 
-#include "engine/Clock.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
 
 const engine::MethodTable& BaseBg::Methods() {
   static const engine::MethodTable table = engine::MethodTable::Of<BaseBg>(

@@ -1,6 +1,6 @@
 #pragma once
 #include "display/Sprite.h"
-#include "engine/MethodTable.h"
+#include "engine/core/MethodTable.h"
 
 // The base of the board tile: a one-off hop (type 1) or an endless scale pulse (type 3), stepped
 // every 0.008 s and linear in engine time; stopping puts the rest position or scale back.

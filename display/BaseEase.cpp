@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Easing.h"
+#include "engine/tween/Easing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "display/DisplayObject.h"
-#include "engine/Component.h"
-#include "engine/MethodTable.h"
+#include "engine/core/Component.h"
+#include "engine/core/MethodTable.h"
 
 // The display base without an event dispatcher (idle animations, the game timer). See
 // DisplayObject for the Flash-style members.

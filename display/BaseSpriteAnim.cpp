@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
-#include "engine/Tween.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 
 int BaseSpriteAnim::Base_Id = 0;
 

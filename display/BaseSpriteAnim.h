@@ -1,7 +1,7 @@
 #pragma once
 #include "display/BaseSprite.h"
-#include "engine/MethodTable.h"
-#include "engine/Value.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Value.h"
 
 // An idle animation for as long as the object lives, stepped by the enter-frame callback and
 // linear in engine time: a bob up and down (type 1), a scale pulse (type 3) or a periodic shake

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "display/NumEffect.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 // Counts a counter up to its new value in steps; quick successive changes add up. The step
 // interval follows the amount to count; an optional delay waits before counting starts, and a

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // The design space (480 x 800 design pixels, origin top-left, y down) and its conversions to the
 // centred design space (origin at the centre, y up) and to world units (100 design pixels each).

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "display/CoordinateSystem.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "events/EventDispatcher.h"
 
 template <class Base>

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
-#include "engine/Value.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Value.h"
 
 // The Flash-style view of a scene object shared by Sprite (on EventDispatcher) and BaseSprite
 // (on the bare component): design-space position, clockwise rotation, alpha over the subtree,

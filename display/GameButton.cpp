@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/SceneObject.h"
-#include "engine/Tween.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "events/DEvent.h"
 #include "events/UEvent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Math.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Math.h"
+#include "engine/render/SpriteRenderer.h"
 #include "events/EventDispatcher.h"
 
 // The touch button. A release of a touch that began on it dispatches "mouse_up" on the button,

@@ -5,8 +5,8 @@
 #include "display/ChangeTweenNum.h"
 #include "display/Num.h"
 #include "display/SaleTweenNum.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 void GameScoreScript::init() {
   for (int i = 0; i < wei; ++i) {

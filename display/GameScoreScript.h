@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 
 class Num;
 class NumEffect;

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 // One digit position of a counter: ten digit objects, at most one of them on the position, the
 // others parked far outside the view.

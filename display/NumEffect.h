@@ -2,8 +2,8 @@
 #include <string>
 
 #include "display/Sprite.h"
-#include "engine/Object.h"
-#include "engine/Value.h"
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
 
 class GameScoreScript;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "display/GameScoreScript.h"
-#include "engine/Clock.h"
-#include "engine/Random.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 
 void SaleTweenNum::init(GameScoreScript* Target, int tScore, const engine::ParamsPtr& Value) {
   // Counters made together would pulse in step; a random first wait spreads them out.

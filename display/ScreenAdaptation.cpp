@@ -1,8 +1,8 @@
 #include "display/ScreenAdaptation.h"
 
 #include "display/CoordinateSystem.h"
-#include "engine/Device.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
 
 float ScreenAdaptation::width = 480.0f;
 float ScreenAdaptation::height = 800.0f;

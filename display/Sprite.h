@@ -1,6 +1,6 @@
 #pragma once
 #include "display/DisplayObject.h"
-#include "engine/MethodTable.h"
+#include "engine/core/MethodTable.h"
 #include "events/EventDispatcher.h"
 
 // The display base of everything that also dispatches and receives events: pages, windows,

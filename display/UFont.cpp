@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 const std::string UFont::Font_String = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,.!? ";
 

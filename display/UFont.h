@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Template.h"
 
 // A short upper-case label laid out from picture glyphs and centred on its parent. Built once by
 // init; a new text needs a new label.

@@ -5,8 +5,8 @@
 #include "display/BaseEase.h"
 #include "display/ScreenAdaptation.h"
 #include "effects/ComboTxt.h"
-#include "engine/Clock.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
 #include "events/IntervalTimer.h"
 
 const engine::MethodTable& EffectTip::Methods() {

@@ -1,7 +1,7 @@
 #pragma once
 #include "display/Sprite.h"
-#include "engine/Object.h"
-#include "engine/Template.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
 
 class IntervalTimer;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "effects/Star_Small.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 

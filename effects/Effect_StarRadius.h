@@ -1,8 +1,8 @@
 #pragma once
 #include "display/Sprite.h"
-#include "engine/Object.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 
 class Star_Small;
 

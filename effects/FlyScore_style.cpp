@@ -5,8 +5,8 @@
 
 #include "display/CoordinateSystem.h"
 #include "display/GameScoreScript.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "events/FlyEvent.h"
 #include "events/GameEvent.h"
 #include "events/IntervalTimer.h"

@@ -3,10 +3,10 @@
 
 #include "display/Spline.h"
 #include "display/Sprite.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 
 class GameScoreScript;
 class IntervalTimer;

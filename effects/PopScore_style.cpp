@@ -1,9 +1,9 @@
 #include "effects/PopScore_style.h"
 
 #include "display/GameScoreScript.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
-#include "engine/Tween.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 
 const engine::MethodTable& PopScore_style::Methods() {
   static const engine::MethodTable table = engine::MethodTable::Of<PopScore_style>(

@@ -1,6 +1,6 @@
 #pragma once
 #include "display/Sprite.h"
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 class GameScoreScript;
 

@@ -1,6 +1,6 @@
 #include "effects/RemoveExplision.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 void RemoveExplision::Start() {
   engine::Ref<engine::SceneObject> self(&gameObject());

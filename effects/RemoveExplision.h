@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // Holder of a one-shot explosion animation: destroys its object 1.5 s after the object first
 // becomes active.

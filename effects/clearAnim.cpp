@@ -1,6 +1,6 @@
 #include "effects/clearAnim.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 void clearAnim::Start() {
   engine::Ref<engine::SceneObject> self(&gameObject());

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // Holder of the one-shot animation left where a tile was removed: destroys its object 0.5 s
 // after the object first becomes active, however long the animation itself is.

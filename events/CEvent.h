@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "events/EventPayload.h"
 
 class IDispatcher;

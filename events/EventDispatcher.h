@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "events/CEvent.h"
 #include "events/EventHandlerFunction.h"
 #include "events/EventPayload.h"

@@ -5,7 +5,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 class CEvent;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 int IntervalTimer::ID = 0;
 

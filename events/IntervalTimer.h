@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 
 // The game's timing component: once started it watches the engine clock after all ordinary
 // updates and calls a method by name on a target, once after a time (one time), at an interval

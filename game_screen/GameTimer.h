@@ -1,10 +1,10 @@
 #pragma once
 #include "display/BaseSprite.h"
-#include "engine/Component.h"
-#include "engine/MethodTable.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "events/IntervalTimer.h"
 
 class TimerHost;

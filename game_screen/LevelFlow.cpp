@@ -3,7 +3,7 @@
 #include "board/LevelData.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "events/EventHandlerFunction.h"
 #include "events/IntervalTimer.h"
 #include "game_screen/GameTimer.h"

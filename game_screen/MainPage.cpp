@@ -10,8 +10,8 @@
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "display/ScreenAdaptation.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "events/Event.h"
 #include "events/EventHandlerFunction.h"
 #include "events/IntervalTimer.h"
@@ -93,9 +93,7 @@ IntervalTimer* MainPage::CreateInterTime(const std::string& Name) {
   return t;
 }
 
-void MainPage::NextLevel() {
-  NextLevel(LevelData::getLevelOfInfinite(LevelData::startLevel));
-}
+void MainPage::NextLevel() { NextLevel(LevelData::getLevelOfInfinite(LevelData::startLevel)); }
 
 void MainPage::NextLevel(std::shared_ptr<Level> level) {
   if (GameConfig::GameMode != GameConfig::InfiniteMode) {
@@ -168,7 +166,8 @@ void MainPage::initMap(const std::vector<int>& ary_map) {
       if (!tile) continue;
       tile->setPer(v, i, j, tWidth, tHeight);
       tile->Game = Self();
-      tile->SetFlashPostion(GameConfig::mapX + i * tile->tWidth, GameConfig::mapY + j * tile->tHeight);
+      tile->SetFlashPostion(GameConfig::mapX + i * tile->tWidth,
+                            GameConfig::mapY + j * tile->tHeight);
       tile->xIndex = i;
       tile->yIndex = j;
       const std::string name = FindName(i, j);

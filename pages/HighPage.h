@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 #include "pages/PageInterface.h"
 
 class GameButton;

@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "display/GameButton.h"
 #include "display/ScreenAdaptation.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "events/Event.h"
 #include "events/EventHandlerFunction.h"
 #include "pages/GameControl.h"

@@ -5,7 +5,7 @@
 #include "data/GameData.h"
 #include "display/GameButton.h"
 #include "display/UFont.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "events/Event.h"
 #include "pages/GameControl.h"
 #include "platform/AndroidInterface.h"

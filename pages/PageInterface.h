@@ -2,10 +2,10 @@
 #include <string>
 
 #include "display/AdapteInterface.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "events/EventHandlerFunction.h"
 
 class GameButton;

@@ -3,8 +3,8 @@
 #include "data/DecimalText.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 const char* kObjectName = "AndroidManager";

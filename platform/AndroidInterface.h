@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/MethodTable.h"
-#include "engine/PhoneActivity.h"
+#include "engine/core/MethodTable.h"
+#include "engine/platform/PhoneActivity.h"
 #include "platform/PhoneInterface.h"
 
 // The Android side of the phone bridge: every request is one "onEvent"(name, value) on the

@@ -1,7 +1,7 @@
 #include "platform/IphoneInterface.h"
 
 #include "data/GameData.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 // Store ids shorter than this are placeholders, not real apps.

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "platform/PhoneInterface.h"
 
 // The iPhone side of the phone bridge: it keeps the game's bookkeeping and makes no call of its

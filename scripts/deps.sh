@@ -3,8 +3,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  g++ cmake ninja-build pkg-config ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth xdotool imagemagick sox valgrind

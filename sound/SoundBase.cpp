@@ -1,6 +1,6 @@
 #include "sound/SoundBase.h"
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 void SoundBase::Start() {
   DalayTime = 0.02f;

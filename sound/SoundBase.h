@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "display/Sprite.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "sound/SoundUO.h"
 
 // A sound player: a scene object with one audio source, mute switches, and a no-repeat throttle

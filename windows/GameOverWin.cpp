@@ -1,7 +1,7 @@
 #include "windows/GameOverWin.h"
 
 #include "data/GameData.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "windows/WindowHost.h"
 
 void GameOverWin::init(int level, int Score) {

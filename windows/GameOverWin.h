@@ -3,7 +3,7 @@
 
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
 
 // The end-of-game window: the score and the high score, a button back to the menu (dead while the

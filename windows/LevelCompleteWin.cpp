@@ -1,7 +1,7 @@
 #include "windows/LevelCompleteWin.h"
 
 #include "data/GameData.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "windows/WindowHost.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
 
 // The end-of-level window: time bonus, level score and high score, the next-level and ranking

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "display/GameScoreScript.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
 
 // The level-start banner: "LEVEL" and the number slide in linearly from the right, stay 1.5 s,

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
 
 // The "No More Link" notice: grows in, shows for 0.8 s, shrinks and tells the game screen.

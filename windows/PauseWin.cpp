@@ -2,7 +2,7 @@
 
 #include "data/GameData.h"
 #include "display/ScreenAdaptation.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "windows/WindowHost.h"
 
 void PauseWin::init() {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "display/GameButton.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
 
 // The pause window: resume or leave for the menu, music and sound switches with their crosses,

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "display/GameButton.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
 
 // The gem offer: download the maker's other game for gems, or close. Its buttons are bound only

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "display/CoordinateSystem.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 void TipWIndowsScript::init(const engine::ParamsPtr& Para) {
   const int N = Para ? Para->GetInt("N") : 0;

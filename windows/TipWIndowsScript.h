@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "display/GameButton.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 #include "windows/WindowsBase.h"
 
 // The help balloon: a content picture in a box stretched to its rows, with an arrow to a target

@@ -1,6 +1,6 @@
 #include "windows/TxtTip.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 void TxtTip::init(int txtId) {
   if (!DimissTime) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 #include "events/IntervalTimer.h"
 #include "windows/WindowsBase.h"
 

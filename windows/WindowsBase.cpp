@@ -6,10 +6,10 @@
 #include "data/GameData.h"
 #include "display/ScreenAdaptation.h"
 #include "display/UFont.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
-#include "engine/Tween.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "windows/WindowHost.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "display/AdapteInterface.h"
 #include "display/GameButton.h"
-#include "engine/Component.h"
-#include "engine/MethodTable.h"
-#include "engine/Object.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/core/Component.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/Value.h"
 #include "events/Event.h"
 #include "events/EventHandlerFunction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Component.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Template.h"
 
 // The "New Record" badge. The game screen places, animates and removes it.
 class newRecord : public engine::Component {

@@ -10,7 +10,7 @@
 #include "content/art/Fill.h"
 #include "content/art/FontCache.h"
 #include "content/art/Shape.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace anim {
 namespace {

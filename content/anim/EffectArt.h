@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace anim {
 

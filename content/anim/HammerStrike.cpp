@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Clock.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
 
 namespace anim {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "content/art/ArtScale.h"
-#include "engine/Clock.h"
-#include "engine/Scene.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
 
 namespace anim {
 namespace {

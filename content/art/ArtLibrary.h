@@ -5,7 +5,7 @@
 
 #include "content/art/FontCache.h"
 #include "content/art/GlyphArt.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

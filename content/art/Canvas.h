@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/art/ArtColor.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

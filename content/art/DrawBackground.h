@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "content/art/ArtColor.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

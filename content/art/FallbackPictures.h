@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

@@ -4,7 +4,7 @@
 #include "content/art/EmojiPictures.h"
 #include "content/art/FallbackPictures.h"
 #include "content/art/Fill.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace art {
 namespace {

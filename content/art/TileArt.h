@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/art/FontCache.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace art {
 

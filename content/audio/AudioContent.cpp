@@ -5,9 +5,9 @@
 
 #include "content/audio/MusicLoop.h"
 #include "content/audio/SoundClips.h"
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
-#include "engine/Scene.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "content/audio/PcmBuffer.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 
 // The game's sounds as the scene sets them up: twelve effects and the music, rendered at start-up
 // and registered with the engine's audio service under their clip ids.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/AudioWav.h"
+#include "engine/audio/AudioWav.h"
 
 PcmBuffer::PcmBuffer(size_t frames, int channels, bool loop)
     : frames_(frames), channels_(channels), loop_(loop), data_(frames * channels, 0.0f) {}

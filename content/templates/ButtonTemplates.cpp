@@ -4,7 +4,7 @@
 #include "content/templates/FontTemplates.h"
 #include "display/GameButton.h"
 #include "display/UFont.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace templates {
 

@@ -5,8 +5,8 @@
 #include "content/art/ArtLibrary.h"
 #include "content/art/DrawButton.h"
 #include "content/art/DrawIcons.h"
-#include "engine/Math.h"
-#include "engine/Template.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
 
 namespace templates {
 

@@ -4,7 +4,7 @@
 #include "display/ChangeTweenNum.h"
 #include "display/GameScoreScript.h"
 #include "display/SaleTweenNum.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace templates {
 

@@ -4,7 +4,7 @@
 
 #include "content/art/ArtScale.h"
 #include "display/Num.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace templates {
 

@@ -15,7 +15,7 @@
 #include "effects/RemoveExplision.h"
 #include "effects/Star_Small.h"
 #include "effects/clearAnim.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "events/IntervalTimer.h"
 
 namespace templates {

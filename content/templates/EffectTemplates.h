@@ -1,7 +1,7 @@
 #pragma once
 #include "content/anim/SparkleBurst.h"
 #include "content/art/ArtLibrary.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 
 namespace templates {
 

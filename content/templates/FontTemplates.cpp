@@ -2,7 +2,7 @@
 
 #include "content/art/ArtScale.h"
 #include "display/UFont.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace templates {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "content/art/ArtLibrary.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 class UFont;
 

@@ -22,7 +22,7 @@
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "display/ScreenAdaptation.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "events/IntervalTimer.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"

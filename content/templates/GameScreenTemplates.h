@@ -1,6 +1,6 @@
 #pragma once
 #include "content/art/ArtLibrary.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 
 namespace templates {
 

@@ -4,7 +4,7 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "display/Sprite.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace templates {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "content/art/ArtLibrary.h"
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 
 namespace templates {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "content/art/ArtLibrary.h"
-#include "engine/Scene.h"
-#include "engine/Template.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 class GameControl;
 

@@ -5,7 +5,7 @@
 #include "board/Tile.h"
 #include "content/art/ArtScale.h"
 #include "data/GameConfig.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace templates {
 

@@ -4,8 +4,8 @@
 #include "content/art/DrawIcons.h"
 #include "content/art/DrawTimerBar.h"
 #include "display/BaseSpriteAnim.h"
-#include "engine/Scene.h"
-#include "engine/Value.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Value.h"
 #include "game_screen/GameTimer.h"
 
 namespace templates {

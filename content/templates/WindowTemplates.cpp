@@ -18,7 +18,7 @@
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "display/UFont.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "events/IntervalTimer.h"
 #include "windows/GameOverWin.h"
 #include "windows/LevelCompleteWin.h"

@@ -7,9 +7,9 @@
 #include "app/DemoScene.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
-#include "engine/Clock.h"
-#include "engine/DumpSections.h"
-#include "engine/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/driver/DumpSections.h"
 
 using namespace engine;
 

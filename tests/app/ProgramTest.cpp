@@ -2,10 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -35,8 +34,8 @@ Outcome Pairlink(const std::string& script, const std::string& args = "") {
   if (!bin) return r;
   // ctest runs every test in its own process at the same time: give each its own files.
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string dir = testing::TempDir() + "pairlink_" + info->name() + "_" +
-                    std::to_string(getpid()) + "/";
+  std::string dir =
+      testing::TempDir() + "pairlink_" + info->name() + "_" + std::to_string(getpid()) + "/";
   std::filesystem::create_directories(dir);
   std::string scriptPath = dir + "script.txt", errPath = dir + "err.txt";
   r.dir = dir;

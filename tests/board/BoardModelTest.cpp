@@ -5,8 +5,8 @@
 
 #include "board/BoardModel.h"
 #include "data/GameConfig.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 

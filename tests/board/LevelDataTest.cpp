@@ -6,7 +6,7 @@
 
 #include "board/LevelData.h"
 #include "data/GameConfig.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace {
 

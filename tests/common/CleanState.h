@@ -5,9 +5,9 @@
 #include "display/BaseSpriteAnim.h"
 #include "display/CoordinateSystem.h"
 #include "display/ScreenAdaptation.h"
-#include "engine/Clock.h"
-#include "engine/Easing.h"
-#include "engine/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Easing.h"
 #include "events/IntervalTimer.h"
 
 // Puts the engine clock and log and the game's static holders back to their start values, so a

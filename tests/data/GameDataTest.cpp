@@ -6,7 +6,7 @@
 #include "data/GameDataDump.h"
 #include "data/GameSettings.h"
 #include "data/SavedDataFixture.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "platform/IphoneInterface.h"
 
 namespace {

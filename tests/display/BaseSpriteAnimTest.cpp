@@ -4,7 +4,7 @@
 
 #include "DisplayFixture.h"
 #include "display/BaseSpriteAnim.h"
-#include "engine/Tween.h"
+#include "engine/tween/Tween.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 
 #include "common/CleanState.h"
 #include "display/CoordinateSystem.h"
-#include "engine/Clock.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/MethodTable.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
 
 // One call by name seen by a test component: who got it, when, and with which table.
 struct DisplayCall {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/BaseEase.h"
-#include "engine/Easing.h"
+#include "engine/tween/Easing.h"
 
 namespace {
 

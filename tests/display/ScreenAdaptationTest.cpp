@@ -3,7 +3,7 @@
 #include "DisplayFixture.h"
 #include "display/AdapteInterface.h"
 #include "display/ScreenAdaptation.h"
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 
 using namespace engine;
 

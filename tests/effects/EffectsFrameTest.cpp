@@ -14,7 +14,7 @@
 #include "effects/Effect_StarRadius.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 

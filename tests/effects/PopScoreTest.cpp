@@ -41,7 +41,9 @@ TEST_F(PopScoreTest, GrowsDriftsTwelveStepsFlickersOnNineToElevenThenShrinksAway
     if (pop->frame != seen) {
       seen = pop->frame;
       steps.push_back({Clock::Now(), pop->gameObject().position().y, pop->alpha(), s});
-      if (seen == 1) EXPECT_EQ(Shown(*pop->Txt), "250");
+      if (seen == 1) {
+        EXPECT_EQ(Shown(*pop->Txt), "250");
+      }
       if (seen == 12) shrinkFrom = Clock::Now();
     }
   }
@@ -53,7 +55,9 @@ TEST_F(PopScoreTest, GrowsDriftsTwelveStepsFlickersOnNineToElevenThenShrinksAway
   float y = -0.5f;
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i + 1));
-    if (i > 0) EXPECT_GE(steps[i].at - steps[i - 1].at, 0.05 - 1e-6);
+    if (i > 0) {
+      EXPECT_GE(steps[i].at - steps[i - 1].at, 0.05 - 1e-6);
+    }
     y += 0.015f - 0.0004f * static_cast<float>(i + 1);
     EXPECT_NEAR(steps[i].y, y, 1e-5);
     EXPECT_GE(steps[i].alpha, 0.9f);

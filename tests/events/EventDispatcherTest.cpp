@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
 #include "events/BaseEvent.h"
 #include "events/DEvent.h"
 #include "events/Event.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/CleanState.h"
-#include "engine/Clock.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/MethodTable.h"
-#include "engine/Scene.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
 #include "events/IntervalTimer.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PageSceneFixture.h"
-#include "engine/Tween.h"
+#include "engine/tween/Tween.h"
 #include "events/UpdateEvent.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"

@@ -5,7 +5,7 @@
 
 #include "PageSceneFixture.h"
 #include "display/GameScoreScript.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "pages/MenuPage.h"

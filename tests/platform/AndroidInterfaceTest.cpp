@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "data/SavedDataFixture.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
 #include "platform/AndroidInterface.h"
 
 using engine::PhoneActivity;

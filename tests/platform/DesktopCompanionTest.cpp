@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/TempFolder.h"
 #include "data/GameSettings.h"
 #include "data/SavedDataFixture.h"
-#include "engine/DataFolder.h"
-#include "engine/DesktopCompanion.h"
-#include "engine/DesktopServices.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
+#include "engine/platform/DesktopCompanion.h"
+#include "engine/platform/DesktopServices.h"
+#include "engine/store/DataFolder.h"
 #include "platform/AndroidInterface.h"
-#include "prefs/TempFolder.h"
 
 using engine::DesktopCompanion;
 using engine::Overlay;

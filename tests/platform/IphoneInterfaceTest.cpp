@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/SavedDataFixture.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "platform/GameCenter.h"
 #include "platform/IphoneInterface.h"
 

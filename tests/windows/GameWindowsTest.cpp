@@ -1,8 +1,8 @@
 #include <cmath>
 #include <functional>
 
-#include "common/GlyphArtSet.h"
 #include "WindowsFixture.h"
+#include "common/GlyphArtSet.h"
 #include "content/templates/WindowTemplates.h"
 #include "display/GameButton.h"
 #include "windows/GameOverWin.h"

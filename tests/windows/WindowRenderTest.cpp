@@ -1,12 +1,12 @@
 #include <cmath>
 #include <functional>
 
-#include "common/GlyphArtSet.h"
 #include "WindowsFixture.h"
+#include "common/GlyphArtSet.h"
 #include "content/templates/WindowTemplates.h"
 #include "display/GameButton.h"
 #include "display/UFont.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "windows/GameOverWin.h"
 #include "windows/LevelCompleteWin.h"
 #include "windows/LevelTipScript.h"

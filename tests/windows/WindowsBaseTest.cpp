@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "WindowsFixture.h"
-#include "engine/Tween.h"
+#include "engine/tween/Tween.h"
 
 using namespace engine;
 

@@ -1,0 +1,167 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct Clip {
+  std::vector<uint8_t> wav;
+  WavInfo info;
+};
+
+struct State {
+  std::unique_ptr<AudioBackend> backend = std::make_unique<AudioRecorder>();
+  std::vector<std::string> ids;  // clip number to id
+  std::map<std::string, int> numbers;
+  std::vector<Clip> clips;
+  // Our voice ids stay unique across backends, so a handle from a closed device never finds a
+  // voice of the next one.
+  std::unordered_map<uint64_t, uint64_t> voices;
+  uint64_t nextVoice = 1;
+  std::vector<AudioPlay> plays;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void SetBackend(std::unique_ptr<AudioBackend> backend) {
+  State& s = S();
+  s.voices.clear();
+  s.backend = std::move(backend);
+  for (size_t i = 0; i < s.clips.size(); ++i)
+    if (!s.backend->Load(static_cast<int>(i), s.clips[i].wav, s.clips[i].info))
+      Log::Write("audio: cannot load clip " + s.ids[i]);
+}
+
+uint64_t Lookup(uint64_t voice) {
+  auto it = S().voices.find(voice);
+  return it == S().voices.end() ? 0 : it->second;
+}
+
+void PruneVoices() {
+  State& s = S();
+  for (auto it = s.voices.begin(); it != s.voices.end();)
+    it = s.backend->Playing(it->second) ? std::next(it) : s.voices.erase(it);
+}
+
+}  // namespace
+
+void Audio::Open() {
+  std::string error;
+  std::unique_ptr<AudioBackend> mixer = AudioMixer::Open(false, &error);
+  if (!mixer) {
+    Log::Write("audio: no sound device (" + error + "), the game goes on without sound");
+    std::string dummyError;
+    mixer = AudioMixer::Open(true, &dummyError);
+  }
+  if (mixer)
+    SetBackend(std::move(mixer));
+  else
+    UseRecorder();
+}
+
+void Audio::UseRecorder() { SetBackend(std::make_unique<AudioRecorder>()); }
+void Audio::Close() { UseRecorder(); }
+const char* Audio::BackendName() { return S().backend->name(); }
+AudioBackend& Audio::backend() { return *S().backend; }
+AudioRecorder* Audio::recorder() { return dynamic_cast<AudioRecorder*>(S().backend.get()); }
+
+bool Audio::RegisterClip(const std::string& id, std::vector<uint8_t> wav) {
+  State& s = S();
+  auto info = AudioWav::Parse(wav);
+  if (!info) {
+    Log::Write("audio: clip " + id + " is not a PCM WAV buffer");
+    return false;
+  }
+  int number;
+  if (auto it = s.numbers.find(id); it != s.numbers.end()) {
+    number = it->second;
+  } else {
+    number = static_cast<int>(s.clips.size());
+    s.numbers[id] = number;
+    s.ids.push_back(id);
+    s.clips.emplace_back();
+  }
+  s.clips[number] = {std::move(wav), *info};
+  if (!s.backend->Load(number, s.clips[number].wav, *info)) {
+    Log::Write("audio: cannot load clip " + id);
+    return false;
+  }
+  return true;
+}
+
+bool Audio::HasClip(const std::string& id) { return S().numbers.count(id) != 0; }
+
+double Audio::ClipSeconds(const std::string& id) {
+  auto it = S().numbers.find(id);
+  return it == S().numbers.end() ? 0 : S().clips[it->second].info.seconds();
+}
+
+const std::vector<uint8_t>* Audio::ClipData(const std::string& id) {
+  auto it = S().numbers.find(id);
+  return it == S().numbers.end() ? nullptr : &S().clips[it->second].wav;
+}
+
+uint64_t Audio::Start(const std::string& clip, float volume, bool loop, int number, bool muted) {
+  State& s = S();
+  auto it = s.numbers.find(clip);
+  if (it == s.numbers.end()) return 0;
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  if (s.plays.size() >= 10000) s.plays.erase(s.plays.begin(), s.plays.begin() + 5000);
+  s.plays.push_back({clip, number, volume, muted, loop});
+  if (s.voices.size() >= 256) PruneVoices();
+  uint64_t inner = s.backend->Start(it->second, muted ? 0.0f : volume, loop);
+  if (!inner) return 0;
+  uint64_t voice = s.nextVoice++;
+  s.voices[voice] = inner;
+  return voice;
+}
+
+bool Audio::Playing(uint64_t voice) {
+  uint64_t inner = Lookup(voice);
+  return inner && S().backend->Playing(inner);
+}
+
+void Audio::SetVolume(uint64_t voice, float volume) {
+  if (uint64_t inner = Lookup(voice)) S().backend->SetVolume(inner, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void Audio::SetPaused(uint64_t voice, bool paused) {
+  if (uint64_t inner = Lookup(voice)) S().backend->SetPaused(inner, paused);
+}
+
+void Audio::Stop(uint64_t voice) {
+  if (uint64_t inner = Lookup(voice)) S().backend->Stop(inner);
+  S().voices.erase(voice);
+}
+
+uint64_t Audio::BackendVoice(uint64_t voice) { return Playing(voice) ? Lookup(voice) : 0; }
+
+std::vector<AudioPlay> Audio::TakePlays() {
+  std::vector<AudioPlay> out;
+  out.swap(S().plays);
+  return out;
+}
+
+const std::vector<AudioPlay>& Audio::PeekPlays() { return S().plays; }
+
+void Audio::Reset() {
+  State& s = S();
+  s.backend = std::make_unique<AudioRecorder>();
+  s.ids.clear();
+  s.numbers.clear();
+  s.clips.clear();
+  s.voices.clear();
+  s.plays.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr int kStartChannels = 32;
+constexpr int kMaxChannels = 128;  // voice ids keep the channel in their low byte
+int MixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<AudioMixer> AudioMixer::Open(bool dummyDriver, std::string* error) {
+  if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  const int init = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  // The driver is chosen at init: a later Open may find a real device again.
+  if (dummyDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (init != 0) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (error) *error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<AudioMixer> mixer(new AudioMixer());
+  Mix_AllocateChannels(kStartChannels);
+  mixer->owner_.assign(kStartChannels, 0);
+  if (const char* d = SDL_GetCurrentAudioDriver()) mixer->driver_ = d;
+  return mixer;
+}
+
+AudioMixer::~AudioMixer() {
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* c : chunks_)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioMixer::Load(int clip, const std::vector<uint8_t>& wav, const WavInfo& info) {
+  if (clip < 0) return false;
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  if (!chunk) return false;
+  if (static_cast<size_t>(clip) >= chunks_.size()) chunks_.resize(clip + 1, nullptr);
+  if (chunks_[clip]) Mix_FreeChunk(chunks_[clip]);
+  chunks_[clip] = chunk;
+  return true;
+}
+
+int AudioMixer::FreeChannel() {
+  for (size_t c = 0; c < owner_.size(); ++c)
+    if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+  if (owner_.size() >= kMaxChannels) return -1;
+  const size_t first = owner_.size();
+  owner_.resize(std::min<size_t>(owner_.size() * 2, kMaxChannels), 0);
+  Mix_AllocateChannels(static_cast<int>(owner_.size()));
+  return static_cast<int>(first);
+}
+
+uint64_t AudioMixer::Start(int clip, float volume, bool loop) {
+  if (clip < 0 || static_cast<size_t>(clip) >= chunks_.size() || !chunks_[clip]) return 0;
+  const int c = FreeChannel();
+  if (c < 0) return 0;
+  // The volume goes on before the chunk so a muted voice never sounds for a moment.
+  Mix_Volume(c, MixVolume(volume));
+  if (Mix_PlayChannel(c, chunks_[clip], loop ? -1 : 0) < 0) return 0;
+  const uint64_t voice = serial_++ << 8 | static_cast<uint64_t>(c);
+  owner_[c] = voice;
+  return voice;
+}
+
+int AudioMixer::Channel(uint64_t voice) const {
+  const int c = static_cast<int>(voice & 0xff);
+  if (voice == 0 || static_cast<size_t>(c) >= owner_.size() || owner_[c] != voice) return -1;
+  return Mix_Playing(c) ? c : -1;
+}
+
+bool AudioMixer::Playing(uint64_t voice) const { return Channel(voice) >= 0; }
+
+void AudioMixer::SetVolume(uint64_t voice, float volume) {
+  if (int c = Channel(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
+}
+
+void AudioMixer::SetPaused(uint64_t voice, bool paused) {
+  int c = Channel(voice);
+  if (c < 0) return;
+  if (paused)
+    Mix_Pause(c);
+  else
+    Mix_Resume(c);
+}
+
+void AudioMixer::Stop(uint64_t voice) {
+  if (int c = Channel(voice); c >= 0) {
+    Mix_HaltChannel(c);
+    owner_[c] = 0;
+  }
+}
+
+int AudioMixer::ChannelVolume(uint64_t voice) const {
+  int c = Channel(voice);
+  return c < 0 ? -1 : Mix_Volume(c, -1);
+}
+
+}  // namespace engine

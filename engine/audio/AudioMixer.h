@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// The SDL2_mixer device: every voice is a mixer channel, clips are chunks decoded from WAV buffers.
+class AudioMixer : public AudioBackend {
+ public:
+  // Opens the audio subsystem and the mixer, on SDL's chosen driver or on "dummy"; nullptr and the
+  // reason in *error when that fails.
+  static std::unique_ptr<AudioMixer> Open(bool dummyDriver, std::string* error);
+  ~AudioMixer() override;
+
+  const char* name() const override { return "mixer"; }
+  bool Load(int clip, const std::vector<uint8_t>& wav, const WavInfo& info) override;
+  uint64_t Start(int clip, float volume, bool loop) override;
+  bool Playing(uint64_t voice) const override;
+  void SetVolume(uint64_t voice, float volume) override;
+  void SetPaused(uint64_t voice, bool paused) override;
+  void Stop(uint64_t voice) override;
+
+  // The mixer's volume of the voice's channel, 0..128; -1 when the voice is gone.
+  int ChannelVolume(uint64_t voice) const;
+  // The driver SDL opened ("pulseaudio", "alsa", "dummy", ...).
+  const std::string& driver() const { return driver_; }
+
+ private:
+  AudioMixer() = default;
+  int Channel(uint64_t voice) const;
+  int FreeChannel();
+
+  std::vector<Mix_Chunk*> chunks_;  // by clip number
+  std::vector<uint64_t> owner_;     // the voice each channel last started
+  uint64_t serial_ = 1;
+  std::string driver_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/platform/Device.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/store/DataFolder.h"
+
+namespace engine {
+namespace {
+bool g_screenSet = false;
+int g_width = 0, g_height = 0;
+std::string g_id;
+
+bool LooksLikeId(const std::string& s) {
+  if (s.size() != 32) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+std::string MakeId() {
+  std::random_device source;
+  static const char* kHex = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t word = source();
+    for (int j = 0; j < 4; ++j, word >>= 8) {
+      id += kHex[(word >> 4) & 0xf];
+      id += kHex[word & 0xf];
+    }
+  }
+  return id;
+}
+
+// Written to a temporary name first, so a crash never leaves half an identifier behind.
+bool Keep(const std::string& path, const std::string& id) {
+  std::string temp = path + ".tmp" + std::to_string(getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << id << '\n';
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+  return !ec;
+}
+}  // namespace
+
+int Device::ScreenWidth() {
+  if (g_screenSet) return g_width;
+  return Scene::Current() ? Scene::Current()->camera().pixelWidth : 0;
+}
+
+int Device::ScreenHeight() {
+  if (g_screenSet) return g_height;
+  return Scene::Current() ? Scene::Current()->camera().pixelHeight : 0;
+}
+
+void Device::SetScreenSize(int width, int height) {
+  g_screenSet = true;
+  g_width = width;
+  g_height = height;
+}
+
+std::string Device::UniqueIdentifier() {
+  if (!g_id.empty()) return g_id;
+  std::string path = DataFolder::File("device-id");
+  std::ifstream in(path);
+  std::string stored;
+  if (in >> stored && LooksLikeId(stored)) return g_id = stored;
+  std::string id = MakeId();
+  if (!DataFolder::Ensure() || !Keep(path, id))
+    Log::Write("device: cannot keep the device id in " + path + "; using one for this run");
+  return g_id = id;
+}
+
+void Device::Reset() {
+  g_screenSet = false;
+  g_width = g_height = 0;
+  g_id.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/platform/PhoneActivity.h"
+
+namespace engine {
+namespace {
+std::shared_ptr<PhoneActivity>& Current() {
+  static std::shared_ptr<PhoneActivity> activity;
+  return activity;
+}
+std::vector<PhoneActivity::Request>& Journal() {
+  static std::vector<PhoneActivity::Request> journal;
+  return journal;
+}
+}  // namespace
+
+void PhoneActivity::onEvent(const std::string& name, const std::string& value) {
+  // A long run whose dumps never take the journal must not grow without bound.
+  auto& journal = Journal();
+  if (journal.size() >= 10000) journal.erase(journal.begin(), journal.begin() + 5000);
+  journal.push_back({name, value});
+  HandleEvent(name, value);
+}
+
+std::shared_ptr<PhoneActivity> PhoneActivity::currentActivity() { return Current(); }
+
+void PhoneActivity::SetCurrent(std::shared_ptr<PhoneActivity> activity) {
+  Current() = std::move(activity);
+}
+
+std::vector<PhoneActivity::Request> PhoneActivity::TakeRequests() {
+  std::vector<Request> out;
+  out.swap(Journal());
+  return out;
+}
+
+void PhoneActivity::Reset() {
+  Current().reset();
+  Journal().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Png.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kToastFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+bool HasPicture(const SpriteRenderer& r) {
+  return r.sprite.texture ? r.sprite.texture->width > 0 && r.sprite.texture->height > 0
+                          : r.sprite.rect.w > 0 && r.sprite.rect.h > 0;
+}
+
+// Fully transparent pixels take the colour of their visible neighbours, so smooth scaling does
+// not pull a dark fringe in from their (usually black) colour.
+std::vector<uint8_t> BleedEdges(const Texture& t) {
+  std::vector<uint8_t> out = t.rgba;
+  const int w = t.width, h = t.height;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      if (t.rgba[i + 3] != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          size_t j = (static_cast<size_t>(ny) * w + nx) * 4;
+          if (t.rgba[j + 3] == 0) continue;
+          r += t.rgba[j], g += t.rgba[j + 1], b += t.rgba[j + 2], ++n;
+        }
+      if (n) out[i] = r / n, out[i + 1] = g / n, out[i + 2] = b / n;
+    }
+  return out;
+}
+
+// A picture of half the size (rounded down, at least 1), each pixel the alpha-weighted mean of its
+// 2 x 2 block, so edges keep their colour.
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& rgba, int w, int h, int& hw, int& hh) {
+  hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+  std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x) {
+      int r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
+          const uint8_t* p = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
+          r += p[0] * p[3], g += p[1] * p[3], b += p[2] * p[3], a += p[3];
+        }
+      uint8_t* q = &out[(static_cast<size_t>(y) * hw + x) * 4];
+      if (a > 0) q[0] = r / a, q[1] = g / a, q[2] = b / a;
+      q[3] = static_cast<uint8_t>((a + 2) / 4);
+    }
+  return out;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint8_t>& rgba, int w, int h,
+                         const std::string& name) {
+  std::vector<uint8_t> argb(rgba.size());
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                    argb.data(), w * 4);
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) {
+    Log::Write("Renderer: cannot upload \"" + name + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_)
+    Log::Write(std::string("Renderer: cannot make the picture: ") + SDL_GetError());
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& [key, cached] : textures_) {
+    SDL_DestroyTexture(cached.texture);
+    for (SDL_Texture* h : cached.halves) SDL_DestroyTexture(h);
+  }
+  if (white_) SDL_DestroyTexture(white_);
+  if (toastTexture_) SDL_DestroyTexture(toastTexture_);
+  if (font_) TTF_CloseFont(font_);
+  if (ttfReady_) TTF_Quit();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::vector<const SceneObject*> Renderer::DrawOrder(const Scene& scene) {
+  std::vector<const SceneObject*> list;
+  std::function<void(const SceneObject*)> walk = [&](const SceneObject* o) {
+    if (!o->activeSelf() || o->destroyPending()) return;
+    if (const SpriteRenderer* r = o->renderer(); r && r->enabled && HasPicture(*r))
+      list.push_back(o);
+    for (size_t i = 0; i < o->childCount(); ++i) walk(o->child(i));
+  };
+  for (size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i));
+  // The same order as the scene's hit test, so what is on top is what gets the touch.
+  auto key = [&](const SceneObject* o) {
+    return std::make_tuple(scene.SortingLayerIndex(o->renderer()->sortingLayer),
+                           o->renderer()->sortingOrder, -o->position().z, o->order());
+  };
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const SceneObject* a, const SceneObject* b) { return key(a) < key(b); });
+  return list;
+}
+
+SDL_Texture* Renderer::Upload(const std::shared_ptr<const Texture>& texture) {
+  auto it = textures_.find(texture.get());
+  if (it != textures_.end()) {
+    if (it->second.source.lock() == texture) return it->second.texture;
+    SDL_DestroyTexture(it->second.texture);  // a new picture at the address of a dead one
+    for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
+    textures_.erase(it);
+  }
+  const Texture& t = *texture;
+  if (t.rgba.size() != static_cast<size_t>(t.width) * t.height * 4) {
+    Log::Write("Renderer: texture \"" + t.name + "\" has the wrong size of pixel data");
+    return nullptr;
+  }
+  SDL_Texture* tex = MakeTexture(renderer_, BleedEdges(t), t.width, t.height, t.name);
+  if (!tex) return nullptr;
+  bool opaque = true;
+  for (size_t i = 3; i < t.rgba.size() && opaque; i += 4) opaque = t.rgba[i] == 255;
+  textures_[texture.get()] = {texture, tex, {}, opaque};
+  return tex;
+}
+
+SDL_Texture* Renderer::Level(const std::shared_ptr<const Texture>& texture, int level) {
+  SDL_Texture* base = Upload(texture);
+  if (!base || level <= 0) return base;
+  Cached& cached = textures_[texture.get()];
+  if (static_cast<int>(cached.halves.size()) < level) {
+    // Made once per picture and depth, from the picture itself.
+    for (SDL_Texture* h : cached.halves) SDL_DestroyTexture(h);
+    cached.halves.clear();
+    std::vector<uint8_t> rgba = BleedEdges(*texture);
+    int w = texture->width, h = texture->height;
+    for (int k = 0; k < level; ++k) {
+      int hw, hh;
+      rgba = Halve(rgba, w, h, hw, hh);
+      SDL_Texture* half = MakeTexture(renderer_, rgba, hw, hh, texture->name);
+      if (!half) break;
+      cached.halves.push_back(half);
+      w = hw, h = hh;
+    }
+    if (cached.halves.empty()) return base;
+  }
+  return cached.halves[std::min<size_t>(level, cached.halves.size()) - 1];
+}
+
+SDL_Texture* Renderer::White() {
+  if (!white_) {
+    uint32_t pixel = 0xffffffff;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+      SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+      SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
+    }
+  }
+  return white_;
+}
+
+void Renderer::DropDeadTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::Draw(const Scene& scene) {
+  if (!renderer_) return;
+  DropDeadTextures();
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
+                         ToByte(clear_.a));
+  SDL_RenderClear(renderer_);
+  for (const SceneObject* o : DrawOrder(scene)) DrawSprite(scene, *o);
+  if (drawToast_) DrawToast();
+  SDL_RenderPresent(renderer_);
+}
+
+void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
+  const SpriteRenderer& r = *obj.renderer();
+  const SpriteFrame& frame = r.sprite;
+  Color c = r.color * r.materialColor;
+  if (c.a <= 0) return;
+
+  SDL_Texture* tex = frame.texture ? Upload(frame.texture) : White();
+  if (!tex) return;
+  Rect rect = frame.rect;
+  SDL_Rect src;
+  if (frame.texture) {
+    if (rect.w <= 0 || rect.h <= 0)
+      rect = {0, 0, float(frame.texture->width), float(frame.texture->height)};
+    src = {int(std::lround(rect.x)), int(std::lround(rect.y)), int(std::lround(rect.w)),
+           int(std::lround(rect.h))};
+  } else {
+    src = {0, 0, 1, 1};
+  }
+  const float ppu = frame.pixelsPerUnit > 0 ? frame.pixelsPerUnit : 100;
+  const float fx = r.flipX ? -1.0f : 1.0f, fy = r.flipY ? -1.0f : 1.0f;
+
+  // The sprite's centre and its per-texel axes, carried from sprite space to screen pixels.
+  const Camera& cam = scene.camera();
+  const float halfH = cam.orthographicSize, halfW = cam.orthographicSize * cam.aspect;
+  if (halfH <= 0 || halfW <= 0) return;
+  const float kx = width_ / (2 * halfW), ky = height_ / (2 * halfH);
+  const Affine m = obj.localToWorld();
+  const float w = rect.w / ppu, h = rect.h / ppu;
+  Vec2 centre = m.Apply({fx * (0.5f - frame.pivot.x) * w, fy * (0.5f - frame.pivot.y) * h});
+  Vec2 screenCentre{(centre.x - (cam.position.x - halfW)) * kx,
+                    ((cam.position.y + halfH) - centre.y) * ky};
+  auto toScreen = [&](Vec2 d) {
+    return Vec2{kx * (m.a * d.x + m.c * d.y), -ky * (m.b * d.x + m.d * d.y)};
+  };
+  // One texel of the source rect; for solid rectangles the rect itself is measured in texels.
+  Vec2 eu = toScreen({fx / ppu, 0}), ev = toScreen({0, -fy / ppu});
+  float su = std::hypot(eu.x, eu.y);
+  if (su < 1e-6f) return;
+  float sv = (eu.x * ev.y - eu.y * ev.x) / su;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  if (sv < 0) flip = SDL_FLIP_VERTICAL, sv = -sv;
+  if (sv < 1e-6f) return;
+  float angle = std::atan2(eu.y, eu.x) * 180.0f / 3.14159265f;
+
+  if (!frame.texture) {
+    // Solid rectangles as two coloured triangles: exact under any turn and much cheaper than
+    // stretching a texel over them.
+    Vec2 hu = eu * (rect.w / 2), hv = ev * (rect.h / 2);
+    SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    auto vert = [&](Vec2 p) { return SDL_Vertex{{p.x, p.y}, col, {0, 0}}; };
+    SDL_Vertex v[4] = {vert(screenCentre - hu - hv), vert(screenCentre + hu - hv),
+                       vert(screenCentre + hu + hv), vert(screenCentre - hu + hv)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::abs(eu.y) < 1e-4f && std::abs(ev.x) < 1e-4f) {
+      // Upright: a plain fill, many times faster than the triangle path.
+      SDL_FRect box{screenCentre.x - std::abs(hu.x), screenCentre.y - std::abs(hv.y),
+                    2 * std::abs(hu.x), 2 * std::abs(hv.y)};
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &box);
+    } else {
+      SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_FRect dst{0, 0, rect.w * su, rect.h * sv};
+  dst.x = screenCentre.x - dst.w / 2;
+  dst.y = screenCentre.y - dst.h / 2;
+  // A picture drawn at half its size or less comes from a halved copy, and when that copy is
+  // within a pixel of the drawn size it is blitted unscaled at whole pixels.
+  const float shrink = std::max(su, sv);
+  int level = 0;
+  while (level < 6 && shrink * float(1 << (level + 1)) <= 1.02f &&
+         (frame.texture->width >> (level + 1)) > 0 && (frame.texture->height >> (level + 1)) > 0)
+    ++level;
+  if (level > 0) {
+    if (SDL_Texture* half = Level(frame.texture, level)) {
+      tex = half;
+      const float f = 1.0f / float(1 << level);
+      src = {int(std::lround(rect.x * f)), int(std::lround(rect.y * f)),
+             std::max(1, int(std::lround(rect.w * f))), std::max(1, int(std::lround(rect.h * f)))};
+      if (std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE && std::abs(dst.w - src.w) < 1.0f &&
+          std::abs(dst.h - src.h) < 1.0f) {
+        dst = {std::round(screenCentre.x - src.w / 2.0f), std::round(screenCentre.y - src.h / 2.0f),
+               float(src.w), float(src.h)};
+      }
+    }
+  }
+  SDL_FPoint pivot{dst.w / 2, dst.h / 2};
+  SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+  // Opaque pictures (backgrounds) are copied: blending a whole screen is the dearest blit.
+  const bool copy = ToByte(c.a) == 255 && textures_[frame.texture.get()].opaque;
+  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &pivot, flip);
+}
+
+void Renderer::DrawToast() {
+  std::string text = Overlay::ToastText();
+  if (text.empty() || fontMissing_) return;
+  if (!font_) {
+    if (!ttfReady_) {
+      if (TTF_Init() != 0) {
+        fontMissing_ = true;
+        Log::Write(std::string("Renderer: no font engine, toasts are not drawn: ") +
+                   TTF_GetError());
+        return;
+      }
+      ttfReady_ = true;
+    }
+    font_ = TTF_OpenFont(kToastFont, std::max(12, height_ / 40));
+    if (!font_) {
+      fontMissing_ = true;
+      Log::Write(std::string("Renderer: no DejaVu Sans at ") + kToastFont +
+                 ", toasts are not drawn");
+      return;
+    }
+  }
+  if (text != toastText_ || !toastTexture_) {
+    if (toastTexture_) SDL_DestroyTexture(toastTexture_);
+    toastTexture_ = nullptr;
+    toastText_ = text;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+        font_, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(width_ * 0.8));
+    if (!s) return;
+    toastTexture_ = SDL_CreateTextureFromSurface(renderer_, s);
+    toastW_ = s->w, toastH_ = s->h;
+    SDL_FreeSurface(s);
+    if (!toastTexture_) return;
+    SDL_SetTextureScaleMode(toastTexture_, SDL_ScaleModeLinear);
+  }
+  int pad = std::max(6, height_ / 100);
+  SDL_Rect box{(width_ - toastW_) / 2 - pad * 2, height_ * 85 / 100 - toastH_ - pad,
+               toastW_ + pad * 4, toastH_ + pad * 2};
+  SDL_SetRenderDrawColor(renderer_, 20, 20, 20, 200);
+  SDL_RenderFillRect(renderer_, &box);
+  SDL_Rect dst{box.x + pad * 2, box.y + pad, toastW_, toastH_};
+  SDL_RenderCopy(renderer_, toastTexture_, nullptr, &dst);
+}
+
+std::vector<uint8_t> Renderer::Pixels() const {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
+  if (!surface_) return rgba;
+  SDL_LockSurface(surface_);
+  SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                    SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4);
+  SDL_UnlockSurface(surface_);
+  // The screen is opaque; blending leaves the picture's own alpha channel meaningless.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return rgba;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) const {
+  if (!surface_) {
+    Log::Write("Renderer: no picture to save to " + path);
+    return false;
+  }
+  return Png::Write(path, width_, height_, Pixels());
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/SpriteRenderer.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+// Draws a scene as its camera sees it into an off-screen picture of the screen's pixel size, with
+// SDL's software renderer; the same picture is shown in the window and saved as screenshots.
+// A sprite with no texture but a rectangle is drawn as a solid rectangle of that many pixels.
+class Renderer {
+ public:
+  // A picture of the given screen size; the scene's camera is mapped onto all of it.
+  Renderer(int width, int height);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when SDL could not make the picture (nothing is drawn then).
+  bool ok() const { return renderer_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The colour of what no sprite covers.
+  void SetClearColor(Color c) { clear_ = c; }
+  // Whether the toast of engine::Overlay is drawn on top (it is by default).
+  void SetDrawToast(bool draw) { drawToast_ = draw; }
+
+  // Draws every visible sprite back to front, then the toast.
+  void Draw(const Scene& scene);
+  // The picture drawn last, RGBA8 rows top to bottom.
+  std::vector<uint8_t> Pixels() const;
+  // Writes the picture drawn last to a PNG file; false (and a log line) when it cannot.
+  bool SaveScreenshot(const std::string& path) const;
+  // The picture itself, for presenting in a window.
+  SDL_Surface* surface() const { return surface_; }
+
+  // The objects whose sprites are drawn, back to front: active objects with an enabled renderer
+  // that has a texture or a rectangle, by sorting layer, order in layer, nearer z last, then
+  // creation order.
+  static std::vector<const SceneObject*> DrawOrder(const Scene& scene);
+  // Textures uploaded and still alive.
+  size_t cachedTextures() const { return textures_.size(); }
+
+ private:
+  struct Cached {
+    std::weak_ptr<const Texture> source;
+    SDL_Texture* texture = nullptr;
+    // Halved copies (index 0 is half size), made when a sprite is drawn that small: a blit at
+    // the picture's own size is many times cheaper in software than a smooth shrink.
+    std::vector<SDL_Texture*> halves;
+    bool opaque = false;  // every pixel fully covered: drawn without blending when not faded
+  };
+  SDL_Texture* Upload(const std::shared_ptr<const Texture>& texture);
+  // The copy of the texture halved `level` times (0: the texture itself), or nullptr.
+  SDL_Texture* Level(const std::shared_ptr<const Texture>& texture, int level);
+  SDL_Texture* White();
+  void DropDeadTextures();
+  void DrawSprite(const Scene& scene, const SceneObject& obj);
+  void DrawToast();
+
+  int width_, height_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* white_ = nullptr;
+  std::map<const Texture*, Cached> textures_;
+  Color clear_{0, 0, 0, 1};
+  bool drawToast_ = true;
+  bool ttfReady_ = false;
+  bool fontMissing_ = false;
+  TTF_Font* font_ = nullptr;
+  std::string toastText_;
+  SDL_Texture* toastTexture_ = nullptr;
+  int toastW_ = 0, toastH_ = 0;
+};
+
+}  // namespace engine

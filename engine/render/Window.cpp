@@ -1,0 +1,90 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int screenH) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Write(std::string("Window: no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Mouse and touch are handled apart; SDL's copies of one as the other would double them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+  float scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    scale = std::min(usable.w * 0.95f / screenW, usable.h * 0.92f / screenH);
+  int w = std::max(1, int(screenW * scale)), h = std::max(1, int(screenH * scale));
+
+  std::unique_ptr<Window> win(new Window());
+  win->screenW_ = screenW, win->screenH_ = screenH;
+  win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                  h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win->window_) {
+    Log::Write(std::string("Window: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  win->renderer_ =
+      SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!win->renderer_) win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!win->renderer_) {
+    Log::Write(std::string("Window: no renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, screenW, screenH);
+  if (win->texture_) SDL_SetTextureScaleMode(win->texture_, SDL_ScaleModeLinear);
+  return win;
+}
+
+Window::~Window() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Letterbox Window::letterbox() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Letterbox::Fit(float(w), float(h), screenW_, screenH_);
+}
+
+void Window::Present(SDL_Surface* picture) {
+  if (!texture_ || !picture) return;
+  SDL_LockSurface(picture);
+  SDL_UpdateTexture(texture_, nullptr, picture->pixels, picture->pitch);
+  SDL_UnlockSurface(picture);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  Letterbox box = Letterbox::Fit(float(ow), float(oh), screenW_, screenH_);
+  SDL_FRect dst{box.x, box.y, box.w, box.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+bool Window::PumpEvents(Scene& scene) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  Letterbox box = Letterbox::Fit(float(w), float(h), screenW_, screenH_);
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHook_)
+      keyHook_(SDL_GetKeyName(e.key.keysym.sym));
+    if (!input_.Handle(e, scene, box, {float(w), float(h)})) open = false;
+  }
+  return open;
+}
+
+}  // namespace engine

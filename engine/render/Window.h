@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/input/Input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Scene;
+
+// The desktop window: shows the screen picture scaled to fit, shape kept, with bars around it,
+// and feeds its events to the scene.
+class Window {
+ public:
+  // Opens a resizable window for a screen of screenW x screenH pixels, sized to fit the desktop;
+  // nullptr (and a log line) when there is no display.
+  static std::unique_ptr<Window> Open(const std::string& title, int screenW, int screenH);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Shows a picture of the screen's size.
+  void Present(SDL_Surface* picture);
+  // Handles every waiting event; answers false when the window was closed.
+  bool PumpEvents(Scene& scene);
+  // Where the picture lies, in window coordinates.
+  Letterbox letterbox() const;
+  // Told the name of every key pressed (SDL's key names, "Escape"), key repeats left out.
+  void SetKeyHook(std::function<void(const std::string& key)> hook) { keyHook_ = std::move(hook); }
+
+ private:
+  Window() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int screenW_ = 0, screenH_ = 0;
+  Input input_;
+  std::function<void(const std::string&)> keyHook_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/store/DataFolder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+std::string g_override;
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
+}  // namespace
+
+std::string DataFolder::Path() {
+  if (!g_override.empty()) return g_override;
+  // The base directory spec says a relative XDG_DATA_HOME is invalid and must be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/pairlink";
+  return HomeFolder() + "/.local/share/pairlink";
+}
+
+std::string DataFolder::File(const std::string& name) { return Path() + "/" + name; }
+
+void DataFolder::SetOverride(const std::string& path) { g_override = path; }
+
+bool DataFolder::Ensure() { return MakeFolders(Path()); }
+
+bool DataFolder::MakeFolders(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+void DataFolder::Reset() { g_override.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/store/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+struct Layers {
+  std::map<std::string, std::string> defaults, file, options;
+};
+Layers& State() {
+  static Layers layers;
+  return layers;
+}
+}  // namespace
+
+std::string Settings::Get(const std::string& key, const std::string& fallback) {
+  const Layers& s = State();
+  for (const auto* layer : {&s.options, &s.file, &s.defaults})
+    if (auto it = layer->find(key); it != layer->end()) return it->second;
+  return fallback;
+}
+
+void Settings::SetDefault(const std::string& key, const std::string& value) {
+  State().defaults[key] = value;
+}
+
+void Settings::Set(const std::string& key, const std::string& value) {
+  State().options[key] = value;
+}
+
+bool Settings::ApplyOption(const std::string& option) {
+  size_t eq = option.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    Log::Write("settings: ignored option \"" + option + "\" (expected key=value)");
+    return false;
+  }
+  Set(option.substr(0, eq), option.substr(eq + 1));
+  return true;
+}
+
+bool Settings::LoadFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    Log::Write("settings: cannot read " + path + "; using the built-in values");
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!doc.is_object()) {
+    Log::Write("settings: " + path + " is not a JSON object; using the built-in values");
+    return false;
+  }
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_string()) {
+      values[key] = value.get<std::string>();
+    } else {
+      Log::Write("settings: " + path + ": \"" + key + "\" is not a text; ignored");
+    }
+  }
+  State().file = std::move(values);
+  return true;
+}
+
+std::map<std::string, std::string> Settings::All() {
+  const Layers& s = State();
+  std::map<std::string, std::string> out = s.defaults;
+  for (const auto& [k, v] : s.file) out[k] = v;
+  for (const auto& [k, v] : s.options) out[k] = v;
+  return out;
+}
+
+void Settings::Reset() { State() = Layers{}; }
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioWav.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<uint8_t> Tone(double seconds) {
+  std::vector<float> s(static_cast<size_t>(seconds * 44100));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(i * 0.05f);
+  return AudioWav::Encode(s, 44100, 1);
+}
+
+// The real mixer on SDL's dummy driver: it consumes sound in real time without a device.
+class AudioMixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clock::Reset();
+    Log::Reset();
+    Log::SetEcho(false);
+    Audio::Reset();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(Audio::RegisterClip("tick", Tone(0.03)));
+    ASSERT_TRUE(Audio::RegisterClip("tune", Tone(1.0)));
+  }
+  void TearDown() override {
+    Audio::Reset();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  AudioMixer* mixer() { return dynamic_cast<AudioMixer*>(&Audio::backend()); }
+  // Waits in real time for the mixer to finish a voice.
+  bool WaitUntilDone(uint64_t voice) {
+    for (int i = 0; i < 300 && Audio::Playing(voice); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !Audio::Playing(voice);
+  }
+  Scene scene;
+};
+
+TEST_F(AudioMixerTest, OpensAndLoadsTheClipsRegisteredBefore) {
+  Audio::Open();
+  ASSERT_STREQ(Audio::BackendName(), "mixer");
+  EXPECT_TRUE(Log::Peek().empty());
+  AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
+  music->clip = "tune";
+  music->loop = true;
+  music->volume = 0.5f;
+  music->Play();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(mixer()->ChannelVolume(Audio::BackendVoice(music->mainVoice())), 64);
+}
+
+TEST_F(AudioMixerTest, MutedChannelKeepsPlayingAtVolumeZero) {
+  Audio::Open();
+  AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
+  music->clip = "tune";
+  music->loop = true;
+  music->Play();
+  const uint64_t voice = Audio::BackendVoice(music->mainVoice());
+  music->SetMute(true);
+  EXPECT_EQ(mixer()->ChannelVolume(voice), 0);
+  EXPECT_TRUE(mixer()->Playing(voice));
+  music->PlayOneShot("tick", 1.0f);
+  EXPECT_EQ(mixer()->ChannelVolume(Audio::BackendVoice(music->voices().back())), 0);
+  music->SetMute(false);
+  EXPECT_EQ(mixer()->ChannelVolume(voice), 128);
+}
+
+TEST_F(AudioMixerTest, AFinishedVoiceStaysFinishedWhenItsChannelIsReused) {
+  Audio::Open();
+  const uint64_t first = Audio::Start("tick", 1.0f, false, 0, false);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(WaitUntilDone(first));
+  const uint64_t second = Audio::Start("tune", 1.0f, true, 0, false);
+  ASSERT_EQ(Audio::BackendVoice(second) & 0xff, 0u);  // the same channel as the first voice
+  EXPECT_FALSE(Audio::Playing(first));
+  Audio::Stop(first);
+  EXPECT_TRUE(Audio::Playing(second));
+}
+
+TEST_F(AudioMixerTest, ManyOverlappingVoicesGetMoreChannels) {
+  Audio::Open();
+  std::vector<uint64_t> voices;
+  for (int i = 0; i < 40; ++i) voices.push_back(Audio::Start("tune", 0.1f, true, 0, false));
+  for (uint64_t v : voices) EXPECT_TRUE(Audio::Playing(v));
+}
+
+TEST_F(AudioMixerTest, NoDeviceLogsOneLineAndFallsBackToTheDummyDriver) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Audio::Open();
+  auto lines = Log::Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("audio: no sound device", 0), 0u) << lines[0];
+  ASSERT_STREQ(Audio::BackendName(), "mixer");
+  EXPECT_EQ(mixer()->driver(), "dummy");
+  EXPECT_TRUE(Audio::Playing(Audio::Start("tune", 1.0f, true, 0, false)));
+}
+
+}  // namespace
+
+// What the device really receives, through SDL's disk driver: a muted music voice keeps going,
+// so after unmuting the output is the music exactly where it would have been.
+TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
+  const std::string out =
+      ::testing::TempDir() + "pairlink-audio-disk-" + std::to_string(getpid()) + ".raw";
+  std::remove(out.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  // 4 s of stereo at the device's rate (so the mixer converts nothing), every frame different and
+  // never 0.
+  std::vector<float> ramp(44100 * 4 * 2);
+  for (size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = 0.05f + 0.9f * static_cast<float>(i / 2 % 9973) / 9973;
+  ASSERT_TRUE(Audio::RegisterClip("ramp", AudioWav::Encode(ramp, 44100, 2)));
+  Audio::Open();
+  ASSERT_EQ(mixer()->driver(), "disk");
+  AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
+  music->clip = "ramp";
+  music->loop = true;
+  music->Play();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  music->SetMute(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  music->SetMute(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Audio::Close();
+
+  std::vector<int16_t> pcm;
+  if (FILE* f = std::fopen(out.c_str(), "rb")) {
+    int16_t v[2];
+    while (std::fread(v, sizeof v, 1, f) == 1) pcm.push_back(v[0]);  // left channel
+    std::fclose(f);
+  }
+  std::remove(out.c_str());
+  const auto expected = AudioWav::Samples16(*Audio::ClipData("ramp"));
+  size_t start = 0;
+  while (start < pcm.size() && pcm[start] == 0) ++start;
+  // The silent stretch while muted, then the music again.
+  size_t gap = start;
+  while (gap < pcm.size() && pcm[gap] != 0) ++gap;
+  size_t back = gap;
+  while (back < pcm.size() && pcm[back] == 0) ++back;
+  ASSERT_LT(back + 2000, pcm.size()) << "no music after the mute";
+  EXPECT_GT(back - gap, 44100u / 10);
+  const size_t frames = expected.size() / 2;
+  for (size_t k = back; k < back + 2000; ++k)
+    ASSERT_EQ(pcm[k], expected[(k - start) % frames * 2]) << k;
+}
