@@ -29,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/PrefStore.h"
 
 namespace {
 
@@ -111,7 +112,10 @@ int App::Main(const std::vector<std::string>& args) {
     options.seed = std::random_device{}();
   }
   if (options.seeded) engine::Random::Seed(options.seed);
-  return options.headless ? RunHeadless(options) : RunWindow(options);
+  const int code = options.headless ? RunHeadless(options) : RunWindow(options);
+  // Writes a full disk or another program held back get one more try.
+  engine::PrefStore::Current().FlushAtQuit();
+  return code;
 }
 
 int App::RunHeadless(const Options& given) {

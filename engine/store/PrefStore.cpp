@@ -3,11 +3,12 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/render/Overlay.h"
 #include "engine/store/DataFolder.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)";
+// Long enough to ride over another program's single commit, far short of a frame.
+constexpr int kBusyMilliseconds = 4;
+constexpr double kNoticeSeconds = 4;
 
 std::unique_ptr<PrefStore>& Installed() {
   static std::unique_ptr<PrefStore> store;
@@ -48,9 +52,9 @@ bool MoveAside(const std::string& path, const std::string& backup) {
   return true;
 }
 
-// Errors that say nothing about the file itself: another program holds it, the disk is full or
-// failing. Such a file is left alone.
-bool Transient(int rc) {
+// Errors that say nothing about the file's content: it cannot be written (a read-only folder or
+// file, a full or failing disk) or another program holds it. Such a file is read, never moved.
+bool Unwritable(int rc) {
   switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -58,6 +62,9 @@ bool Transient(int rc) {
     case SQLITE_IOERR:
     case SQLITE_NOMEM:
     case SQLITE_INTERRUPT:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
       return true;
     default:
       return false;
@@ -82,14 +89,138 @@ std::string PragmaText(sqlite3* db, const char* sql, int* rc) {
   sqlite3_finalize(stmt);
   return out;
 }
+
+int ClampToInt(sqlite3_int64 v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+PrefStore::Entry ColumnEntry(sqlite3_stmt* stmt, int column) {
+  if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+    return ClampToInt(sqlite3_column_int64(stmt, column));
+  return ColumnText(stmt, column);
+}
+
+// A file name as a "file:" address, every byte that could mean something there escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+        c == '.' || c == '-' || c == '_') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    }
+  }
+  return out + "?" + query;
+}
+
+// Reads the rows of the prefs table one stretch at a time: where a page is damaged, the reading
+// goes on from the first row after it that can be reached. Answers the rows kept, or nothing when
+// the table could not be read at all.
+std::optional<int> ReadRows(sqlite3* db, std::map<std::string, PrefStore::Entry>& out) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs WHERE rowid >= ?1 ORDER BY rowid",
+                         -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return std::nullopt;
+  }
+  int rows = 0;
+  bool reached = false;
+  int64_t next = INT64_MIN;
+  auto start = [&](int64_t from) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_int64(stmt, 1, from);
+    return sqlite3_step(stmt);
+  };
+  // Reads on from `next`; answers SQLITE_DONE at the end, else the error that stopped it.
+  auto readOn = [&] {
+    int rc = start(next);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+      reached = true;
+      const int64_t rowid = sqlite3_column_int64(stmt, 0);
+      if (sqlite3_column_type(stmt, 1) == SQLITE_TEXT) {
+        out[ColumnText(stmt, 1)] = ColumnEntry(stmt, 2);
+        ++rows;
+      }
+      if (rowid == INT64_MAX) return SQLITE_DONE;
+      next = rowid + 1;
+    }
+    if (rc == SQLITE_DONE) reached = true;
+    return rc;
+  };
+  auto readable = [&](int64_t from) {
+    int rc = start(from);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  };
+  // Each probe is one seek; a file damaged everywhere still ends at once.
+  int budget = 4096;
+  while (budget > 0 && readOn() != SQLITE_DONE) {
+    // The page holding `next` is damaged. Jumps of doubling length find a start that reads, then
+    // halving steps find the first such start, so no row of the next sound page is skipped. The
+    // rowids the store makes start at 1.
+    int64_t bad = next < 0 ? 0 : next, step = 1, good = 0;
+    bool found = false;
+    while (--budget > 0) {
+      const int64_t probe = bad > INT64_MAX - step ? INT64_MAX : bad + step;
+      if (readable(probe)) {
+        good = probe;
+        found = true;
+        break;
+      }
+      if (probe == INT64_MAX) break;
+      bad = probe;
+      step = step > INT64_MAX / 2 ? INT64_MAX : step * 2;
+    }
+    if (!found) break;
+    while (good - bad > 1 && --budget > 0) {
+      const int64_t mid = bad + (good - bad) / 2;
+      (readable(mid) ? good : bad) = mid;
+    }
+    next = good;
+  }
+  sqlite3_finalize(stmt);
+  if (!reached) return std::nullopt;
+  return rows;
+}
+
+// Reads a file's rows without writing to it or beside it if it can: first as usual (which takes
+// the newest values from its log), then as a file nothing else changes.
+std::optional<int> ReadFileRows(const std::string& path,
+                                std::map<std::string, PrefStore::Entry>& out) {
+  const bool hadIndex = Exists(path + "-shm");
+  std::optional<int> rows;
+  for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(FileUri(path, query).c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyMilliseconds);
+      std::map<std::string, PrefStore::Entry> found;
+      rows = ReadRows(db, found);
+      if (rows) out = std::move(found);
+    }
+    sqlite3_close_v2(db);
+    if (rows) break;
+  }
+  if (!hadIndex) {
+    std::error_code ignored;
+    fs::remove(path + "-shm", ignored);
+  }
+  return rows;
+}
 }  // namespace
 
 std::unique_ptr<PrefStore> PrefStore::OpenMemory() {
   std::unique_ptr<PrefStore> store(new PrefStore());
   std::string error;
-  bool damaged = false;
-  if (!store->Open(":memory:", &error, &damaged)) {
-    Log::Write("prefs: cannot make a memory store (" + error + "); nothing will be kept");
+  if (store->Open(":memory:", &error) != Failure::None) {
+    Log::Write("prefs: cannot make a memory store (" + error + "); values are kept in a map");
     store->Close();
   }
   return store;
@@ -99,46 +230,58 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
   std::unique_ptr<PrefStore> store(new PrefStore());
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) DataFolder::MakeFolders(parent.string());
+  store->path_ = path;
 
   std::string error;
-  bool damaged = false;
-  store->path_ = path;
-  if (store->Open(path, &error, &damaged)) return store;
+  std::error_code ec;
+  Failure failure = Failure::Damaged;
+  if (Exists(path) && !fs::is_regular_file(path, ec))
+    error = "not a file";
+  else
+    failure = store->Open(path, &error);
+  if (failure == Failure::None) {
+    store->All();  // what reads answer should the file stop answering
+    return store;
+  }
   store->Close();
 
-  if (damaged && Exists(path)) {
+  if (failure == Failure::Damaged && Exists(path)) {
     std::string backup = FreeBackupName(path);
     if (MoveAside(path, backup)) {
-      std::string why = error;
-      if (store->Open(path, &error, &damaged)) {
-        store->movedAside_ = backup;
-        Log::Write("prefs: " + path + " could not be opened (" + why + "); kept it as " + backup +
-                   " and started with default values");
-        return store;
+      store->movedAside_ = backup;
+      if (fs::is_regular_file(backup, ec))
+        store->salvaged_ = ReadFileRows(backup, store->known_).value_or(0);
+      for (const auto& [key, value] : store->known_) store->pending_[key] = value;
+      Log::Write("prefs: " + path + " was damaged (" + error + "); kept it as " + backup +
+                 " and carried over the " + std::to_string(store->salvaged_) +
+                 " values that could be read");
+      Overlay::SetToast(store->salvaged_ > 0 ? kRepaired : kDamaged, kNoticeSeconds);
+      if (store->Open(path, &error) == Failure::None) {
+        if (store->pending_.empty() || store->TryWrites()) return store;
+      } else {
+        store->Close();
       }
-      store->Close();
     }
+  } else if (failure == Failure::Unwritable && Exists(path)) {
+    ReadFileRows(path, store->known_);
   }
-  Log::Write("prefs: cannot use " + path + " (" + error +
-             "); values are kept in memory for this run only");
-  store->path_.clear();
-  if (!store->Open(":memory:", &error, &damaged)) store->Close();
+  store->CannotSave(error);
   return store;
 }
 
-bool PrefStore::Open(const std::string& filename, std::string* error, bool* damaged) {
-  *damaged = false;
-  bool memory = filename == ":memory:";
+PrefStore::Failure PrefStore::Open(const std::string& filename, std::string* error) {
+  const bool memory = filename == ":memory:";
   int rc =
       sqlite3_open_v2(filename.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](int code, const std::string& what) {
     *error = what.empty() ? std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) : what;
-    *damaged = !Transient(code);
-    return false;
+    return Unwritable(code) ? Failure::Unwritable : Failure::Damaged;
   };
   if (rc != SQLITE_OK) return fail(rc, "");
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  if (!memory && sqlite3_db_readonly(db_, "main") == 1)
+    return fail(SQLITE_READONLY, "the file is read-only");
 
   // Nothing is written before the file is known to be ours, so a moved-aside file stays as found.
   std::string check = PragmaText(db_, "PRAGMA quick_check", &rc);
@@ -169,7 +312,7 @@ bool PrefStore::Open(const std::string& filename, std::string* error, bool* dama
     return fail(SQLITE_ERROR, "journal mode " + mode + " instead of wal");
   PragmaText(db_, "PRAGMA synchronous=NORMAL", &rc);
   if (rc != SQLITE_OK) return fail(rc, "");
-  return true;
+  return Failure::None;
 }
 
 void PrefStore::Close() {
@@ -183,85 +326,162 @@ void PrefStore::Close() {
 
 PrefStore::~PrefStore() { Close(); }
 
-int PrefStore::GetInt(const std::string& key, int fallback) const {
-  if (!get_) return fallback;
-  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  int out = fallback;
-  if (sqlite3_step(get_) == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_INTEGER) {
-    sqlite3_int64 v = sqlite3_column_int64(get_, 0);
-    out = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+std::optional<PrefStore::Entry> PrefStore::Read(const std::string& key) const {
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  if (get_) {
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(get_);
+    std::optional<Entry> out;
+    if (rc == SQLITE_ROW) out = ColumnEntry(get_, 0);
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    if (rc == SQLITE_ROW) return known_[key] = *out;
+    if (rc == SQLITE_DONE) {
+      known_.erase(key);
+      return std::nullopt;
+    }
+    // Another program holds the file or the disk fails: the value as last seen.
   }
-  sqlite3_reset(get_);
-  sqlite3_clear_bindings(get_);
-  return out;
+  if (auto it = known_.find(key); it != known_.end()) return it->second;
+  return std::nullopt;
+}
+
+int PrefStore::GetInt(const std::string& key, int fallback) const {
+  std::optional<Entry> e = Read(key);
+  const int* i = e ? std::get_if<int>(&*e) : nullptr;
+  return i ? *i : fallback;
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& fallback) const {
-  if (!get_) return fallback;
-  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  std::string out = fallback;
-  if (sqlite3_step(get_) == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_TEXT) {
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-    out.assign(text, static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
+  std::optional<Entry> e = Read(key);
+  const std::string* s = e ? std::get_if<std::string>(&*e) : nullptr;
+  return s ? *s : fallback;
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return Read(key).has_value(); }
+
+void PrefStore::SetInt(const std::string& key, int value) { Put(key, value); }
+
+void PrefStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+void PrefStore::DeleteKey(const std::string& key) { Put(key, std::nullopt); }
+
+void PrefStore::Put(const std::string& key, std::optional<Entry> value) {
+  if (value)
+    known_[key] = *value;
+  else
+    known_.erase(key);
+  pending_[key] = std::move(value);
+  // While saving fails, writes wait for the next try rather than each paying for a failure.
+  if (!failing_)
+    TryWrites();
+  else
+    Retry();
+}
+
+bool PrefStore::WriteOne(const std::string& key, const std::optional<Entry>& value) {
+  sqlite3_stmt* stmt = value ? set_ : delete_;
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (value) {
+    if (const int* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_int64(stmt, 2, *i);
+    } else {
+      const std::string& s = std::get<std::string>(*value);
+      sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
   }
-  sqlite3_reset(get_);
-  sqlite3_clear_bindings(get_);
-  return out;
-}
-
-bool PrefStore::HasKey(const std::string& key) const {
-  if (!get_) return false;
-  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  bool found = sqlite3_step(get_) == SQLITE_ROW;
-  sqlite3_reset(get_);
-  sqlite3_clear_bindings(get_);
-  return found;
-}
-
-void PrefStore::Write(const char* what, const std::string& key, sqlite3_stmt* stmt) {
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE)
-    Log::Write(std::string("prefs: could not ") + what + " \"" + key +
-               "\": " + sqlite3_errmsg(db_));
+  const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE;
 }
 
-void PrefStore::SetInt(const std::string& key, int value) {
-  if (!set_) return;
-  sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(set_, 2, value);
-  Write("save", key, set_);
+bool PrefStore::TryWrites() {
+  lastTry_ = std::chrono::steady_clock::now();
+  if (!db_ && !path_.empty()) {
+    // The file could not be written when the store was opened: see whether it can be now. A
+    // file that reads as damaged is left alone until the next start.
+    std::string error;
+    if (Open(path_, &error) != Failure::None) {
+      Close();
+      CannotSave(error);
+      return false;
+    }
+  }
+  if (!db_) {
+    // Not even a memory database: the map is all there is.
+    pending_.clear();
+    return true;
+  }
+  bool ok = true;
+  if (pending_.size() == 1) {
+    ok = WriteOne(pending_.begin()->first, pending_.begin()->second);
+  } else {
+    ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
+      ok = WriteOne(it->first, it->second);
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  if (!ok) {
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    CannotSave(why);
+    return false;
+  }
+  if (failing_)
+    Log::Write("prefs: saving works again; " + std::to_string(pending_.size()) +
+               " waiting values written");
+  failing_ = false;
+  pending_.clear();
+  return true;
 }
 
-void PrefStore::SetString(const std::string& key, const std::string& value) {
-  if (!set_) return;
-  sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  Write("save", key, set_);
+void PrefStore::CannotSave(const std::string& why) {
+  if (!failing_)
+    Log::Write("prefs: cannot save to " + path_ + " (" + why + "); " +
+               std::to_string(known_.size()) +
+               " values are kept in memory and saving is tried again");
+  failing_ = true;
+  if (!toldCannotSave_) {
+    toldCannotSave_ = true;
+    Overlay::SetToast(kCannotSave, kNoticeSeconds);
+  }
 }
 
-void PrefStore::DeleteKey(const std::string& key) {
-  if (!delete_) return;
-  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  Write("delete", key, delete_);
+void PrefStore::Retry() {
+  if (pending_.empty()) return;
+  const std::chrono::duration<double> since = std::chrono::steady_clock::now() - lastTry_;
+  if (since.count() >= kRetrySeconds) TryWrites();
+}
+
+bool PrefStore::Flush() { return pending_.empty() || TryWrites(); }
+
+bool PrefStore::FlushAtQuit() {
+  if (Flush()) return true;
+  std::string keys;
+  for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+  Log::Write("prefs: " + std::to_string(pending_.size()) +
+             " values could not be saved before quitting: " + keys);
+  return false;
 }
 
 std::map<std::string, PrefStore::Entry> PrefStore::All() const {
   std::map<std::string, Entry> out;
-  if (!all_) return out;
-  while (sqlite3_step(all_) == SQLITE_ROW) {
-    const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
-    std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0)));
-    if (sqlite3_column_type(all_, 1) == SQLITE_INTEGER) {
-      sqlite3_int64 v = sqlite3_column_int64(all_, 1);
-      out[key] = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-    } else {
-      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all_, 1));
-      out[key] = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(all_, 1)));
-    }
+  int rc = SQLITE_DONE;
+  if (all_) {
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) out[ColumnText(all_, 0)] = ColumnEntry(all_, 1);
+    sqlite3_reset(all_);
   }
-  sqlite3_reset(all_);
+  if (rc == SQLITE_DONE && all_)
+    known_ = out;
+  else
+    out = known_;
+  for (const auto& [key, value] : pending_) {
+    if (value)
+      out[key] = *value;
+    else
+      out.erase(key);
+  }
   return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -11,14 +13,28 @@ namespace engine {
 
 // The preference store: ints and strings by key in SQLite. Every write is committed when it is
 // made (write-ahead log, synchronous NORMAL), so killing the process loses at most the write in
-// flight. Saved data never stops the game: a file that cannot be opened or is damaged is moved
-// aside under a backup name and a fresh store starts with defaults.
+// flight. Saved data never stops the game and the player keeps what they had:
+// - a file that can be read but not written (a read-only folder, a full disk, an I/O error) gives
+//   its values, and writes wait in memory;
+// - a damaged file is moved aside under a backup name and every row that still reads is carried
+//   over into a fresh file;
+// - a write that fails (a full disk, another program holding the file) stays pending, reads back
+//   as written, and is tried again until it lands or the program quits.
+// The player is told once on screen when progress cannot be saved or saved data was repaired.
+// No call waits on another program for more than a few milliseconds.
 class PrefStore {
  public:
   using Entry = std::variant<int, std::string>;
 
-  // The store in that file, created when missing. Never fails: when no file store can be had the
-  // answer keeps its values in memory (and the reason is logged).
+  // What the player is told, once per store.
+  static constexpr const char* kCannotSave = "Progress cannot be saved";
+  static constexpr const char* kRepaired = "Saved data was repaired";
+  static constexpr const char* kDamaged = "Saved data was damaged and reset";
+  // Seconds of wall time between two tries of pending writes.
+  static constexpr double kRetrySeconds = 1.0;
+
+  // The store in that file, created when missing. Never fails: when the file cannot be written
+  // the values it holds are read into memory and writes wait for it (the reason is logged).
   static std::unique_ptr<PrefStore> OpenFile(const std::string& path);
   // A store that keeps its values in memory only (tests).
   static std::unique_ptr<PrefStore> OpenMemory();
@@ -31,17 +47,32 @@ class PrefStore {
   // The string under key; fallback when the key is missing or holds an int.
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   bool HasKey(const std::string& key) const;
-  // Store a value, replacing whatever the key held; committed before it returns.
+  // Store a value, replacing whatever the key held; committed before it returns unless saving
+  // fails, when it stays pending (and reads back as written).
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
-  // Every stored key and value.
+  // Every stored key and value, pending writes included.
   std::map<std::string, Entry> All() const;
+
+  // Tries the pending writes again once kRetrySeconds have passed since the last try; nothing
+  // otherwise. The frame loop calls it every frame.
+  void Retry();
+  // Tries the pending writes now; answers whether none is left. At quit, with a log line naming
+  // what is lost.
+  bool Flush();
+  bool FlushAtQuit();
+  // Writes that have not reached the file.
+  size_t pending() const { return pending_.size(); }
 
   // The file behind the store; empty for a memory store.
   const std::string& path() const { return path_; }
+  // Whether the file is open for writing (false while its values are only kept in memory).
+  bool writable() const { return db_ != nullptr && set_ != nullptr; }
   // The backup name a damaged file was moved to when this store was opened; empty otherwise.
   const std::string& movedAside() const { return movedAside_; }
+  // Rows carried over from the damaged file.
+  int salvaged() const { return salvaged_; }
 
   // The store the game uses: a memory store until Install or OpenInDataFolder.
   static PrefStore& Current();
@@ -52,10 +83,18 @@ class PrefStore {
   static void Reset();
 
  private:
+  enum class Failure { None, Damaged, Unwritable };
   PrefStore() = default;
-  bool Open(const std::string& filename, std::string* error, bool* damaged);
+  Failure Open(const std::string& filename, std::string* error);
   void Close();
-  void Write(const char* what, const std::string& key, sqlite3_stmt* stmt);
+  // Keeps the values of a file that cannot be written, read without writing anything.
+  bool ReadWithoutWriting(const std::string& path);
+  void Salvage(const std::string& backup);
+  void Put(const std::string& key, std::optional<Entry> value);
+  bool TryWrites();
+  bool WriteOne(const std::string& key, const std::optional<Entry>& value);
+  void CannotSave(const std::string& why);
+  std::optional<Entry> Read(const std::string& key) const;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
@@ -64,6 +103,14 @@ class PrefStore {
   sqlite3_stmt* all_ = nullptr;
   std::string path_;
   std::string movedAside_;
+  int salvaged_ = 0;
+  // Every value as last read or written, answered when the file cannot be read.
+  mutable std::map<std::string, Entry> known_;
+  // Writes not in the file yet; none for a deleted key.
+  std::map<std::string, std::optional<Entry>> pending_;
+  std::chrono::steady_clock::time_point lastTry_{};
+  bool toldCannotSave_ = false;
+  bool failing_ = false;
 };
 
 }  // namespace engine

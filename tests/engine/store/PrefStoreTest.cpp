@@ -89,11 +89,12 @@ TEST_F(PrefStoreTest, TwoOpenStoresOnOneFileSeeEachOther) {
 struct Damage {
   const char* name;
   std::function<void(const std::string& path)> make;
+  bool rowsRead = false;  // some of its rows still read and are carried over
 };
 
 class DamagedStoreTest : public PrefStoreTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedStoreTest, MovedAsideAndStartsWithDefaults) {
+TEST_P(DamagedStoreTest, MovedAsideAndWhatReadsIsCarriedOver) {
   std::string path = dir.File("prefs.sqlite");
   GetParam().make(path);
   bool wasFile = fs::is_regular_file(path);
@@ -112,7 +113,8 @@ TEST_P(DamagedStoreTest, MovedAsideAndStartsWithDefaults) {
   EXPECT_TRUE(fs::exists(store->movedAside()));
 
   EXPECT_EQ(store->GetInt("GemNum"), 0);
-  EXPECT_TRUE(store->All().empty());
+  EXPECT_EQ(store->All().empty(), !GetParam().rowsRead);
+  EXPECT_EQ(store->salvaged() > 0, GetParam().rowsRead);
   store->SetInt("GemNum", 3);
   store.reset();
   auto again = PrefStore::OpenFile(path);
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                  for (size_t i = 4096 * 3; i < bytes.size() && i < 4096 * 12; i += 7)
                    bytes[i] = 'X';
                  TempFolder::Write(p, bytes);
-               }},
+               },
+               true},
         Damage{"OtherTableShape",
                [](const std::string& p) {
                  // A sound SQLite file, but its "prefs" table is not ours.
@@ -162,7 +165,7 @@ TEST_F(PrefStoreTest, BackupNeverOverwritesAnOlderOne) {
   EXPECT_EQ(TempFolder::Read(second), "second bad file");
 }
 
-TEST_F(PrefStoreTest, UnusableFolderFallsBackToMemory) {
+TEST_F(PrefStoreTest, UnusableFolderKeepsValuesInMemory) {
   // A plain file where the folder should be: nothing can be created below it.
   TempFolder::Write(dir.File("blocker"), "x");
   std::string path = dir.File("blocker/prefs.sqlite");
@@ -170,9 +173,10 @@ TEST_F(PrefStoreTest, UnusableFolderFallsBackToMemory) {
   auto lines = PrefLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("memory"), std::string::npos) << lines[0];
-  EXPECT_TRUE(store->path().empty());
+  EXPECT_FALSE(store->writable());
   store->SetInt("k", 9);
   EXPECT_EQ(store->GetInt("k"), 9);
+  EXPECT_EQ(store->pending(), 1u);
   EXPECT_EQ(TempFolder::Read(dir.File("blocker")), "x");
 }
 
