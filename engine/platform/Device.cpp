@@ -42,16 +42,22 @@ std::string MakeId() {
 // Written to a temporary name first, so a crash never leaves half an identifier behind.
 bool Keep(const std::string& path, const std::string& id) {
   std::string temp = path + ".tmp" + std::to_string(getpid());
+  bool written = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << id << '\n';
     out.flush();
-    if (!out) return false;
+    written = bool(out);
   }
   std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  if (written) std::filesystem::rename(temp, path, ec);
+  // A full disk fails the write: the half-written temporary goes too.
+  if (!written || ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    return false;
+  }
+  return true;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/SmallDisk.h"
 #include "common/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -114,6 +115,22 @@ TEST_F(DataFolderTest, DeviceIdWithoutWritableFolderLastsTheRun) {
   auto lines = Log::Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("device id"), std::string::npos) << lines[0];
+}
+
+TEST_F(DataFolderTest, AFailedDeviceIdWriteLeavesNoTemporaryFileBehind) {
+  SmallDisk disk(64 << 10);
+  if (!disk.ok()) GTEST_SKIP() << "no full-disk test: " << disk.why();
+  disk.Fill();
+  DataFolder::SetOverride(disk.path());
+  for (int start = 0; start < 2; ++start) {
+    Device::Reset();
+    EXPECT_EQ(Device::UniqueIdentifier().size(), 32u);
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(disk.path()))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"filler"});
+  EXPECT_EQ(Log::Take().size(), 2u) << "each start says the id is not kept";
 }
 
 TEST_F(DataFolderTest, ScreenSizeFromProgramElseCamera) {
