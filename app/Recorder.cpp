@@ -11,6 +11,7 @@
 #include "board/publicMethods.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/store/PrefStore.h"
 
 namespace {
@@ -96,7 +97,8 @@ int64_t Recorder::LocalNow() {
 
 void Recorder::PinClock(int64_t clock, double step) {
   publicMethods::LocalTime = [clock, step] {
-    std::time_t t = std::time_t(clock + int64_t(double(engine::Clock::Frame()) * step));
+    std::time_t t =
+        std::time_t(engine::AddSaturated(clock, int64_t(double(engine::Clock::Frame()) * step)));
     std::tm fields{};
     gmtime_r(&t, &fields);
     return fields;

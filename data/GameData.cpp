@@ -5,6 +5,7 @@
 #include "data/GameConfig.h"
 #include "data/GameSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/platform/Device.h"
 #include "engine/store/PrefStore.h"
 #include "platform/AndroidInterface.h"
@@ -161,7 +162,7 @@ void GameData::InitGameData() {
   if (IsDebug) earn_gem = 1;
   InterAd_rate = ReadIntPrefs("InterAd_rate", 5);
   showhelp = ReadIntPrefs("showhelp", 0);
-  logTime = ReadIntPrefs("logTime", 0) + 1;
+  logTime = engine::AddSaturated(ReadIntPrefs("logTime", 0), 1);
   SaveIntPrefs("logTime", logTime);
   GameConfig::GEMNUM = ReadIntPrefs("GemNum", 0);
   if (Phone_Name.empty()) Phone_Name = ReadStringPrefs("PhoneName", "");

@@ -6,6 +6,7 @@
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/tween/Tween.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
@@ -121,7 +122,7 @@ void MainPage::OnApplicationPause(bool paused) {
   GameConfig::openEarn = false;
   if (publicMethods::GetTimes() - GameConfig::opentime <= kEarnAwaySeconds) return;
   if (GameButton* shop = ShopButtom.get()) shop->gameObject().SetActive(false);
-  GameConfig::GEMNUM += GameConfig::earnGems;
+  GameConfig::GEMNUM = engine::AddSaturated(GameConfig::GEMNUM, GameConfig::earnGems);
   GameData::SaveGemNum(true);
   if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
   GameData::SaveEarnTime();

@@ -8,6 +8,7 @@
 #include "display/GameButton.h"
 #include "display/ScreenAdaptation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "events/Event.h"
 #include "events/EventHandlerFunction.h"
 #include "pages/GameControl.h"
@@ -56,7 +57,7 @@ void MenuPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para)
 
   if (!GameData::LogSign) {
     const int number = GameConfig::SignInGemNum;
-    GameConfig::GEMNUM += number;
+    GameConfig::GEMNUM = engine::AddSaturated(GameConfig::GEMNUM, number);
     GameData::SaveGemNum(true);
     engine::Log::Write("Pop Windows SignInGemNum===" + std::to_string(number));
     GameData::LogSign = true;

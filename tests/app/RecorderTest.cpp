@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -189,6 +190,14 @@ TEST_F(RecorderFixture, APinnedClockMovesWithTheFramesOnly) {
   Frames(10);
   EXPECT_EQ(publicMethods::GetTimes(), at + 5);
   EXPECT_EQ(at, 36000 + 86400 * 1 + 2592000 * 3);
+}
+
+TEST_F(RecorderFixture, APinnedClockAtTheEndOfTimeStopsThereInsteadOfOverflowing) {
+  Recorder::PinClock(INT64_MAX - 2, 1.0);
+  Frames(2);
+  const int atTheEnd = publicMethods::GetTimes();
+  Frames(10);
+  EXPECT_EQ(publicMethods::GetTimes(), atTheEnd);
 }
 
 }  // namespace

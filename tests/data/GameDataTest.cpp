@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "data/GameData.h"
@@ -327,6 +328,13 @@ TEST_F(GameDataTest, DumpSections) {
   // The dump must print even when a saved text is not valid UTF-8.
   EXPECT_NO_THROW(stored.dump());
   EXPECT_EQ(stored["UserEmails"], "bad \xEF\xBF\xBD byte");
+}
+
+TEST_F(GameDataTest, AStartCountAtTheLargestIntStaysThere) {
+  prefs().SetInt("logTime", INT_MAX);
+  StartGame();
+  EXPECT_EQ(GameData::logTime, INT_MAX);
+  EXPECT_EQ(prefs().GetInt("logTime"), INT_MAX);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "PageSceneFixture.h"
 #include "pages/HelpPage.h"
 #include "pages/MenuPage.h"
@@ -19,6 +21,13 @@ class MenuVisit : public PageScene {
   }
   int Offers() const { return LogCount("PopUp rate") + LogCount("PopUp tuijian"); }
 };
+
+TEST_F(MenuVisit, TheSignInRewardOnTheLargestGemCountKeepsItThere) {
+  engine::PrefStore::Current().SetInt("GemNum", INT_MAX);
+  Start();
+  EXPECT_EQ(GameConfig::GEMNUM, INT_MAX);
+  EXPECT_EQ(engine::PrefStore::Current().GetInt("GemNum"), INT_MAX);
+}
 
 TEST_F(MenuVisit, FirstStartOfTheDayPaysTheSignInRewardAndOffersNoPopup) {
   GameData::Platform = GameConfig::IPHONE;
