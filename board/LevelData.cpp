@@ -1,8 +1,12 @@
 #include "board/LevelData.h"
 
 #include <algorithm>
+#include <string>
 
+#include "board/BoardSolver.h"
 #include "data/GameConfig.h"
+#include "data/GameSettings.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 int LevelData::levelNum = 1;
@@ -114,6 +118,20 @@ std::vector<int> LevelData::creatMap(const Level& ary_1) {
   return result;
 }
 
+std::vector<int> LevelData::Deal(const Level& level) {
+  std::vector<int> map = creatMap(level);
+  if (map.empty() || !GameSettings::IsOn(GameSettings::kSolvableDeals)) return map;
+  for (int tries = 1; !BoardSolver::IsSolvable(map); ++tries) {
+    if (tries == kDealTries) {
+      engine::Log::Write("no clearable deal in " + std::to_string(tries) + " tries, level " +
+                         std::to_string(level.levelNum));
+      break;
+    }
+    map = creatMap(level);
+  }
+  return map;
+}
+
 std::shared_ptr<Level> LevelData::getLevel(int ary_num) {
   if (!levels) {
     levels.emplace();
@@ -125,7 +143,7 @@ std::shared_ptr<Level> LevelData::getLevel(int ary_num) {
                   ? ary_num - 1
                   : 0;
   std::shared_ptr<Level> level = (*levels)[index];
-  level->mapData = creatMap(*level);
+  level->mapData = Deal(*level);
   return level;
 }
 
@@ -137,6 +155,6 @@ std::shared_ptr<Level> LevelData::getLevelOfInfinite(int Num) {
   level->allTime = level->startTime = static_cast<float>(GameConfig::InfiniteMaxTime);
   level->ad = 0;
   level->timeSpeed = 0;
-  level->mapData = creatMap(*level);
+  level->mapData = Deal(*level);
   return level;
 }

@@ -45,6 +45,14 @@ class LevelData {
   // A new endless-mode record for level Num with a fresh map.
   static std::shared_ptr<Level> getLevelOfInfinite(int Num);
 
+  // Deals tried for one level when the solvable-deals switch is on, before the last is kept.
+  static constexpr int kDealTries = 40;
+
   // Puts every field back to its start value (tests start clean).
   static void Reset();
+
+ private:
+  // creatMap, dealt again from the same random source until the solver clears it when the
+  // solvable-deals switch is on.
+  static std::vector<int> Deal(const Level& level);
 };

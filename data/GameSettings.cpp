@@ -19,6 +19,8 @@ constexpr Default kDefaults[] = {
     {GameSettings::kFeedBackUrl, "https://pairlink.example/contact"},
     {GameSettings::kMoreGamesUrl, "https://pairlink.example/games"},
     {GameSettings::kStorePageUrl, "https://pairlink.example/app?id="},
+    {GameSettings::kSolvableDeals, "0"},
+    {GameSettings::kReducedMotion, "0"},
 };
 }  // namespace
 
@@ -32,4 +34,9 @@ std::string GameSettings::BuiltIn(const char* key) {
   for (const Default& d : kDefaults)
     if (std::strcmp(d.key, key) == 0) return d.value;
   return "";
+}
+
+bool GameSettings::IsOn(const char* key) {
+  const std::string v = Get(key);
+  return v == "1" || v == "true" || v == "yes" || v == "on";
 }

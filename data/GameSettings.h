@@ -3,8 +3,8 @@
 
 #include "engine/platform/DesktopCompanion.h"
 
-// The deployment's addresses: settings with built-in defaults, replaceable by the data folder's
-// "settings.json" or by --setting options.
+// The deployment's addresses and the player's comfort switches: settings with built-in defaults,
+// replaceable by the data folder's "settings.json" or by --setting options.
 class GameSettings {
  public:
   static constexpr const char* kServerHost = "server_host";
@@ -15,6 +15,10 @@ class GameSettings {
   static constexpr const char* kFeedBackUrl = engine::DesktopCompanion::kFeedBackUrl;
   static constexpr const char* kMoreGamesUrl = engine::DesktopCompanion::kMoreGamesUrl;
   static constexpr const char* kStorePageUrl = engine::DesktopCompanion::kStorePageUrl;
+  // Switches, "1" on and "0" (the default) off: every deal and shuffle can be cleared; effects
+  // that move or flash are left out.
+  static constexpr const char* kSolvableDeals = "solvable_deals";
+  static constexpr const char* kReducedMotion = "reduced_motion";
 
   // Registers the built-in value of every key (the program calls it before loading settings).
   static void RegisterDefaults();
@@ -22,4 +26,6 @@ class GameSettings {
   static std::string Get(const char* key);
   // The built-in value of a key.
   static std::string BuiltIn(const char* key);
+  // Whether a switch is on: "1", "true", "yes" or "on".
+  static bool IsOn(const char* key);
 };

@@ -4,9 +4,12 @@
 #include <map>
 #include <vector>
 
+#include "board/BoardSolver.h"
 #include "board/LevelData.h"
 #include "data/GameConfig.h"
+#include "data/GameSettings.h"
 #include "engine/core/Random.h"
+#include "engine/store/Settings.h"
 
 namespace {
 
@@ -171,3 +174,30 @@ TEST_F(LevelDataTest, ResetRestoresTheStartValues) {
 }
 
 }  // namespace
+
+class SolvableDealsTest : public LevelDataTest {
+ protected:
+  void TearDown() override {
+    engine::Settings::Reset();
+    LevelDataTest::TearDown();
+  }
+  static std::vector<int> FirstDeal(unsigned seed) {
+    engine::Random::Seed(seed);
+    return LevelData::getLevelOfInfinite(9)->mapData;
+  }
+};
+
+TEST_F(SolvableDealsTest, AnUnclearableDealIsDealtAgainFromTheSameSeededSource) {
+  // A seed whose first level-9 deal cannot be cleared, found with the switch off.
+  unsigned seed = 1;
+  while (seed < 200 && BoardSolver::IsSolvable(FirstDeal(seed))) ++seed;
+  ASSERT_LT(seed, 200u);
+  const std::vector<int> plain = FirstDeal(seed);
+
+  engine::Settings::Set(GameSettings::kSolvableDeals, "1");
+  const std::vector<int> dealt = FirstDeal(seed);
+  EXPECT_NE(dealt, plain);
+  EXPECT_TRUE(BoardSolver::IsSolvable(dealt));
+  EXPECT_EQ(Counts(dealt).size(), 23u);
+  EXPECT_EQ(FirstDeal(seed), dealt) << "the same seed deals the same clearable board";
+}
