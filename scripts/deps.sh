@@ -8,6 +8,8 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth xdotool imagemagick sox valgrind
+  # making the Debian package and checking it with Debian's tools
+  dpkg-dev file man-db desktop-file-utils appstream lintian
 )
 
 missing=()

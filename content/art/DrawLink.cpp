@@ -36,6 +36,16 @@ std::vector<Point> CentreLine(int kind) {
 
 }  // namespace
 
+void DrawLinkLine(Canvas& canvas, const std::vector<Point>& line, float scale) {
+  Shape path = Shape::Polyline(line, 0);
+  // Glow, a deep blue rim that keeps the line readable on the light tiles, a bright band and
+  // a white-hot core.
+  Glow(canvas, path.Grown(5 * scale), Hex(0x1E9BFF, 0.7f), 7 * scale);
+  Fill(canvas, path.Grown(5.5f * scale), Hex(0x1565E8));
+  Fill(canvas, path.Grown(4.3f * scale), Hex(0x5FE6FF));
+  Fill(canvas, path.Grown(2.3f * scale), Hex(0xFFFFFF));
+}
+
 std::shared_ptr<engine::Texture> MakeLinkPiece(int kind) {
   int size = static_cast<int>(Px(kLinkCellDesign));
   Canvas canvas(size, size);
@@ -43,13 +53,7 @@ std::shared_ptr<engine::Texture> MakeLinkPiece(int kind) {
   for (Point& p : line) p = {Px(p.x), Px(p.y)};
   if (!line.empty()) {
     // The stub's ends are round; straight ends run off the texture and are cut by its edge.
-    Shape path = Shape::Polyline(line, 0);
-    // Glow, a deep blue rim that keeps the line readable on the light tiles, a bright band and
-    // a white-hot core.
-    Glow(canvas, path.Grown(Px(5)), Hex(0x1E9BFF, 0.7f), Px(7));
-    Fill(canvas, path.Grown(Px(5.5f)), Hex(0x1565E8));
-    Fill(canvas, path.Grown(Px(4.3f)), Hex(0x5FE6FF));
-    Fill(canvas, path.Grown(Px(2.3f)), Hex(0xFFFFFF));
+    DrawLinkLine(canvas, line, kArtScale);
   }
   if (kind == 7) {
     // The stub fades out both ways: towards the tile centre the line seems to come out of the

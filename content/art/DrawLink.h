@@ -1,12 +1,19 @@
 #pragma once
 #include <memory>
+#include <vector>
 
+#include "content/art/Canvas.h"
+#include "content/art/Shape.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace art {
 
 // Cell spacing of the board and size of every link piece texture, design pixels.
 constexpr float kLinkCellDesign = 56;
+
+// Draws the glowing link line along a polyline of canvas points; its widths are design pixels
+// times scale, and its ends are round.
+void DrawLinkLine(Canvas& canvas, const std::vector<Point>& line, float scale);
 
 // A glowing piece of the link line, by kind: 1 horizontal, 2 vertical, 3 left-up, 4 left-down,
 // 5 right-up, 6 right-down corner, 7 end stub (up is towards row 0). Each is a 56 x 56

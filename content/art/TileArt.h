@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/art/Canvas.h"
 #include "content/art/FontCache.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -12,6 +13,12 @@ constexpr int kTilePictureCount = 23;
 // Tile textures are this many design pixels square (the cell is 56); the cell centre is the
 // texture centre, so faces, pictures and composed tiles stack at the same position.
 constexpr float kTileTextureDesign = 64;
+
+// The block of a tile face, design pixels: its lower 4 are the block's visible side.
+constexpr float kTileBlockWidth = 53, kTileBlockHeight = 55;
+
+// Draws the tile face's block with its top-left at (x, y), scale canvas pixels per design pixel.
+void DrawTileFace(Canvas& canvas, float x, float y, float scale, bool selected);
 
 // The tile face: a rounded, shaded block with a slight bevel and a lip; `selected` gives the
 // highlighted variant with a warm glow.

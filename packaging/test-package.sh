@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Makes the Debian package, unpacks it into a temporary root, moves that root elsewhere and
+# starts the game from there: the package must hold everything the game needs where the game
+# looks for it, relative to its own place. Checks the entry, the metadata and the man pages
+# with Debian's tools too.  test-package.sh BUILD_DIR APP_ID
+set -euo pipefail
+build=$(cd "$1" && pwd)
+id=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "depends: $depends"
+depend_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
+# Run-time libraries only: every library the programs load comes from a package named here, and
+# no build tool or -dev package is.
+for prog in "$build/pairlink" "$build/server/pairlink-server" "$build/pairlink-server"; do
+  [ -f "$prog" ] || continue
+  for lib in $(objdump -p "$prog" | awk '/NEEDED/ {print $2}'); do
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|64bit/ {print $NF; exit}')
+    [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    # dpkg knows a file by the path its package ships, with or without the /usr of merged /usr.
+    real=$(readlink -f "$path")
+    owner=
+    for p in "$path" "$real" "${real#/usr}"; do
+      owner=$(dpkg -S "$p" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    [ -n "$owner" ] || fail "no package owns $lib ($path)"
+    grep -Fxq "$owner" <<<"$depend_names" || fail "Depends lacks $owner for $lib"
+  done
+done
+if grep -Eq -- '-dev\b|\bcmake\b|\bg\+\+' <<<"$depends"; then fail "Depends names build tools"; fi
+
+dpkg -x "$deb" "$work/root"
+mv "$work/root" "$work/moved"
+root=$work/moved/usr
+for f in games/pairlink share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/man/man6/pairlink.6.gz share/doc/pairlink/copyright; do
+  [ -f "$root/$f" ] || fail "the package lacks /usr/$f"
+done
+for size in 16 22 24 32 48 64 128 256 512; do
+  icon=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ -f "$icon" ] || fail "no icon at ${size} px"
+  file -b "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
+    fail "icon at $size px is $(file -b "$icon")"
+done
+
+[ ! -e "$root/bin" ] || fail "programs in /usr/bin: Debian keeps those of a game in /usr/games"
+# The command of the menu entry, run from the moved root.
+exec_cmd=$(sed -n 's/^Exec=//p' "$root/share/applications/$id.desktop")
+[ -x "$root/games/$exec_cmd" ] || fail "the entry's command \"$exec_cmd\" is not in /usr/games"
+out=$(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  "$root/games/$exec_cmd" --headless --autoplay 1 --pace 0 --data-dir "$work/data" 2>"$work/err.txt") ||
+  { cat "$work/err.txt"; fail "the installed game failed"; }
+grep -q "^autoplay: 1 levels" <<<"$out" || fail "no bot summary from the installed game: $out"
+echo "installed game: $(tail -1 <<<"$out")"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/share/applications/$id.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
+fi
+for page in "$root"/share/man/man6/*.6.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $(basename "$page"): $warnings"
+done
+if command -v lintian >/dev/null; then
+  # Errors fail; warnings are shown for the release notes.
+  lint=$(lintian --fail-on error "$deb" 2>&1) || { echo "$lint"; fail "lintian found errors"; }
+  grep -v 'running with root privileges' <<<"$lint" || true
+fi
+echo "ok"
