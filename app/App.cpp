@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -24,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/driver/FrameLoop.h"
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
@@ -66,18 +65,29 @@ int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver&
   const int64_t patience = int64_t(std::ceil(kPatience / o.step));
   size_t results = 0;
   int64_t since = engine::Clock::Frame();
-  while (!bot.finished()) {
+  bool stuck = false;
+  engine::FrameLoop loop(scene, runner.step());
+  loop.SetBeforeFrame([&] {
+    if (bot.finished()) return false;
     bot.Tick();
-    runner.Frame();
+    return true;
+  });
+  loop.SetAfterFrame([&] {
     if (bot.results().size() != results) {
       results = bot.results().size();
       since = engine::Clock::Frame();
     } else if (engine::Clock::Frame() - since > patience) {
-      std::cerr << "pairlink: the bot made no progress in " << kPatience
-                << " s of game time; it was waiting for " << bot.Status() << "\n";
-      scene.ApplicationQuit();
-      return 1;
+      stuck = true;
+      return false;
     }
+    return true;
+  });
+  loop.Run();
+  if (stuck) {
+    std::cerr << "pairlink: the bot made no progress in " << kPatience
+              << " s of game time; it was waiting for " << bot.Status() << "\n";
+    scene.ApplicationQuit();
+    return 1;
   }
   int code = 0;
   if (recorder) {
@@ -185,14 +195,10 @@ int App::RunWindow(const Options& options) {
     engine::Scene scene;
     SetUpScreen(scene, options);
     engine::Renderer renderer(options.screenW, options.screenH);
+    // The replay runs fixed frames, so the recorded session does too.
+    engine::FrameLoop loop(scene, *window, renderer, options.record.empty() ? 0 : options.step);
     // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.
-    if (SDL_Surface* first = renderer.surface()) {
-      const art::Rgba sky = art::kSkyTop;
-      SDL_FillRect(
-          first, nullptr,
-          SDL_MapRGB(first->format, Uint8(sky.r * 255), Uint8(sky.g * 255), Uint8(sky.b * 255)));
-      window->Present(first);
-    }
+    loop.ShowColor({art::kSkyTop.r, art::kSkyTop.g, art::kSkyTop.b, 1});
     Startup::Services(scene, options);
     GameScene::Build(scene);
     window->SetKeyHook([&scene](const std::string& key) { GameScene::KeyPressed(scene, key); });
@@ -211,31 +217,20 @@ int App::RunWindow(const Options& options) {
     std::unique_ptr<Bot> bot;
     if (options.autoplay > 0)
       bot = std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    while (window->PumpEvents(scene)) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      // A stall (a dragged window, a debugger) must not jump the game ahead.
-      double dt = std::min(0.1, double(now - last) / freq);
-      last = now;
-      if (recorder) {
-        // The replay runs fixed frames, so the recorded session does too.
-        dt = options.step;
-      }
-      if (bot) {
-        if (bot->finished()) break;
-        bot->Tick();
-      }
-      scene.Frame(dt);
+    loop.SetBeforeFrame([&] {
+      if (!bot) return true;
+      if (bot->finished()) return false;
+      bot->Tick();
+      return true;
+    });
+    loop.SetAfterFrame([&] {
       if (release) {
         scene.QueueTouch(engine::TouchPhase::Up, *release);
         release.reset();
       }
-      renderer.Draw(scene);
-      window->Present(renderer.surface());
-      double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
-    }
+      return true;
+    });
+    loop.Run();
     if (recorder) {
       if (!recorder->Write(options.record))
         std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";

@@ -164,15 +164,30 @@ void Scene::RunPass(std::vector<Ref<Component>>& list, bool Component::*has,
 }
 
 void Scene::Frame(double dt) {
+  AdvanceClock(dt);
+  RouteTouches();
+  StartComponents();
+  RunUpdates();
+  RunDueRoutines();
+  RunLateUpdates();
+  FlushDestroyed();
+  Render();
+}
+
+void Scene::AdvanceClock(double dt) {
   Clock::Advance(dt);
   for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i]();
+}
 
+void Scene::RouteTouches() {
   std::vector<Touch> touches;
   touches.swap(touches_);
   for (const Touch& t : touches) RouteTouch(t);
+}
 
-  // Every hook below may destroy anything, even clear the scene and its lists: bounds are
-  // checked again after each call.
+// This and every step after it may run a hook that destroys anything, even clears the scene and
+// its lists: bounds are checked again after each call.
+void Scene::StartComponents() {
   size_t n = unstarted_.size();
   for (size_t i = 0; i < n && i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i].get();
@@ -185,11 +200,14 @@ void Scene::Frame(double dt) {
     const Component* c = r.get();
     return !c || c->started_;
   });
-  RunPass(updaters_, &Component::hasUpdate_, &Component::Update);
+}
 
+void Scene::RunUpdates() { RunPass(updaters_, &Component::hasUpdate_, &Component::Update); }
+
+void Scene::RunDueRoutines() {
   double now = Clock::Now();
   int64_t frame = Clock::Frame();
-  n = routines_.size();
+  size_t n = routines_.size();
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     Routine& r = routines_[i];
     if (r.stopped) continue;
@@ -208,10 +226,13 @@ void Scene::Frame(double dt) {
   routines_.erase(
       std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r.stopped; }),
       routines_.end());
+}
 
+void Scene::RunLateUpdates() {
   RunPass(lateUpdaters_, &Component::hasLateUpdate_, &Component::LateUpdate);
+}
 
-  FlushDestroyed();
+void Scene::Render() {
   if (renderHook_) renderHook_(*this);
 }
 

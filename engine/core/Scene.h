@@ -115,11 +115,28 @@ class Scene {
     Vec2 world;
   };
 
+  // The steps of one frame, in their order.
+  // The clock advances, then the frame-start hooks deliver queued messages.
+  void AdvanceClock(double dt);
+  // Queued touches go to their objects' handlers.
+  void RouteTouches();
+  // Start for active components that have not started.
+  void StartComponents();
+  // Update for every active component that has one, in creation order.
+  void RunUpdates();
+  // Routines whose wait is over or whose condition holds.
+  void RunDueRoutines();
+  // LateUpdate, as RunUpdates.
+  void RunLateUpdates();
+  // Deferred destruction: OnDestroy, then the objects go and their handles read empty.
+  void FlushDestroyed();
+  // The render hook.
+  void Render();
+
   void Register(Component* c);
   void AddRoutine(Routine r) { routines_.push_back(std::move(r)); }
   void StopRoutines(const Component* owner, const std::string* name);
   void RouteTouch(const Touch& t);
-  void FlushDestroyed();
   // Calls hook on every component of the list that still has one of its own (has), then drops
   // those that are gone or have none.
   void RunPass(std::vector<Ref<Component>>& list, bool Component::*has, void (Component::*hook)());

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Renderer;
+class Window;
+
+// The program's frame loop, one for the window and the headless runs. Each turn: the window's
+// events (in a window), the program's before-frame step, one scene frame, the after-frame step,
+// then, in a window, drawing, presenting and waiting out the rest of a 60 Hz frame.
+class FrameLoop {
+ public:
+  // Answers false to end the loop.
+  using Step = std::function<bool()>;
+
+  // Headless: every frame is `step` seconds of engine time, run as fast as it goes.
+  FrameLoop(Scene& scene, double step);
+  // In a window: every frame is the wall time since the last one (at most 0.1 s), or `fixedStep`
+  // seconds when it is above 0 (a recorded session, so that its replay runs the same frames).
+  FrameLoop(Scene& scene, Window& window, Renderer& renderer, double fixedStep = 0);
+
+  // Called before every frame; false ends the loop before that frame.
+  void SetBeforeFrame(Step step) { before_ = std::move(step); }
+  // Called after every frame (before it is drawn); false ends the loop after that frame.
+  void SetAfterFrame(Step step) { after_ = std::move(step); }
+
+  // Runs turns until a step answers false or the window is closed.
+  void Run();
+  // One turn; false when the loop ends.
+  bool Turn();
+
+  // In a window: shows the whole screen in one colour now (while the artwork is drawn).
+  void ShowColor(Color c);
+
+ private:
+  // Engine seconds for the next frame.
+  double NextStep();
+  void Present();
+
+  Scene& scene_;
+  Window* window_ = nullptr;
+  Renderer* renderer_ = nullptr;
+  double step_;
+  uint64_t last_ = 0;
+  uint64_t turnStart_ = 0;
+  Step before_, after_;
+};
+
+}  // namespace engine
