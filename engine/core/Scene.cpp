@@ -333,6 +333,7 @@ void Scene::ApplicationQuit() {
   ForEachComponent([&](Component& c) {
     if (c.isActiveAndEnabled()) c.OnApplicationQuit();
   });
+  for (size_t i = 0; i < quitHooks_.size(); ++i) quitHooks_[i]();
 }
 
 void Scene::Clear() {

@@ -62,6 +62,8 @@ class Scene {
   void AddFrameStartHook(std::function<void()> hook) {
     frameStartHooks_.push_back(std::move(hook));
   }
+  // Called when the application quits, after every component was told.
+  void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
   // Called at the end of every frame.
   void SetRenderHook(std::function<void(Scene&)> hook) { renderHook_ = std::move(hook); }
   // Told of every queued touch as it is queued (a session recorder); empty for none.
@@ -153,6 +155,7 @@ class Scene {
   std::vector<Routine> routines_;
   std::vector<Touch> touches_;
   std::vector<std::function<void()>> frameStartHooks_;
+  std::vector<std::function<void()>> quitHooks_;
   std::function<void(Scene&)> renderHook_;
   std::function<void(TouchPhase, Vec2)> touchObserver_;
   std::function<void(const std::string&)> applicationObserver_;

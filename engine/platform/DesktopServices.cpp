@@ -8,6 +8,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/PrefStore.h"
 #include "engine/store/Settings.h"
+#include "engine/web/Web.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ void DesktopServices::Start(Scene& scene, const Options& options) {
   auto activity = std::make_shared<DesktopCompanion>(std::move(companion));
   PhoneActivity::SetCurrent(activity);
   PhoneMessages::Install(scene);
+  Web::Install(scene);
   activity->AnswerNetworkState();
 }
 
