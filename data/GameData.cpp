@@ -14,6 +14,11 @@
 
 namespace {
 const char* kLeaderboardId = "com.Tarvendo.gendrivo.leader";
+// What an upload that the server has not taken yet carried: kept in the store, so an upload
+// lost at quit goes out in the next run.
+const char* kUploadPending = "UploadPending";
+constexpr int kPendingGems = 1, kPendingScore = 2;
+int g_uploadSerial = 0;
 
 std::string HighScoreKey(int index) { return "HIGHSCORES_" + std::to_string(index); }
 
@@ -165,6 +170,10 @@ void GameData::InitGameData() {
   logTime = engine::AddSaturated(ReadIntPrefs("logTime", 0), 1);
   SaveIntPrefs("logTime", logTime);
   GameConfig::GEMNUM = ReadIntPrefs("GemNum", 0);
+  const int pending = ReadIntPrefs(kUploadPending, 0);
+  if (pending & kPendingGems) GameConfig::GemChange = true;
+  if ((pending & kPendingScore) && static_cast<size_t>(scoreMode_Index) < CanSubmitToServer.size())
+    CanSubmitToServer[scoreMode_Index] = true;
   if (Phone_Name.empty()) Phone_Name = ReadStringPrefs("PhoneName", "");
   if (UserEmails.empty()) UserEmails = ReadStringPrefs("UserEmails", "");
   updateVersion = ReadIntPrefs("updateVersion", 0);
@@ -251,11 +260,28 @@ void GameData::saveHighSore(int index, int tempHigh, bool submit) {
 }
 
 void GameData::SaveDataToServer() {
-  if (static_cast<size_t>(scoreMode_Index) < CanSubmitToServer.size())
-    CanSubmitToServer[scoreMode_Index] = false;
+  PhoneInterface* bridge = GameInterface.get();
+  // Nothing can be sent, so nothing is cleared.
+  if (!bridge) return;
+  const int slot = scoreMode_Index;
+  const bool hasSlot = slot >= 0 && static_cast<size_t>(slot) < CanSubmitToServer.size();
+  const int pending = (GameConfig::GemChange ? kPendingGems : 0) |
+                      (hasSlot && CanSubmitToServer[slot] ? kPendingScore : 0);
+  if (hasSlot) CanSubmitToServer[slot] = false;
   GameConfig::GemChange = false;
-  if (PhoneInterface* bridge = GameInterface.get())
-    bridge->SaveLeveStarAndScore(getHighScore(scoreMode_Index), "1", "1");
+  SaveIntPrefs(kUploadPending, pending);
+  const int serial = ++g_uploadSerial;
+  // An upload the server did not take (no reply, a time-out, an empty, broken or unsuccessful
+  // reply) marks its results again, so they go out at the next chance.
+  bridge->SaveLeveStarAndScore(getHighScore(slot), "1", "1", [slot, pending, serial](bool taken) {
+    if (taken) {
+      if (serial == g_uploadSerial) SaveIntPrefs(kUploadPending, 0);
+      return;
+    }
+    if (pending & kPendingGems) GameConfig::GemChange = true;
+    if ((pending & kPendingScore) && static_cast<size_t>(slot) < CanSubmitToServer.size())
+      CanSubmitToServer[slot] = true;
+  });
 }
 
 int GameData::GetUnlockLevel(const std::string& Data) {

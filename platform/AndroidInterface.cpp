@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/web/WebUrl.h"
 
 namespace {
 const char* kObjectName = "AndroidManager";
@@ -119,7 +120,8 @@ void AndroidInterface::BackUmengData(const std::string& Value) {
   if (Value == "1") {
     GameData::earn_gem = 1;
     GameData::SaveIntPrefs("earn_gem", 1);
-  } else if (Value.find("http://") != std::string::npos && Value != GameData::ServerHost) {
+  } else if (engine::WebUrl::IsServerAddress(Value) && Value != GameData::ServerHost) {
+    // Only an address of a host: the text goes into every request's address.
     GameData::ServerHost = Value;
     GameData::SaveStringPrefs("ServerHost", Value);
   }

@@ -52,8 +52,8 @@ class AndroidInterface : public PhoneInterface {
   void LoadScoreDataCallBack(const std::string& ScoreStr);
   // "0": no network; anything else: network.
   void CallBackNetState(const std::string& State);
-  // An online parameter: "1" enables the earn-gems offer, an "http://" address replaces the
-  // server host.
+  // An online parameter: "1" enables the earn-gems offer, an http or https address of a host
+  // (an optional port and "/", nothing more) replaces the server host.
   void BackUmengData(const std::string& Value);
   // The player's account name, kept when not empty.
   void BackUserNameData(const std::string& Value);

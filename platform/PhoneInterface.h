@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/web/WebRequest.h"
 #include "events/EventDispatcher.h"
 
 class GameControl;
@@ -46,12 +49,36 @@ class PhoneInterface : public EventDispatcher {
   virtual void SubmitInfiniteScoreAuto() {}
   virtual void SubmitHighScore() {}
 
-  // Asks the game server for the online configuration. Not connected to the server yet: does
-  // nothing.
+  // The event that ends the online configuration request, with an UpdateEvent.
+  static constexpr const char* EVENT_UPDATE_COMPLETE = "Event_UpdateComplete";
+
+  // Asks the game server for the online configuration (routine GET_UPDATE); its end is
+  // announced by "Event_UpdateComplete".
   void UpdateOnlineConfig();
-  // Asks the game server for this device's saved game data. Not connected to the server yet:
-  // does nothing.
+  // Asks the game server for this device's saved game data (routine GET): activates the
+  // device, may grant gems and restore the high score.
   void RequestGameData();
-  // Uploads the high score with the gem count. Not connected to the server yet: does nothing.
-  void SaveLeveStarAndScore(int score, const std::string& stardata, const std::string& scoredata);
+  // Uploads the high score with the gem count (routine PostLeveStarAndScore). done, when
+  // given, is told whether the server took it (a "success" reply).
+  void SaveLeveStarAndScore(int score, const std::string& stardata, const std::string& scoredata,
+                            std::function<void(bool taken)> done = {});
+
+  // The routines: each posts its form to port 7538 of the server host and handles the reply
+  // between frames.
+  void GET_UPDATE();
+  void GET();
+  void PostLeveStarAndScore(int score, const std::string& stardata, const std::string& scoredata,
+                            std::function<void(bool taken)> done = {});
+
+  // hostStr without one trailing "/", then ":" and part.
+  static std::string adaptationHost(const std::string& hostStr, const std::string& part);
+  // Applies one field of a reply: key selects the rule, JsonStr is the reply's text, data the
+  // reply. A field that is missing or of another type is logged and its rule skipped.
+  void SaveKeyValue(const std::string& key, const std::string& JsonStr, const nlohmann::json& data);
+
+  // What the routines do with a finished request (also for tests and fuzzing).
+  void UpdateReply(const engine::WebResult& result);
+  void GameDataReply(const engine::WebResult& result);
+  // Whether the server took the upload.
+  bool UploadReply(const engine::WebResult& result);
 };

@@ -257,13 +257,14 @@ TEST_F(GameDataTest, SaveHighScoreWithRunningScore) {
   EXPECT_EQ(prefs().GetInt("HIGHSCORES_0"), 950);
 }
 
-TEST_F(GameDataTest, SaveDataToServerClearsBothMarks) {
+// With a bridge the marks are cleared and set again when the upload fails (tests/platform).
+TEST_F(GameDataTest, SaveDataToServerWithoutABridgeSendsNothingAndKeepsBothMarks) {
   GameData::InitAry();
   GameData::CanSubmitToServer[0] = true;
   GameConfig::GemChange = true;
   GameData::SaveDataToServer();
-  EXPECT_FALSE(GameData::CanSubmitToServer[0]);
-  EXPECT_FALSE(GameConfig::GemChange);
+  EXPECT_TRUE(GameData::CanSubmitToServer[0]);
+  EXPECT_TRUE(GameConfig::GemChange);
 }
 
 TEST_F(GameDataTest, UnlockLevelOfLevelStrings) {

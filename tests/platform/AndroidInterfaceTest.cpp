@@ -323,15 +323,20 @@ TEST_F(AndroidBridgeTest, OnlineParameters) {
   Callback("BackUmengData", "http://old.host/");
   EXPECT_FALSE(prefs().HasKey("ServerHost")) << "the same address is not stored again";
 
-  for (const char* ignored : {"0", "2", "https://secure.host/", "old.host", ""}) {
+  // Only an address of a host, never a text that merely contains one.
+  for (const char* ignored :
+       {"0", "2", "old.host", "", "see http://new.host/ now", "http://new.host/path?x=1",
+        "http://new.host/\n", "ftp://new.host/", "http://user@new.host/"}) {
     Callback("BackUmengData", ignored);
     EXPECT_EQ(GameData::ServerHost, "http://old.host/") << ignored;
     EXPECT_FALSE(prefs().HasKey("ServerHost")) << ignored;
   }
 
-  Callback("BackUmengData", "http://new.host/");
-  EXPECT_EQ(GameData::ServerHost, "http://new.host/");
-  EXPECT_EQ(prefs().GetString("ServerHost"), "http://new.host/");
+  for (const char* taken : {"http://new.host/", "https://secure.host:8443/", "http://10.0.0.7"}) {
+    Callback("BackUmengData", taken);
+    EXPECT_EQ(GameData::ServerHost, taken);
+    EXPECT_EQ(prefs().GetString("ServerHost"), taken);
+  }
 }
 
 TEST_F(AndroidBridgeTest, AccountName) {
