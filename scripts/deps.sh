@@ -5,7 +5,8 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libsqlite3-dev libcpp-httplib-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
+  libcpp-httplib-dev libpqxx-dev postgresql clang libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth xdotool imagemagick sox valgrind
   # making the Debian package and checking it with Debian's tools

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace server {
+
+// The command line of pairlink-server.
+struct Options {
+  std::string host = "127.0.0.1";
+  int port = 7538;          // game requests and the leaderboard
+  int picture_port = 7539;  // pictures and texts
+  std::filesystem::path data_dir = "pairlink-server-data";
+  std::filesystem::path config;        // empty: DATA_DIR/config.json
+  std::filesystem::path content;       // empty: DATA_DIR/content
+  std::string postgres;                // a libpq connection string; empty: SQLite in DATA_DIR
+  int threads = 64;                    // connections served at once, per port
+  std::filesystem::path write_sample;  // write a sample configuration and content, then stop
+  bool help = false;
+};
+
+struct OptionsResult {
+  std::optional<Options> options;
+  std::string error;
+};
+
+// Reads "--name value" and "--name=value" options; an unknown option, a missing value or a port
+// outside 0..65535 is refused with a reason.
+OptionsResult ParseOptions(int argc, const char* const* argv);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace server

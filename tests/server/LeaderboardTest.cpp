@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "server/Leaderboard.h"
+
+namespace server {
+namespace {
+
+TEST(Leaderboard, EqualScoresShareARankAndTheNextSkipsTheirPlaces) {
+  std::vector<RankedEntry> ranked = Rank({{"a", 90}, {"b", 50}, {"c", 50}, {"d", 10}, {"e", 10}});
+  std::vector<int> ranks;
+  for (const RankedEntry& entry : ranked) ranks.push_back(entry.rank);
+  EXPECT_EQ(ranks, (std::vector<int>{1, 2, 2, 4, 4}));
+}
+
+TEST(Leaderboard, ThePageListsRankTagAndScoreEscaped) {
+  std::string page = LeaderboardPage({{"tag<1>", 1200}, {"b&c", 5}});
+  EXPECT_NE(page.find("<td>1</td><td>tag&lt;1&gt;</td><td class=\"score\">1200</td>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<td>2</td><td>b&amp;c</td>"), std::string::npos);
+  EXPECT_EQ(page.find("tag<1>"), std::string::npos);
+  EXPECT_NE(LeaderboardPage({}).find("No scores yet"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace server
