@@ -81,8 +81,10 @@ int ParseNumber(const std::string& s, size_t from, size_t to) {
 
 }  // namespace
 
-BoardModel::BoardModel()
-    : xNum(GameConfig::xNum), yNum(GameConfig::yNum), xLen(xNum + 2), yLen(yNum + 2) {
+BoardModel::BoardModel() : BoardModel(GameConfig::xNum, GameConfig::yNum) {}
+
+BoardModel::BoardModel(int xNum, int yNum)
+    : xNum(xNum), yNum(yNum), xLen(xNum + 2), yLen(yNum + 2) {
   if (xNum < 1 || yNum < 1 || xLen > kMaxSide || yLen > kMaxSide)
     throw std::length_error("board size outside the search buffers");
   if (GameConfig::typeNum > kMaxTypes) throw std::length_error("more pictures than getLink sorts");

@@ -11,7 +11,7 @@
 #include "engine/core/SceneObject.h"
 
 // The board of one level: the cell map with its empty ring, the tiles by name, and the rules that
-// decide which tiles can be linked. The game screen owns one and forwards to it; it needs no scene.
+// decide which tiles can be linked. The play loop owns one and forwards to it; it needs no scene.
 class BoardModel {
  public:
   // Largest map side the fixed search buffers hold.
@@ -22,19 +22,19 @@ class BoardModel {
   // Sizes from GameConfig, every cell empty, no tiles. Throws when the map exceeds kMaxSide or
   // the pictures exceed kMaxTypes.
   BoardModel();
+  // The same for a board of xNum by yNum tiles (the play loop passes its own sizes).
+  BoardModel(int xNum, int yNum);
 
-  // Tile columns and rows (GameConfig.xNum, yNum).
-  int xNum;
-  int yNum;
+  // Tile columns and rows, fixed for the board's life.
+  const int xNum;
+  const int yNum;
   // Map columns and rows: the tiles plus the empty ring.
-  int xLen;
-  int yLen;
+  const int xLen;
+  const int yLen;
   // Cell (i, j) is entry i + j * xLen: -1 empty, else the picture type.
   std::vector<int> mapData;
   // The tiles now on the board, by tile name.
   std::map<std::string, engine::Ref<engine::SceneObject>> TileMap;
-  // Tiles still on the board; kept by the game screen.
-  int endCount = 0;
 
   // Tile name of cell (i, j): "gamessY" column "X" row.
   static std::string FindName(int i, int j);

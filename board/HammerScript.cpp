@@ -1,10 +1,10 @@
 #include "board/HammerScript.h"
 
+#include "board/HammerHost.h"
 #include "board/Tile.h"
 #include "data/GameConfig.h"
-#include "game_screen/MainPage.h"
 
-MainPage* HammerScript::game() const { return dynamic_cast<MainPage*>(Game.get()); }
+HammerHost* HammerScript::game() const { return dynamic_cast<HammerHost*>(Game.get()); }
 
 engine::Vec3 HammerScript::At(engine::Vec2 world) const {
   return {world.x, world.y, gameObject().position().z};
@@ -12,12 +12,12 @@ engine::Vec3 HammerScript::At(engine::Vec2 world) const {
 
 void HammerScript::OnTouchDown(engine::Vec2 world) {
   GameButton::OnTouchDown(world);
-  MainPage* g = game();
+  HammerHost* g = game();
   // A hammer still on screen is struck or put back first; no second one is paid for.
   if (!g || HammerSelectObj) return;
   if (!g->CanyDrag("Humber")) return;
   CreateHammer(world);
-  g->_hammer_in_hand = true;
+  g->HammerInHand(true);
 }
 
 void HammerScript::CreateHammer(engine::Vec2 world) {
@@ -26,16 +26,16 @@ void HammerScript::CreateHammer(engine::Vec2 world) {
 
 void HammerScript::OnTouchDrag(engine::Vec2 world) {
   GameButton::OnTouchDrag(world);
-  MainPage* g = game();
-  if (!g || !g->_hammer_in_hand) return;
+  HammerHost* g = game();
+  if (!g || !g->HammerInHand()) return;
   if (!HammerSelectObj) CreateHammer(world);
   if (engine::SceneObject* h = HammerSelectObj.get()) h->SetPosition(At(world));
 }
 
 void HammerScript::OnTouchUp(engine::Vec2 world) {
   GameButton::OnTouchUp(world);
-  MainPage* g = game();
-  if (!g || !g->_hammer_in_hand || !HammerSelectObj) return;
+  HammerHost* g = game();
+  if (!g || !g->HammerInHand() || !HammerSelectObj) return;
   Tile* tile = g->GetTileByPostion(At(world));
   tmpTile = tile;
   if (tile) {
@@ -47,7 +47,7 @@ void HammerScript::OnTouchUp(engine::Vec2 world) {
   g->ResumeGemsNum("Humber");
   HammerSelectObj->Destroy();
   HammerSelectObj.reset();
-  g->_hammer_in_hand = false;
+  g->HammerInHand(false);
 }
 
 void HammerScript::DoRemoveHammer() {
@@ -58,7 +58,7 @@ void HammerScript::DoRemoveHammer() {
     HammerSelectObj.reset();
     if (Tile* t = tmpTile.get()) {
       tmpTile.reset();
-      if (MainPage* g = game()) g->HumerToTile(*t);
+      if (HammerHost* g = game()) g->HumerToTile(*t);
     }
   });
 }

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 
-class MainPage;
+class HammerHost;
 class Tile;
 
 // The hammer button: a press that the game screen accepts (a gem paid) shows a hammer that
@@ -13,7 +13,7 @@ class Tile;
 // released elsewhere the gem is given back.
 class HammerScript : public GameButton {
  public:
-  // The game screen (a MainPage); set by it.
+  // The game screen, a HammerHost; set by it.
   engine::Ref<engine::Component> Game;
   // The hammer that follows the finger; its strike runs on the call "Do".
   engine::Template HammerSelect_link;
@@ -34,6 +34,6 @@ class HammerScript : public GameButton {
   void DoRemoveHammer();
 
  private:
-  MainPage* game() const;
+  HammerHost* game() const;
   engine::Vec3 At(engine::Vec2 world) const;
 };

@@ -1,22 +1,20 @@
 #include <algorithm>
 
 #include "board/LevelData.h"
+#include "board/PlayLoop.h"
+#include "board/PlayScreen.h"
 #include "board/Tile.h"
 #include "data/GameConfig.h"
-#include "effects/Effect_StarRadius.h"
 #include "engine/core/Log.h"
-#include "game_screen/GameTimer.h"
-#include "game_screen/MainPage.h"
-#include "windows/NoMoreLink.h"
 
-void MainPage::setHitTile(int Type) {
+void PlayLoop::setHitTile(int Type) {
   if (std::optional<LinkPair> pair = getLink()) {
     hintA = (*pair)[0];
     hintB = (*pair)[1];
     NoMoreTimes = 0;
     if (Type == 1) {
       isPause = false;
-      if (GameTimer* t = gameTimer.get()) t->unPause();
+      screen.ResumeTime();
     }
     return;
   }
@@ -24,19 +22,19 @@ void MainPage::setHitTile(int Type) {
   const int n = NoMoreTimes;
   NoMoreTimes = n + 1;
   if (n >= 2)
-    timeOutHandle();
+    screen.timeOutHandle();
   else
     showNoMoreUI();
 }
 
-void MainPage::SearchHandle() {
+void PlayLoop::SearchHandle() {
   if (!CanyDrag("Search")) return;
-  PlaySound(GameConfig::HintClip, 1.0f);
+  screen.PlaySound(GameConfig::HintClip, 1.0f);
   _isHint = true;
   CreateHint();
 }
 
-void MainPage::CreateHint() {
+void PlayLoop::CreateHint() {
   const std::optional<CellPair>* cells[] = {&hintA, &hintB};
   const char* errors[] = {"=====error====CreateHint1=======", "=====error====CreateHint2======="};
   for (int k = 0; k < 2; ++k) {
@@ -47,52 +45,28 @@ void MainPage::CreateHint() {
       tile->Selected(true);
     else
       engine::Log::Write(errors[k]);
-    engine::SceneObject* star = StarRadius_link.Instantiate(&gameObject(), pos);
-    if (!star) continue;
-    star->SetRotation(0);
-    if (engine::SpriteRenderer* r = star->renderer()) r->sortingLayer = "Effect";
-    if (auto* effect = star->GetComponent<Effect_StarRadius>()) effect->init();
+    screen.ShowHintStar(pos);
   }
-  if (GameTimer* t = gameTimer.get()) t->addTime(1);
+  screen.AddTime(1);
 }
 
-Tile* MainPage::GetAnotherTile(const Tile& tmp) const {
+Tile* PlayLoop::GetAnotherTile(const Tile& tmp) const {
   for (Tile* t : Tiles())
     if (t != &tmp && !t->removed && t->Type == tmp.Type) return t;
   return nullptr;
 }
 
-void MainPage::showNoMoreUI() {
-  PlaySound(GameConfig::NoMoreClip, 0.5f);
+void PlayLoop::showNoMoreUI() {
+  screen.PlaySound(GameConfig::NoMoreClip, 0.5f);
   isPause = true;
-  if (GameTimer* t = gameTimer.get()) t->pause();
-  if (engine::SceneObject* old = NomoreObj.get())
-    if (auto* w = old->GetComponent<NoMoreLink>()) w->Dispose();
-  NomoreObj.reset();
-  engine::SceneObject* o = Nomore_link.Instantiate(&gameObject());
-  NoMoreLink* notice = o ? o->GetComponent<NoMoreLink>() : nullptr;
-  if (!notice) {
-    engine::Log::Write("=====error====Nomore_link=======");
-    if (o) o->Destroy();
-    CloseNoMore();
-    return;
-  }
-  NomoreObj = o;
-  notice->Game = Self();
-  notice->init();
+  screen.PauseTime();
+  screen.ShowNoMoreNotice();
 }
 
-void MainPage::CloseNoMore() {
-  if (engine::SceneObject* o = NomoreObj.get())
-    if (auto* w = o->GetComponent<NoMoreLink>()) w->Dispose();
-  NomoreObj.reset();
-  reflash();
-}
-
-void MainPage::reflash() {
-  PlaySound(GameConfig::FrushClip, 1.0f, 0.1f);
+void PlayLoop::reflash() {
+  screen.PlaySound(GameConfig::FrushClip, 1.0f, 0.1f);
   isPause = true;
-  if (GameTimer* t = gameTimer.get()) t->pause();
+  screen.PauseTime();
   // Tiles of a pair that is still vanishing are no longer on the board.
   std::vector<Tile*> tiles = Tiles();
   std::erase_if(tiles, [](Tile* t) { return t->removed; });
@@ -124,7 +98,7 @@ void MainPage::reflash() {
   }
 }
 
-void MainPage::SufferComplete(const std::string& Name, Tile& tile) {
+void PlayLoop::SufferComplete(const std::string& Name, Tile& tile) {
   if (!board) return;
   if (!hasTileMap) {
     board->TileMap.clear();
@@ -136,6 +110,6 @@ void MainPage::SufferComplete(const std::string& Name, Tile& tile) {
   if (++sufferNum == endCount) setHitTile(1);
 }
 
-void MainPage::FrushBoard() {
+void PlayLoop::FrushBoard() {
   if (CanyDrag("Frush")) reflash();
 }

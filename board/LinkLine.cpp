@@ -1,6 +1,6 @@
+#include "board/PlayLoop.h"
+#include "board/PlayScreen.h"
 #include "data/GameConfig.h"
-#include "events/IntervalTimer.h"
-#include "game_screen/MainPage.h"
 
 namespace {
 
@@ -32,27 +32,24 @@ int PieceKind(const CellPair& P, const CellPair& C, const CellPair& N) {
 
 }  // namespace
 
-void MainPage::drawLink(Tile*, Tile*, const LinkPath& path) {
+void PlayLoop::drawLink(Tile*, Tile*, const LinkPath& path) {
   const int n = path.size();
   if (engine::SceneObject* old = _linkSprite.get()) old->Destroy();
-  engine::SceneObject* line = Empty_Sprite_link.Instantiate(&gameObject());
+  engine::SceneObject* line = screen.NewLinkLine();
   _linkSprite = line;
   auto piece = [&](int kind, const CellPair& cell) -> engine::SceneObject* {
-    if (!line || kind < 1 || kind > static_cast<int>(TileSkin_link.size())) return nullptr;
-    return TileSkin_link[kind - 1].Instantiate(line, CellWorld(cell[0], cell[1]));
+    if (!line) return nullptr;
+    return screen.NewLinkPiece(line, kind, CellWorld(cell[0], cell[1]));
   };
   if (n >= 2) {
     turnRotate(piece(GameConfig::HFLASH2, path[0]), 0, 0, StubAngle(path[0], path[1]));
     turnRotate(piece(GameConfig::HFLASH2, path[n - 1]), 0, 0, StubAngle(path[n - 1], path[n - 2]));
   }
   for (int i = 1; i < n - 1; ++i) piece(PieceKind(path[i - 1], path[i], path[i + 1]), path[i]);
-  if (IntervalTimer* t = lightTimer.get()) {
-    t->ClearInterval();
-    t->StartIntervalOneTime("doLightTimerEnd", nullptr, &gameObject(), GameConfig::LightTime, 0);
-  }
+  screen.StartLightTimer(GameConfig::LightTime);
 }
 
-void MainPage::turnRotate(engine::SceneObject* ary_1, int, int, float ary_4) {
+void PlayLoop::turnRotate(engine::SceneObject* ary_1, int, int, float ary_4) {
   if (!ary_1) return;
   ary_1->SetRotation(ary_4);
   engine::Vec3 p = ary_1->position();

@@ -1,11 +1,10 @@
+#include "board/PlayLoop.h"
+#include "board/PlayScreen.h"
 #include "board/Tile.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "display/GameScoreScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game_screen/GameTimer.h"
-#include "game_screen/MainPage.h"
 
 namespace {
 
@@ -24,29 +23,29 @@ bool IsPowerUp(const std::string& Name) {
 
 }  // namespace
 
-bool MainPage::CanyDrag(const std::string& Name) {
+bool PlayLoop::CanyDrag(const std::string& Name) {
   if (!_isGame || !can_select || isPause || _isHint || _hammer_in_hand) return false;
   if (!IsPowerUp(Name)) return false;
   const int price = PriceOf(Name);
   if (GameConfig::GEMNUM < price) {
-    ShowShopWin();
+    screen.ShowShopWin();
     return false;
   }
   if (Name == "Search" && (!hintA || !hintB)) return false;
   GameConfig::GEMNUM -= price;
   GameData::SaveGemNum(true);
-  if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
+  screen.GemsChanged();
   return true;
 }
 
-void MainPage::ResumeGemsNum(const std::string& Name) {
+void PlayLoop::ResumeGemsNum(const std::string& Name) {
   if (!IsPowerUp(Name)) return;
   GameConfig::GEMNUM += PriceOf(Name);
   GameData::SaveGemNum(true);
-  if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
+  screen.GemsChanged();
 }
 
-Tile* MainPage::GetTileByPostion(engine::Vec3 pos) const {
+Tile* PlayLoop::GetTileByPostion(engine::Vec3 pos) const {
   for (Tile* t : Tiles()) {
     if (t->removed) continue;
     const engine::Vec3 p = t->gameObject().position();
@@ -56,7 +55,7 @@ Tile* MainPage::GetTileByPostion(engine::Vec3 pos) const {
   return nullptr;
 }
 
-void MainPage::CrushPair(Tile& a, Tile& b) {
+void PlayLoop::CrushPair(Tile& a, Tile& b) {
   if (board && !board->mapData.empty()) {
     board->mapData[a.xIndex + a.yIndex * xLen] = -1;
     board->mapData[b.xIndex + b.yIndex * xLen] = -1;
@@ -65,20 +64,20 @@ void MainPage::CrushPair(Tile& a, Tile& b) {
   b.Selected(false);
   a.Bomb(0);
   b.Bomb(0);
-  PlaySound(GameConfig::CrushClip, 1.0f, 0.1f);
+  screen.PlaySound(GameConfig::CrushClip, 1.0f, 0.1f);
 }
 
-void MainPage::AfterCrush() {
+void PlayLoop::AfterCrush() {
   if (endCount == 0) {
     can_select = false;
     _isGame = false;
-    SaveLevel();
+    screen.SaveLevel();
   } else if (isGameEnd) {
-    ShowGameOverHandle();
+    screen.ShowGameOverHandle();
   }
 }
 
-void MainPage::HumerToTile(Tile& tmp) {
+void PlayLoop::HumerToTile(Tile& tmp) {
   Tile* partner = GetAnotherTile(tmp);
   if (!partner) {
     engine::Log::Write("erro=====HumerToTile=========");
@@ -91,14 +90,14 @@ void MainPage::HumerToTile(Tile& tmp) {
   AfterCrush();
 }
 
-Tile* MainPage::GetRamTile() const {
+Tile* PlayLoop::GetRamTile() const {
   std::vector<Tile*> tiles = Tiles();
   std::erase_if(tiles, [](Tile* t) { return t->removed; });
   if (tiles.empty()) return nullptr;
   return tiles[engine::Random::Range(0, static_cast<int>(tiles.size()))];
 }
 
-void MainPage::BombHandle() {
+void PlayLoop::BombHandle() {
   if (!CanyDrag("Bomb")) return;
   Tile* tile = GetRamTile();
   if (!tile) {
@@ -109,6 +108,6 @@ void MainPage::BombHandle() {
   if (!partner) return;
   CrushPair(*tile, *partner);
   endCount -= 2;
-  if (GameTimer* t = gameTimer.get()) t->addTime(1);
+  screen.AddTime(1);
   AfterCrush();
 }

@@ -124,7 +124,7 @@ void MainPage::OnApplicationPause(bool paused) {
   if (GameButton* shop = ShopButtom.get()) shop->gameObject().SetActive(false);
   GameConfig::GEMNUM = engine::AddSaturated(GameConfig::GEMNUM, GameConfig::earnGems);
   GameData::SaveGemNum(true);
-  if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
+  GemsChanged();
   GameData::SaveEarnTime();
 }
 

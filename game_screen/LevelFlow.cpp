@@ -84,13 +84,7 @@ void MainPage::LevelComplete_Out() {
 }
 
 void MainPage::ClearMain() {
-  selectA.reset();
-  selectB.reset();
-  board.reset();
-  hasTileMap = false;
-  curLevel.reset();
-  hintA.reset();
-  hintB.reset();
+  play.Clear();
   if (IntervalTimer* t = lightTimer.get()) t->Dispose();
   for (engine::Ref<engine::SceneObject>* holder :
        {&mapSprite, &_linkSprite, &hintSprite, &scoresSprite})

@@ -59,15 +59,7 @@ void MainPage::InitMainUI() {
     t->init();
     t->Game = Self();
   }
-  xNum = GameConfig::xNum;
-  yNum = GameConfig::yNum;
-  xLen = xNum + 2;
-  yLen = yNum + 2;
-  tWidth = GameConfig::tileWidth;
-  tHeight = GameConfig::tileHeigh;
-  combtimer = GameConfig::combtimer;
-  mapWidth = xLen * tWidth;
-  mapHeight = yLen * tHeight;
+  play.InitSizes();
   lightTimer = CreateInterTime();
   auto listen = [this](const engine::Ref<GameButton>& button, void (MainPage::*handler)()) {
     if (GameButton* b = button.get())
@@ -102,19 +94,8 @@ void MainPage::NextLevel(std::shared_ptr<Level> level) {
     newRecord = false;
     tmpScore = 0;
   }
-  board = std::make_unique<BoardModel>();
-  hasTileMap = true;
-  NoMoreTimes = 0;
-  isPause = true;
-  isGameEnd = false;
+  play.NewBoard(std::move(level));
   isWaring = false;
-  _hammer_in_hand = false;
-  selectA.reset();
-  selectB.reset();
-  hintA.reset();
-  hintB.reset();
-  can_select = false;
-  curLevel = std::move(level);
   if (GameTimer* t = gameTimer.get()) t->reinit();
   reset(curLevel);
   levelHigh(GameData::getHighScore(GameData::scoreMode_Index));
@@ -122,7 +103,7 @@ void MainPage::NextLevel(std::shared_ptr<Level> level) {
     GameConfig::GEMNUM = GameConfig::LevelMinGems;
     GameData::SaveGemNum(true);
   }
-  if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
+  GemsChanged();
 }
 
 void MainPage::reset(const std::shared_ptr<Level>& ary_level) {

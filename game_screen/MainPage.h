@@ -7,8 +7,11 @@
 
 #include "board/BoardModel.h"
 #include "board/CellPair.h"
+#include "board/HammerHost.h"
 #include "board/Level.h"
 #include "board/LinkPath.h"
+#include "board/PlayLoop.h"
+#include "board/PlayScreen.h"
 #include "board/TileHost.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Object.h"
@@ -27,11 +30,16 @@ class HammerScript;
 class IntervalTimer;
 class Tile;
 
-// The game screen: holds the board of the current level and plays levels one after another.
-// Its board members (selection and scoring, the link line, hints and shuffles, power-ups) live
-// in the board/ sources named after them; its level flow in LevelFlow.cpp, its dialogs and end
-// states in Dialogs.cpp.
-class MainPage : public PageInterface, public TileHost, public TimerHost, public WindowHost {
+// The game screen: holds the play loop of the current level and plays levels one after another.
+// The play itself (selection and scoring, the link line, hints and shuffles, power-ups) is the
+// PlayLoop's; the screen keeps the loop's names as forwarders and answers it as its PlayScreen.
+// Its level flow is in LevelFlow.cpp, its dialogs and end states in Dialogs.cpp.
+class MainPage : public PageInterface,
+                 public TileHost,
+                 public TimerHost,
+                 public PlayScreen,
+                 public HammerHost,
+                 public WindowHost {
  public:
   // isPause true, level 1, combo 1.
   MainPage();
@@ -64,35 +72,38 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   engine::Template Shop_link;
   engine::Template record_link;
 
-  // The board model of the current level; none before the first level and during a shuffle
-  // (mapData and TileMap are then dropped).
-  std::unique_ptr<BoardModel> board;
-  // Whether TileMap exists (it is dropped while a shuffle is under way).
-  bool hasTileMap = false;
-  int xNum = 0;
-  int yNum = 0;
-  int xLen = 0;
-  int yLen = 0;
-  int tWidth = 0;
-  int tHeight = 0;
-  int mapWidth = 0;
-  int mapHeight = 0;
-  // Tiles still on the board.
-  int endCount = 0;
+  // The play of the current level; the names below are the loop's own.
+  PlayLoop play{*this};
+  std::unique_ptr<BoardModel>& board = play.board;
+  bool& hasTileMap = play.hasTileMap;
+  int& xNum = play.xNum;
+  int& yNum = play.yNum;
+  int& xLen = play.xLen;
+  int& yLen = play.yLen;
+  int& tWidth = play.tWidth;
+  int& tHeight = play.tHeight;
+  int& mapWidth = play.mapWidth;
+  int& mapHeight = play.mapHeight;
+  int& endCount = play.endCount;
+  engine::Ref<Tile>& selectA = play.selectA;
+  engine::Ref<Tile>& selectB = play.selectB;
+  bool& can_select = play.can_select;
+  bool& _isGame = play._isGame;
+  bool& isPause = play.isPause;
+  bool& isGameEnd = play.isGameEnd;
+  bool& _hammer_in_hand = play._hammer_in_hand;
+  bool& _isHint = play._isHint;
+  int& combConut = play.combConut;
+  double& timer = play.timer;
+  float& combtimer = play.combtimer;
+  engine::Ref<engine::SceneObject>& _linkSprite = play._linkSprite;
+  std::optional<CellPair>& hintA = play.hintA;
+  std::optional<CellPair>& hintB = play.hintB;
+  int& NoMoreTimes = play.NoMoreTimes;
+  int& sufferNum = play.sufferNum;
+  std::shared_ptr<Level>& curLevel = play.curLevel;
 
-  // Play state.
-  engine::Ref<Tile> selectA;
-  engine::Ref<Tile> selectB;
-  bool can_select = false;
-  bool _isGame = false;
-  bool isPause = true;
-  bool isGameEnd = false;
-  bool _hammer_in_hand = false;
-  bool _isHint = false;
-  int combConut = 1;
-  // Engine time of the last link; 0 until the first.
-  double timer = 0;
-  float combtimer = 0;
+  // Score.
   int _score = 0;
   int BeforeScore = 0;
   int tmpScore = 0;
@@ -100,19 +111,11 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   int BeforeHighScore = 0;
   bool newRecord = false;
   engine::Ref<IntervalTimer> lightTimer;
-  engine::Ref<engine::SceneObject> _linkSprite;
-
-  // Hint and dead board.
-  std::optional<CellPair> hintA;
-  std::optional<CellPair> hintB;
-  int NoMoreTimes = 0;
-  int sufferNum = 0;
   engine::Ref<engine::SceneObject> NomoreObj;
 
   // Level flow.
   int _level = 1;
   int Tmp_level = 1;
-  std::shared_ptr<Level> curLevel;
   engine::Ref<engine::SceneObject> mapSprite;
   engine::Ref<engine::SceneObject> hintSprite;
   engine::Ref<engine::SceneObject> scoresSprite;
@@ -155,7 +158,7 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   // Start of play: countdown, taps, the first hint pair.
   void LevelTipCloseHandle();
   // The last pair is gone: time bonus, high score saved, the level-complete step.
-  void SaveLevel();
+  void SaveLevel() override;
   // The level complete step has ended: on to the next level.
   void LevelComplete_Out() override;
   // Drops the board and everything the screen made.
@@ -167,12 +170,12 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   // The countdown ran out or the third dead board came: the game ends.
   void timeOutHandle() override;
   // The board fades out and the game over window opens, once.
-  void ShowGameOverHandle();
+  void ShowGameOverHandle() override;
   // The game over window is out: back to the menu.
   void GameOverWin_out() override;
   // The shop button, or a power-up short of gems: opens the shop, or text tip 0 while the
   // earn-gems offer is not available.
-  void ShowShopWin();
+  void ShowShopWin() override;
   // The shop is out: play resumes; "app" also starts the earn-gems offer.
   void CloseShopWin(const std::string& Type) override;
   // The pause button (and Escape in the window): pauses and opens the pause window.
@@ -200,47 +203,52 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   void showTuijianApp(bool Show) override { PageInterface::showTuijianApp(Show); }
   void ShowPopUpRate(bool Show) override { PageInterface::ShowPopUpRate(Show); }
 
-  // Board model forwarders.
-  std::string FindName(int i, int j) override;
-  int FindI(const std::string& Name) const;
-  int FindJ(const std::string& Name) const;
+  // Board model.
+  std::string FindName(int i, int j) override { return PlayLoop::FindName(i, j); }
+  int FindI(const std::string& Name) const { return PlayLoop::FindI(Name); }
+  int FindJ(const std::string& Name) const { return PlayLoop::FindJ(Name); }
   // The tile of that name, none when absent (or while the tiles are in a shuffle flight).
-  Tile* GetTile(const std::string& Name) const;
-  void SetTile(const std::string& Name, Tile* g);
-  void RemoveTile(const std::string& Name) override;
-  int GetMapXY(int i, int j) const;
-  static int Get2AryInt(std::span<const CellPair> tmpAry, int rowIndex, int colIndex);
-  static void Set2AryInt(std::span<CellPair> tmpAry, int rowIndex, int colIndex, int str);
-  bool check1(int i, int j, int k) const;
-  std::optional<std::vector<CellPair>> getTypeMap(int Type) const;
-  std::optional<LinkPath> isLinkable(int ary_1, int ary_2, int ary_3, int ary_4) const;
+  Tile* GetTile(const std::string& Name) const { return play.GetTile(Name); }
+  void SetTile(const std::string& Name, Tile* g) { play.SetTile(Name, g); }
+  void RemoveTile(const std::string& Name) override { play.RemoveTile(Name); }
+  int GetMapXY(int i, int j) const { return play.GetMapXY(i, j); }
+  static int Get2AryInt(std::span<const CellPair> tmpAry, int rowIndex, int colIndex) {
+    return PlayLoop::Get2AryInt(tmpAry, rowIndex, colIndex);
+  }
+  static void Set2AryInt(std::span<CellPair> tmpAry, int rowIndex, int colIndex, int str) {
+    PlayLoop::Set2AryInt(tmpAry, rowIndex, colIndex, str);
+  }
+  bool check1(int i, int j, int k) const { return play.check1(i, j, k); }
+  std::optional<std::vector<CellPair>> getTypeMap(int Type) const { return play.getTypeMap(Type); }
+  std::optional<LinkPath> isLinkable(int ary_1, int ary_2, int ary_3, int ary_4) const {
+    return play.isLinkable(ary_1, ary_2, ary_3, ary_4);
+  }
   std::vector<std::vector<CellPair>> pathFilter(
-      const std::vector<std::vector<CellPair>>& ary_1) const;
-  std::optional<LinkPair> getLink() const;
+      const std::vector<std::vector<CellPair>>& ary_1) const {
+    return play.pathFilter(ary_1);
+  }
+  std::optional<LinkPair> getLink() const { return play.getLink(); }
   // Every tile now on the board, in the table's order.
-  std::vector<Tile*> Tiles() const;
+  std::vector<Tile*> Tiles() const { return play.Tiles(); }
   // World position of cell (i, j): where a tile of that cell stands.
-  engine::Vec3 CellWorld(int i, int j) const;
+  engine::Vec3 CellWorld(int i, int j) const { return play.CellWorld(i, j); }
 
   // Selection, matching and scoring.
-  // A tile was touched: the two-tap protocol.
-  void selectTile(Tile& target_mc) override;
-  // Links and removes a pair of like tiles when a route joins them.
-  bool checkAB(Tile& ary_tile1, Tile& ary_tile2);
-  // The time penalty of a wrong tap.
-  void linkErrorHandle(engine::Vec3 pos);
-  // Unmarks the highlighted hint.
-  void clearHint();
-  // Sends a score flying from a tile to the score counter; add gives the combo time bonus.
-  void flyScore(int Tmp, float pos_x, float pos_y, bool add);
+  void selectTile(Tile& target_mc) override { play.selectTile(target_mc); }
+  bool checkAB(Tile& ary_tile1, Tile& ary_tile2) { return play.checkAB(ary_tile1, ary_tile2); }
+  void linkErrorHandle(engine::Vec3 pos) { play.linkErrorHandle(pos); }
+  void clearHint() { play.clearHint(); }
+  void flyScore(int Tmp, float pos_x, float pos_y, bool add) {
+    play.flyScore(Tmp, pos_x, pos_y, add);
+  }
   // A flying score landed: it joins the shown score.
   void FlyScoreEndHandle(CEvent& C_data);
   // Shows the combo number.
-  void ShowComboTip(float xx1, float yy1, int tipNum);
+  void ShowComboTip(float xx1, float yy1, int tipNum) override;
   // The removal effect at a world position.
   void showExpAtPos(float xx, float yy, int Type) override;
   // End of a link, by name from the light timer.
-  void doLightTimerEnd();
+  void doLightTimerEnd() { play.doLightTimerEnd(); }
   // The score and its counter; setting it tweens the counter and handles a new record.
   int score() const { return _score; }
   void score(int value);
@@ -251,49 +259,54 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   static int AddNumOf(int diff);
 
   // Link line.
-  // Draws the line along a full path (both end cells included) and starts the light timer.
-  void drawLink(Tile* tileA, Tile* tileB, const LinkPath& path);
-  // Turns a stub piece to ary_4 degrees and shifts it 0.24 towards its neighbour.
-  void turnRotate(engine::SceneObject* ary_1, int ary_2, int ary_3, float ary_4);
+  void drawLink(Tile* tileA, Tile* tileB, const LinkPath& path) {
+    play.drawLink(tileA, tileB, path);
+  }
+  void turnRotate(engine::SceneObject* ary_1, int ary_2, int ary_3, float ary_4) {
+    PlayLoop::turnRotate(ary_1, ary_2, ary_3, ary_4);
+  }
 
   // Hint, dead board and shuffle.
-  // Finds the hint pair, or handles a dead board; Type 1 also resumes play.
-  void setHitTile(int Type);
-  // The Search button: pay and highlight the hint.
-  void SearchHandle();
-  // Highlights the hint pair and adds 1 to the timer.
-  void CreateHint();
-  // Another tile with tmp's picture, or none.
-  Tile* GetAnotherTile(const Tile& tmp) const;
-  // Pauses and opens the dead-board notice.
-  void showNoMoreUI();
+  void setHitTile(int Type) { play.setHitTile(Type); }
+  void SearchHandle() { play.SearchHandle(); }
+  void CreateHint() { play.CreateHint(); }
+  Tile* GetAnotherTile(const Tile& tmp) const { return play.GetAnotherTile(tmp); }
+  void showNoMoreUI() { play.showNoMoreUI(); }
   // The notice has closed: shuffle.
   void CloseNoMore() override;
-  // Shuffles the tiles two by two.
-  void reflash();
-  // A shuffled tile landed in the cell of Name.
-  void SufferComplete(const std::string& Name, Tile& tile) override;
-  // The Refresh button: pay and shuffle.
-  void FrushBoard();
+  void reflash() { play.reflash(); }
+  void SufferComplete(const std::string& Name, Tile& tile) override {
+    play.SufferComplete(Name, tile);
+  }
+  void FrushBoard() { play.FrushBoard(); }
 
   // Power-ups.
-  // Checks the state and charges the power-up's price; false charges nothing.
-  bool CanyDrag(const std::string& Name);
-  // Gives the power-up's price back.
-  void ResumeGemsNum(const std::string& Name);
-  // The tile whose 50-pixel square holds the world point, or none.
-  Tile* GetTileByPostion(engine::Vec3 pos) const;
-  // Removes tmp and another tile with its picture (the hammer).
-  void HumerToTile(Tile& tmp);
-  // A random tile of the board, or none.
-  Tile* GetRamTile() const;
-  // Removes a random pair (the bomb).
-  void BombHandle();
+  bool CanyDrag(const std::string& Name) override { return play.CanyDrag(Name); }
+  void ResumeGemsNum(const std::string& Name) override { play.ResumeGemsNum(Name); }
+  bool HammerInHand() const override { return _hammer_in_hand; }
+  void HammerInHand(bool inHand) override { _hammer_in_hand = inHand; }
+  Tile* GetTileByPostion(engine::Vec3 pos) const override { return play.GetTileByPostion(pos); }
+  void HumerToTile(Tile& tmp) override { play.HumerToTile(tmp); }
+  Tile* GetRamTile() const { return play.GetRamTile(); }
+  void BombHandle() { play.BombHandle(); }
 
   // Plays sound number SoundId on the scene's sound player, when there is one.
-  void PlaySound(int SoundId, float v, float wait = 0);
+  void PlaySound(int SoundId, float v, float wait = 0) override;
   // This screen's handle as the component the tiles, timer and windows keep.
   engine::Ref<engine::Component> Self() { return engine::Ref<engine::Component>(this); }
+
+  // The play loop's screen: the countdown, the effects, the link line and the dead-board notice.
+  void AddTime(float units) override;
+  void SubTime(float units) override;
+  void PauseTime() override;
+  void ResumeTime() override;
+  void ShowFlyScore(int Tmp, float x, float y) override;
+  void ShowHintStar(engine::Vec3 pos) override;
+  void GemsChanged() override;
+  engine::SceneObject* NewLinkLine() override;
+  engine::SceneObject* NewLinkPiece(engine::SceneObject* line, int kind, engine::Vec3 at) override;
+  void StartLightTimer(float seconds) override;
+  void ShowNoMoreNotice() override;
 
   bool IsGameScreen() const override { return true; }
 
@@ -301,11 +314,6 @@ class MainPage : public PageInterface, public TileHost, public TimerHost, public
   const engine::MethodTable* methodTable() const override { return &Methods(); }
 
  private:
-  // Removes a pair outright (hammer and bomb): cells emptied, both tiles gone at the next frame.
-  void CrushPair(Tile& a, Tile& b);
-  // After a hammer or bomb removal: the level ends when the board is empty, or the game over
-  // comes when time ran out.
-  void AfterCrush();
   // Whether the light timer is counting (a link line is shown).
   bool LinkShown() const;
   // Hides / shows the board under a dialog: transparent and untouchable, or back.

@@ -17,7 +17,6 @@ TEST(BoardModel, StartsAsAnEmptyTenByTwelveMap) {
   EXPECT_EQ(board.yLen, 12);
   EXPECT_EQ(board.mapData, std::vector<int>(120, -1));
   EXPECT_TRUE(board.TileMap.empty());
-  EXPECT_EQ(board.endCount, 0);
   board.mapData[3 + 7 * 10] = 4;
   EXPECT_EQ(board.GetMapXY(3, 7), 4);
 }

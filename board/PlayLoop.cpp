@@ -1,0 +1,102 @@
+#include "board/PlayLoop.h"
+
+#include "board/Tile.h"
+#include "data/GameConfig.h"
+#include "display/CoordinateSystem.h"
+
+void PlayLoop::InitSizes() {
+  xNum = GameConfig::xNum;
+  yNum = GameConfig::yNum;
+  xLen = xNum + 2;
+  yLen = yNum + 2;
+  tWidth = GameConfig::tileWidth;
+  tHeight = GameConfig::tileHeigh;
+  combtimer = GameConfig::combtimer;
+  mapWidth = xLen * tWidth;
+  mapHeight = yLen * tHeight;
+}
+
+void PlayLoop::NewBoard(std::shared_ptr<Level> level) {
+  board = std::make_unique<BoardModel>(xNum, yNum);
+  hasTileMap = true;
+  NoMoreTimes = 0;
+  isPause = true;
+  isGameEnd = false;
+  _hammer_in_hand = false;
+  selectA.reset();
+  selectB.reset();
+  hintA.reset();
+  hintB.reset();
+  can_select = false;
+  curLevel = std::move(level);
+}
+
+void PlayLoop::Clear() {
+  selectA.reset();
+  selectB.reset();
+  board.reset();
+  hasTileMap = false;
+  curLevel.reset();
+  hintA.reset();
+  hintB.reset();
+}
+
+std::string PlayLoop::FindName(int i, int j) { return BoardModel::FindName(i, j); }
+
+int PlayLoop::FindI(const std::string& Name) { return BoardModel::FindI(Name); }
+
+int PlayLoop::FindJ(const std::string& Name) { return BoardModel::FindJ(Name); }
+
+Tile* PlayLoop::GetTile(const std::string& Name) const {
+  if (!board || !hasTileMap) return nullptr;
+  engine::SceneObject* o = board->GetTile(Name).get();
+  return o ? o->GetComponent<Tile>() : nullptr;
+}
+
+void PlayLoop::SetTile(const std::string& Name, Tile* g) {
+  if (board && hasTileMap) board->SetTile(Name, g ? &g->gameObject() : nullptr);
+}
+
+void PlayLoop::RemoveTile(const std::string& Name) {
+  if (board && hasTileMap) board->RemoveTile(Name);
+}
+
+int PlayLoop::Get2AryInt(std::span<const CellPair> tmpAry, int rowIndex, int colIndex) {
+  return BoardModel::Get2AryInt(tmpAry, rowIndex, colIndex);
+}
+
+void PlayLoop::Set2AryInt(std::span<CellPair> tmpAry, int rowIndex, int colIndex, int str) {
+  BoardModel::Set2AryInt(tmpAry, rowIndex, colIndex, str);
+}
+
+std::optional<std::vector<CellPair>> PlayLoop::getTypeMap(int Type) const {
+  return board->getTypeMap(Type);
+}
+
+std::optional<LinkPath> PlayLoop::isLinkable(int ary_1, int ary_2, int ary_3, int ary_4) const {
+  return board->isLinkable(ary_1, ary_2, ary_3, ary_4);
+}
+
+std::vector<std::vector<CellPair>> PlayLoop::pathFilter(
+    const std::vector<std::vector<CellPair>>& ary_1) const {
+  return board->pathFilter(ary_1);
+}
+
+std::optional<LinkPair> PlayLoop::getLink() const {
+  if (!board || board->mapData.empty()) return std::nullopt;
+  return board->getLink();
+}
+
+std::vector<Tile*> PlayLoop::Tiles() const {
+  std::vector<Tile*> out;
+  if (!board || !hasTileMap) return out;
+  for (const auto& [name, ref] : board->TileMap)
+    if (engine::SceneObject* o = ref.get())
+      if (Tile* t = o->GetComponent<Tile>()) out.push_back(t);
+  return out;
+}
+
+engine::Vec3 PlayLoop::CellWorld(int i, int j) const {
+  return {CoordinateSystem::FlashXToWorldX(GameConfig::mapX + i * tWidth) / 100,
+          CoordinateSystem::FlashYToWorldY(GameConfig::mapY + j * tHeight) / 100, 0};
+}

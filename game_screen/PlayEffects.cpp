@@ -1,0 +1,136 @@
+#include "data/GameConfig.h"
+#include "display/GameScoreScript.h"
+#include "effects/EffectTip.h"
+#include "effects/Effect_StarRadius.h"
+#include "effects/FlyScore_style.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "events/EventHandlerFunction.h"
+#include "events/FlyEvent.h"
+#include "events/GameEvent.h"
+#include "events/IntervalTimer.h"
+#include "game_screen/GameTimer.h"
+#include "game_screen/MainPage.h"
+#include "windows/NoMoreLink.h"
+
+void MainPage::AddTime(float units) {
+  if (GameTimer* t = gameTimer.get()) t->addTime(units);
+}
+
+void MainPage::SubTime(float units) {
+  if (GameTimer* t = gameTimer.get()) t->subTime(units);
+}
+
+void MainPage::PauseTime() {
+  if (GameTimer* t = gameTimer.get()) t->pause();
+}
+
+void MainPage::ResumeTime() {
+  if (GameTimer* t = gameTimer.get()) t->unPause();
+}
+
+void MainPage::ShowFlyScore(int Tmp, float pos_x, float pos_y) {
+  tmpScore += Tmp;
+  engine::SceneObject* o = FlyScore_link.Instantiate(&gameObject());
+  FlyScore_style* fly = o ? o->GetComponent<FlyScore_style>() : nullptr;
+  if (!fly) {
+    // Without the effect the score still has to arrive.
+    score(score() + Tmp);
+    return;
+  }
+  engine::ParamsPtr para = engine::Params::Make({{"maxTime", 1 + engine::Random::Range(0.0f, 0.5f)},
+                                                 {"delay", engine::Random::Range(0.0f, 0.5f)}});
+  fly->addEventListener(GameEvent::FLY_SCORE_END,
+                        DataEventHandlerFunction::Of(this, &MainPage::FlyScoreEndHandle));
+  fly->init(Tmp, {pos_x, pos_y, 0}, {-1.4f, 3.6f, 0}, para);
+}
+
+void MainPage::FlyScoreEndHandle(CEvent& C_data) {
+  if (const FlyEvent* e = C_data.dataAs<FlyEvent>()) score(score() + e->Score);
+}
+
+int MainPage::AddNumOf(int diff) { return diff >= 150 ? diff / 30 : 5; }
+
+void MainPage::score(int value) {
+  BeforeScore = _score;
+  _score = value;
+  const int diff = value - BeforeScore;
+  if (GameScoreScript* c = Score_num.get())
+    c->TweenToNumber(diff, engine::Params::Make({{"addNum", AddNumOf(diff)}}));
+  if (!newRecord && _levelHigh < value) {
+    if (_levelHigh == 0)
+      newRecord = true;
+    else
+      showNewRecord();
+  }
+  if (_levelHigh < value) levelHigh(value);
+}
+
+void MainPage::levelHigh(int value) {
+  BeforeHighScore = _levelHigh;
+  _levelHigh = value;
+  const int diff = value - BeforeHighScore;
+  if (GameScoreScript* c = HighScore_num.get())
+    c->TweenToNumber(diff, engine::Params::Make({{"addNum", AddNumOf(diff)}}));
+}
+
+void MainPage::ShowComboTip(float, float, int tipNum) {
+  engine::SceneObject* o = Comobtip_link.Instantiate(&gameObject());
+  if (EffectTip* tip = o ? o->GetComponent<EffectTip>() : nullptr) tip->init(tipNum);
+}
+
+void MainPage::showExpAtPos(float xx, float yy, int) {
+  clearAnim_link.Instantiate(&gameObject(), {xx, yy, 0});
+}
+
+void MainPage::ShowHintStar(engine::Vec3 pos) {
+  engine::SceneObject* star = StarRadius_link.Instantiate(&gameObject(), pos);
+  if (!star) return;
+  star->SetRotation(0);
+  if (engine::SpriteRenderer* r = star->renderer()) r->sortingLayer = "Effect";
+  if (auto* effect = star->GetComponent<Effect_StarRadius>()) effect->init();
+}
+
+void MainPage::GemsChanged() {
+  if (GameScoreScript* c = Gem_num.get()) c->TweenToNumber(GameConfig::GEMNUM, nullptr);
+}
+
+engine::SceneObject* MainPage::NewLinkLine() {
+  return Empty_Sprite_link.Instantiate(&gameObject());
+}
+
+engine::SceneObject* MainPage::NewLinkPiece(engine::SceneObject* line, int kind, engine::Vec3 at) {
+  if (kind < 1 || kind > static_cast<int>(TileSkin_link.size())) return nullptr;
+  return TileSkin_link[kind - 1].Instantiate(line, at);
+}
+
+void MainPage::StartLightTimer(float seconds) {
+  if (IntervalTimer* t = lightTimer.get()) {
+    t->ClearInterval();
+    t->StartIntervalOneTime("doLightTimerEnd", nullptr, &gameObject(), seconds, 0);
+  }
+}
+
+void MainPage::ShowNoMoreNotice() {
+  if (engine::SceneObject* old = NomoreObj.get())
+    if (auto* w = old->GetComponent<NoMoreLink>()) w->Dispose();
+  NomoreObj.reset();
+  engine::SceneObject* o = Nomore_link.Instantiate(&gameObject());
+  NoMoreLink* notice = o ? o->GetComponent<NoMoreLink>() : nullptr;
+  if (!notice) {
+    engine::Log::Write("=====error====Nomore_link=======");
+    if (o) o->Destroy();
+    CloseNoMore();
+    return;
+  }
+  NomoreObj = o;
+  notice->Game = Self();
+  notice->init();
+}
+
+void MainPage::CloseNoMore() {
+  if (engine::SceneObject* o = NomoreObj.get())
+    if (auto* w = o->GetComponent<NoMoreLink>()) w->Dispose();
+  NomoreObj.reset();
+  play.reflash();
+}
