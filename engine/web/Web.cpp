@@ -72,9 +72,7 @@ size_t CapFor(WebBody body) {
   return body == WebBody::Picture ? S().limits.pictureCap : S().limits.jsonCap;
 }
 
-std::string TooLarge(size_t cap) {
-  return "reply larger than " + std::to_string(cap) + " bytes";
-}
+std::string TooLarge(size_t cap) { return "reply larger than " + std::to_string(cap) + " bytes"; }
 
 size_t Receive(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -250,9 +248,8 @@ void detail::SetWebResult(WebRequest& request, WebResult&& result) {
 }
 
 nlohmann::json WebReply::ToJson() const {
-  return {{"frame", frame},          {"method", method},
-          {"url", url},              {"status", result.status},
-          {"body", result.body},     {"error", result.error}};
+  return {{"frame", frame},          {"method", method},    {"url", url},
+          {"status", result.status}, {"body", result.body}, {"error", result.error}};
 }
 
 bool WebReply::FromJson(const nlohmann::json& j, WebReply& out) {

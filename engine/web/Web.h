@@ -85,8 +85,8 @@ class Web {
 
  private:
   friend class WebRequest;
-  static WebRequestPtr Start(const std::string& method, const std::string& url,
-                             const WebForm& form, Ref<Component> owner, WebBody body);
+  static WebRequestPtr Start(const std::string& method, const std::string& url, const WebForm& form,
+                             Ref<Component> owner, WebBody body);
   static void Cancel(WebRequest& request);
 };
 

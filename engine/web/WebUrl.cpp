@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool HostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
+bool HostChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+}
 
 bool ValidHost(const std::string& host) {
   if (host.empty() || host.size() > 253) return false;

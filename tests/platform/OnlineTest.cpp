@@ -118,8 +118,7 @@ TEST_F(OnlineTest, EachRequestPostsItsFieldsInOrderToPort7538) {
 TEST_F(OnlineTest, TheHostLosesOneTrailingSlashBeforeThePort) {
   EXPECT_EQ(PhoneInterface::adaptationHost("http://a.example/", "7538"), "http://a.example:7538");
   EXPECT_EQ(PhoneInterface::adaptationHost("http://a.example", "7538"), "http://a.example:7538");
-  EXPECT_EQ(PhoneInterface::adaptationHost("http://a.example//", "7538"),
-            "http://a.example/:7538");
+  EXPECT_EQ(PhoneInterface::adaptationHost("http://a.example//", "7538"), "http://a.example/:7538");
 }
 
 TEST_F(OnlineTest, AConfigurationOfType1AppliesEveryFieldAndAnnouncesSuccess) {
@@ -141,9 +140,14 @@ TEST_F(OnlineTest, AConfigurationOfType1AppliesEveryFieldAndAnnouncesSuccess) {
     const char* key;
     int value;
   };
-  for (const Stored& s : {Stored{"web_config_version", 3}, {"updateVersion", 7},
-                          {"updateTimeCha", 60}, {"InAdShow", 1}, {"tuijian_Rate", 4},
-                          {"IAdShow", 1}, {"old.app_tui", 0}, {"old.flow_flowtui", 0},
+  for (const Stored& s : {Stored{"web_config_version", 3},
+                          {"updateVersion", 7},
+                          {"updateTimeCha", 60},
+                          {"InAdShow", 1},
+                          {"tuijian_Rate", 4},
+                          {"IAdShow", 1},
+                          {"old.app_tui", 0},
+                          {"old.flow_flowtui", 0},
                           {"LastPopTuiTimes", 0}}) {
     SCOPED_TRACE(s.key);
     EXPECT_EQ(prefs().GetInt(s.key), s.value);
@@ -179,36 +183,76 @@ TEST_F(OnlineTest, ConfigurationOutcomes) {
     int inAdShow;  // InAdShow after the reply (was 0; the reply says 1)
   };
   const Case cases[] = {
-      {"type 0: only the version", [](TestHttpServer& s) {
+      {"type 0: only the version",
+       [](TestHttpServer& s) {
          s.AnswerText(R"({"state":"success","type":0,"CongfigVersion":5,"InAdShow":1})");
-       }, false, {"success/1"}, 1, 0},
-      {"an error with its type", [](TestHttpServer& s) {
-         s.AnswerText(R"({"state":"error","error_type":3,"InAdShow":1})");
-       }, false, {"error/3"}, 1, 0},
-      {"an error without a type", [](TestHttpServer& s) {
-         s.AnswerText(R"({"state":"error"})");
-       }, false, {"error/0"}, 1, 0},
-      {"another state", [](TestHttpServer& s) {
-         s.AnswerText(R"({"state":"later","type":1,"InAdShow":1})");
-       }, false, {}, 1, 0},
+       },
+       false,
+       {"success/1"},
+       1,
+       0},
+      {"an error with its type",
+       [](TestHttpServer& s) { s.AnswerText(R"({"state":"error","error_type":3,"InAdShow":1})"); },
+       false,
+       {"error/3"},
+       1,
+       0},
+      {"an error without a type",
+       [](TestHttpServer& s) { s.AnswerText(R"({"state":"error"})"); },
+       false,
+       {"error/0"},
+       1,
+       0},
+      {"another state",
+       [](TestHttpServer& s) { s.AnswerText(R"({"state":"later","type":1,"InAdShow":1})"); },
+       false,
+       {},
+       1,
+       0},
       {"HTTP 500", [](TestHttpServer& s) { s.AnswerText("{}", 500); }, false, {}, 0, 0},
-      {"HTTP 500 while debugging", [](TestHttpServer& s) { s.AnswerText("{}", 500); }, true,
-       {"error/1"}, 0, 0},
+      {"HTTP 500 while debugging",
+       [](TestHttpServer& s) { s.AnswerText("{}", 500); },
+       true,
+       {"error/1"},
+       0,
+       0},
       {"an empty reply", [](TestHttpServer& s) { s.AnswerText(""); }, false, {}, 0, 0},
-      {"an empty reply while debugging", [](TestHttpServer& s) { s.AnswerText(""); }, true,
-       {"error/1"}, 0, 0},
-      {"not JSON", [](TestHttpServer& s) { s.AnswerText("<html>busy</html>", 200, "text/html"); },
-       false, {}, 0, 0},
-      {"a JSON array", [](TestHttpServer& s) { s.AnswerText(R"([{"state":"success"}])"); },
-       false, {}, 0, 0},
-      {"a reply after the time-out", [](TestHttpServer& s) {
+      {"an empty reply while debugging",
+       [](TestHttpServer& s) { s.AnswerText(""); },
+       true,
+       {"error/1"},
+       0,
+       0},
+      {"not JSON",
+       [](TestHttpServer& s) { s.AnswerText("<html>busy</html>", 200, "text/html"); },
+       false,
+       {},
+       0,
+       0},
+      {"a JSON array",
+       [](TestHttpServer& s) { s.AnswerText(R"([{"state":"success"}])"); },
+       false,
+       {},
+       0,
+       0},
+      {"a reply after the time-out",
+       [](TestHttpServer& s) {
          s.AnswerText(R"({"state":"success","type":1,"InAdShow":1})");
          s.Delay(1500ms);
-       }, false, {}, 0, 0},
-      {"a huge reply", [](TestHttpServer& s) {
+       },
+       false,
+       {},
+       0,
+       0},
+      {"a huge reply",
+       [](TestHttpServer& s) {
          s.AnswerText(R"({"state":"success","type":1,"InAdShow":1,"pad":")" +
                       std::string(100000, 'x') + "\"}");
-       }, false, {}, 0, 0},
+       },
+       false,
+       {},
+       0,
+       0},
       {"a reply cut mid-way", [](TestHttpServer& s) { s.AnswerCut(500, 40); }, false, {}, 0, 0},
   };
   StartServer();
@@ -384,8 +428,9 @@ TEST_F(OnlineTest, IdsAndIconNamesMustBeShortAndFreeOfControlCharacters) {
     SCOPED_TRACE(c.value);
     GameData::tujian_appId = GameData::tujian_icon = GameData::flowtujian_icon = "before";
     GameData::flowtui_appleId = GameData::RateAppId = GameData::IAd_Unit = "before";
-    json reply = {{"state", "success"}, {"type", 1},          {"iosid", c.value},
-                  {"TuiIcon", c.value}, {"TuiAppId", c.value}, {"IAd_Unit", c.value},
+    json reply = {{"state", "success"},     {"type", 1},
+                  {"iosid", c.value},       {"TuiIcon", c.value},
+                  {"TuiAppId", c.value},    {"IAd_Unit", c.value},
                   {"FlowTuiIcon", c.value}, {"FlowTuiAppleId", c.value}};
     bridge->UpdateReply(Reply(reply.dump()));
     const std::string want = c.taken ? c.value : "before";
@@ -406,12 +451,10 @@ TEST_F(OnlineTest, SaveKeyValueRules) {
     std::function<void()> check;
   };
   const Case cases[] = {
-      {"a version of 0 is no version", [] { GameData::web_config_version = 1; },
-       "CongfigVersion", R"({"CongfigVersion":0})",
-       [] { EXPECT_EQ(GameData::web_config_version, 1); }},
-      {"an older version is kept out", [] { GameData::web_config_version = 6; },
-       "CongfigVersion", R"({"CongfigVersion":5})",
-       [] { EXPECT_EQ(GameData::web_config_version, 6); }},
+      {"a version of 0 is no version", [] { GameData::web_config_version = 1; }, "CongfigVersion",
+       R"({"CongfigVersion":0})", [] { EXPECT_EQ(GameData::web_config_version, 1); }},
+      {"an older version is kept out", [] { GameData::web_config_version = 6; }, "CongfigVersion",
+       R"({"CongfigVersion":5})", [] { EXPECT_EQ(GameData::web_config_version, 6); }},
       {"the same app id clears no mark",
        [] {
          GameData::tujian_appId = "same";
@@ -432,7 +475,8 @@ TEST_F(OnlineTest, SaveKeyValueRules) {
       {"the same InAdShow stores nothing", [] { GameData::InAdShow = 1; }, "InAdShow",
        R"({"InAdShow":1})", [this] { EXPECT_FALSE(prefs().HasKey("InAdShow")); }},
       {"level strings keep nothing", [] { LevelConfig::unlock_level = 1; }, "LevelScoreString",
-       R"({"LevelScoreString":"5|5|5"})", [this] { EXPECT_FALSE(prefs().HasKey("LevelScoreString")); }},
+       R"({"LevelScoreString":"5|5|5"})",
+       [this] { EXPECT_FALSE(prefs().HasKey("LevelScoreString")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -462,7 +506,8 @@ TEST_F(OnlineTest, AnUploadTheServerDidNotTakeIsSentAgainLater) {
       {"not JSON", [](TestHttpServer& s) { s.AnswerText("ok", 200, "text/plain"); }},
       {"an error state", [](TestHttpServer& s) { s.AnswerText(R"({"state":"error"})"); }},
       {"no state", [](TestHttpServer& s) { s.AnswerText(R"({"iosid":"x"})"); }},
-      {"a reply after the time-out", [](TestHttpServer& s) {
+      {"a reply after the time-out",
+       [](TestHttpServer& s) {
          s.AnswerText(R"({"state":"success"})");
          s.Delay(1500ms);
        }},

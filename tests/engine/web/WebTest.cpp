@@ -1,5 +1,3 @@
-#include "engine/web/Web.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/store/DataFolder.h"
+#include "engine/web/Web.h"
 #include "engine/web/WebUrl.h"
 
 using namespace engine;
