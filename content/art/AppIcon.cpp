@@ -24,8 +24,7 @@ void Cherries(Canvas& canvas, float cx, float cy, float r) {
   Shape leaf = Shape::Ellipse(cx + 0.5f * r, cy - 0.78f * r, 0.36f * r, 0.15f * r)
                    .Rotated(-22, cx + 0.5f * r, cy - 0.78f * r);
   Fill(canvas, leaf.Grown(std::max(0.04f * r, 0.4f)), Shade(stem, -0.3f));
-  Fill(canvas, leaf,
-       VerticalGradient(cy - 0.95f * r, Hex(0x9BDD55), cy - 0.6f * r, Hex(0x3F8F1F)));
+  Fill(canvas, leaf, VerticalGradient(cy - 0.95f * r, Hex(0x9BDD55), cy - 0.6f * r, Hex(0x3F8F1F)));
   for (Point c : {Point{cx - 0.42f * r, cy + 0.4f * r}, Point{cx + 0.46f * r, cy + 0.5f * r}}) {
     float radius = 0.44f * r;
     Shape berry = Shape::Circle(c.x, c.y, radius);
