@@ -21,7 +21,7 @@ echo "depends: $depends"
 depend_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
 # Run-time libraries only: every library the programs load comes from a package named here, and
 # no build tool or -dev package is.
-for prog in "$build/pairlink" "$build/server/pairlink-server" "$build/pairlink-server"; do
+for prog in "$build/pairlink" "$build/pairlink-server"; do
   [ -f "$prog" ] || continue
   for lib in $(objdump -p "$prog" | awk '/NEEDED/ {print $2}'); do
     path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|64bit/ {print $NF; exit}')
@@ -61,6 +61,33 @@ out=$(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   { cat "$work/err.txt"; fail "the installed game failed"; }
 grep -q "^autoplay: 1 levels" <<<"$out" || fail "no bot summary from the installed game: $out"
 echo "installed game: $(tail -1 <<<"$out")"
+
+# The installed server, when the build has one: it starts, answers the leaderboard on its game
+# port and stops on SIGTERM.
+if [ -f "$build/pairlink-server" ]; then
+  server=$root/games/pairlink-server
+  [ -x "$server" ] || fail "the package lacks /usr/games/pairlink-server"
+  [ -f "$root/share/man/man6/pairlink-server.6.gz" ] || fail "no man page for pairlink-server"
+  "$server" --host 127.0.0.1 --port 0 --picture-port 0 --data-dir "$work/server" \
+    2>"$work/server.log" &
+  pid=$!
+  port=
+  for _ in $(seq 50); do
+    port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\) (game).*/\1/p' "$work/server.log")
+    [ -n "$port" ] || ! kill -0 "$pid" 2>/dev/null || { sleep 0.1; continue; }
+    break
+  done
+  [ -n "$port" ] || { kill "$pid" 2>/dev/null; cat "$work/server.log"; fail "the server did not start"; }
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'GET /leaderboard HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3
+  status=$(head -1 <&3 | tr -d '\r')
+  exec 3<&-
+  kill -TERM "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fail "the server did not stop on SIGTERM"; fi
+  [ "$status" = "HTTP/1.1 200 OK" ] || fail "the installed server answered \"$status\""
+  echo "installed server: $status"
+fi
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/share/applications/$id.desktop"
