@@ -36,7 +36,4 @@ std::string GameSettings::BuiltIn(const char* key) {
   return "";
 }
 
-bool GameSettings::IsOn(const char* key) {
-  const std::string v = Get(key);
-  return v == "1" || v == "true" || v == "yes" || v == "on";
-}
+bool GameSettings::IsOn(const char* key) { return engine::Settings::IsOn(key); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "display/Motion.h"
 #include "engine/platform/DesktopCompanion.h"
 
 // The deployment's addresses and the player's comfort switches: settings with built-in defaults,
@@ -18,7 +19,7 @@ class GameSettings {
   // Switches, "1" on and "0" (the default) off: every deal and shuffle can be cleared; effects
   // that move or flash are left out.
   static constexpr const char* kSolvableDeals = "solvable_deals";
-  static constexpr const char* kReducedMotion = "reduced_motion";
+  static constexpr const char* kReducedMotion = Motion::kSetting;
 
   // Registers the built-in value of every key (the program calls it before loading settings).
   static void RegisterDefaults();
@@ -26,6 +27,6 @@ class GameSettings {
   static std::string Get(const char* key);
   // The built-in value of a key.
   static std::string BuiltIn(const char* key);
-  // Whether a switch is on: "1", "true", "yes" or "on".
+  // Whether a switch is on (engine::Settings::IsOn).
   static bool IsOn(const char* key);
 };

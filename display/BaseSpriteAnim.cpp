@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "display/Motion.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -201,7 +202,7 @@ void BaseSpriteAnim::ShakeHandle() {
   if (PhaseTime() < 0) return;
   // The engine's shake tween jitters the position by up to "amount" and ends where it began.
   engine::Params shake{{"amount", engine::Vec3{0.25f, 0.25f, 0}}, {"time", 0.2f}};
-  engine::Tween::ShakePosition(gameObject(), shake);
+  if (!Motion::Reduced()) engine::Tween::ShakePosition(gameObject(), shake);
   const float h = CenterPaused * 0.5f;
   StartDelay = h + engine::Random::Range(0.0f, h);
   if (StartDelay == 0) StartDelay = 0.3f;

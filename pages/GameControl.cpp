@@ -4,6 +4,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "display/CoordinateSystem.h"
+#include "display/Motion.h"
 #include "display/ScreenAdaptation.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -158,7 +159,8 @@ void GameControl::MoveScene(const std::string& direct, engine::ParamsPtr Para) {
   }
   engine::Params tween;
   tween.Set("x", x);
-  tween.Set("time", kSlideTime);
+  // Under reduced motion the camera jumps: the change is a cut at the next tween step.
+  tween.Set("time", Motion::Reduced() ? 0.0f : kSlideTime);
   tween.Set("oncompletetarget", engine::Ref<engine::SceneObject>(&gameObject()));
   tween.Set("oncompleteparams", Para);
   tween.Set("oncomplete", "ChangeSceneComplete");

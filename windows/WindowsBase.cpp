@@ -4,6 +4,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "display/Motion.h"
 #include "display/ScreenAdaptation.h"
 #include "display/UFont.h"
 #include "engine/core/Log.h"
@@ -65,7 +66,9 @@ void WindowsBase::init() {
 
   const std::string curve = easeEffect != 0 ? "easeOutBack" : "linear";
   engine::Ref<engine::SceneObject> self(&gameObject());
-  if (IOType == 2) {
+  if ((IOType == 1 || IOType == 2) && Motion::Reduced()) {
+    Settle("WindowsIn", {});
+  } else if (IOType == 2) {
     engine::Tween::MoveFrom(gameObject(), {{"x", GameConfig::Game_Width},
                                            {"easeType", curve},
                                            {"time", curve == "linear" ? 0.25f : 0.5f},
@@ -83,7 +86,9 @@ void WindowsBase::init() {
 void WindowsBase::Hide(const std::string& Type) {
   const std::string curve = easeEffect != 0 ? "easeInBack" : "linear";
   engine::Ref<engine::SceneObject> self(&gameObject());
-  if (IOType == 2) {
+  if ((IOType == 1 || IOType == 2) && Motion::Reduced()) {
+    Settle("WindowsOut", Type);
+  } else if (IOType == 2) {
     engine::Tween::MoveTo(gameObject(), {{"x", -(GameConfig::Game_Width * HideType)},
                                          {"easeType", curve},
                                          {"time", curve == "linear" ? 0.25f : 0.4f},
@@ -99,6 +104,17 @@ void WindowsBase::Hide(const std::string& Type) {
                                           {"oncompletetarget", self},
                                           {"oncomplete", "WindowsOut"}});
   }
+}
+
+void WindowsBase::Settle(const std::string& method, const engine::Value& param) {
+  // A tween that ends where the window is: nothing moves, and the window hears of its arrival or
+  // leaving the way the animated one does, from the next tween step.
+  engine::Tween::ScaleTo(gameObject(),
+                         {{"scale", gameObject().localScale()},
+                          {"time", 0.0f},
+                          {"oncomplete", method},
+                          {"oncompletetarget", engine::Ref<engine::SceneObject>(&gameObject())},
+                          {"oncompleteparams", param}});
 }
 
 void WindowsBase::Unregister() {

@@ -16,8 +16,8 @@ class UFont;
 class WindowHost;
 
 // The base of every dialog: an id with a registry of open windows, an in-animation that ends in
-// WindowsIn, an out-animation started by Hide that ends in WindowsOut with the reason, and
-// disposal that frees the id and destroys the window's object.
+// WindowsIn, an out-animation started by Hide that ends in WindowsOut with the reason (both without
+// movement under reduced motion), and disposal that frees the id and destroys the window's object.
 class WindowsBase : public AdapteInterface {
  public:
   // Ids below this come from the pool; ids from it up stay as the opener set them.
@@ -88,5 +88,7 @@ class WindowsBase : public AdapteInterface {
 
  private:
   void Unregister();
+  // Calls method with param from the next tween step without moving (reduced motion).
+  void Settle(const std::string& method, const engine::Value& param);
   bool registered_ = false;
 };

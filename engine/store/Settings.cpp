@@ -80,4 +80,9 @@ std::map<std::string, std::string> Settings::All() {
 
 void Settings::Reset() { State() = Layers{}; }
 
+bool Settings::IsOn(const std::string& key) {
+  const std::string v = Get(key);
+  return v == "1" || v == "true" || v == "yes" || v == "on";
+}
+
 }  // namespace engine

@@ -12,6 +12,8 @@ class Settings {
   static std::string Get(const std::string& key, const std::string& fallback = "");
   // The built-in value of a key, used when neither the file nor an option gives one.
   static void SetDefault(const std::string& key, const std::string& value);
+  // Whether a switch is on: its value is "1", "true", "yes" or "on".
+  static bool IsOn(const std::string& key);
   // Sets a key as a command-line option would.
   static void Set(const std::string& key, const std::string& value);
   // Reads "key=value" (the text of a --setting option); answers false and logs when malformed.

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "DisplayFixture.h"
+#include "common/SettingOn.h"
 #include "display/BaseSpriteAnim.h"
+#include "display/Motion.h"
 #include "engine/tween/Tween.h"
 
 using namespace engine;
@@ -213,6 +215,14 @@ TEST_F(ShakeTest, PauseStopsAtTheNextStepAndResumeStartsAgain) {
   EXPECT_TRUE(ShakeStarts(2).empty());
   anim->ResumeAnim();
   EXPECT_FALSE(ShakeStarts(1).empty());
+}
+
+TEST_F(ShakeTest, ReducedMotionNeverShakes) {
+  SettingOn reduced(Motion::kSetting);
+  anim->init(Params::Make({{"Type", 4}}));
+  EXPECT_TRUE(ShakeStarts(3).empty());
+  EXPECT_NEAR(object->localPosition().x, 0.3f, 1e-6);
+  EXPECT_NEAR(object->localPosition().y, 1.5f, 1e-6);
 }
 
 }  // namespace

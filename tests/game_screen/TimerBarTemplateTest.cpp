@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtScale.h"
 #include "content/templates/TimerBarTemplates.h"
@@ -56,6 +58,29 @@ TEST_F(TimerBarTemplateTest, HeartRidesAtTheEndOfTheDrawnFill) {
   EXPECT_LT(timer->MaskObject->localScale().x, 0.5f);
   EXPECT_NEAR(timer->Heart->position().x, DrawnRightEnd(*timer->MaskObject), 1e-4);
   EXPECT_NEAR(timer->Heart->position().y, 3.1f, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimerBarTemplateTest, TheHeartBeatsAtMostThreeTimesASecond) {
+  ASSERT_TRUE(timer && timer->Heart);
+  timer->init();
+  timer->start(150, 100, 150);
+  SceneObject& heart = *timer->Heart;
+  const float rest = heart.localScale().x;
+  // A beat is the swell crossing half its height; the times between beats are the flash rate.
+  std::vector<double> beats;
+  bool high = false;
+  for (int k = 0; k < 500; ++k) {
+    runner.Frame();
+    const bool now = heart.localScale().x > rest * 1.09f;
+    if (now && !high) beats.push_back(Clock::Now());
+    high = now;
+  }
+  ASSERT_GE(beats.size(), 3u) << "the heart should beat";
+  for (size_t k = 1; k < beats.size(); ++k) EXPECT_GE(beats[k] - beats[k - 1], 1.0 / 3);
 }
 
 }  // namespace

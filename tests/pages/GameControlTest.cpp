@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PageSceneFixture.h"
+#include "common/SettingOn.h"
+#include "display/Motion.h"
 #include "engine/tween/Tween.h"
 #include "events/UpdateEvent.h"
 #include "pages/HelpPage.h"
@@ -69,6 +71,19 @@ TEST_F(GameControlScene, TheSlideTakesHalfASecond) {
   const double began = engine::Clock::Now();
   while (!pageAs<HighPage>()->init && engine::Clock::Now() - began < 2) runner.Frame();
   EXPECT_NEAR(engine::Clock::Now() - began, 0.5, 0.021);
+}
+
+TEST_F(GameControlScene, ReducedMotionCutsToTheNextPageInsteadOfSliding) {
+  SettingOn reduced(Motion::kSetting);
+  Start();
+  engine::Ref<engine::SceneObject> menu = page();
+  Tap(pageAs<MenuPage>()->HighButton);
+  // The frame of the tap already shows the new page in place, and the old one is gone.
+  EXPECT_FALSE(menu);
+  ASSERT_NE(pageAs<HighPage>(), nullptr);
+  EXPECT_TRUE(pageAs<HighPage>()->init);
+  EXPECT_FLOAT_EQ(camera()->position().x, 0);
+  EXPECT_FLOAT_EQ(page()->position().x, 0);
 }
 
 TEST_F(GameControlScene, BackBringsTheMenuInFromTheLeft) {

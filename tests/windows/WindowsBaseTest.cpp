@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "WindowsFixture.h"
+#include "common/SettingOn.h"
+#include "display/Motion.h"
 #include "engine/tween/Tween.h"
 
 using namespace engine;
@@ -225,5 +227,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"scale_back", 1, 1, 1, 0.4, 0.0, 0.4, 0},
                       TimingCase{"scale_linear", 1, 0, 1, 0.4, 0.0, 0.4, 0}),
     [](const auto& info) { return info.param.label; });
+
+}  // namespace
+
+namespace {
+
+class ReducedMotionWindowsTest : public WindowsTimingTest {};
+
+TEST_P(ReducedMotionWindowsTest, WindowsComeAndGoInOneStepWithoutMoving) {
+  SettingOn reduced(Motion::kSetting);
+  const TimingCase& c = GetParam();
+  NotingWindow* w = Open(c.ioType, c.easeEffect, c.hideType);
+  SceneObject& o = w->gameObject();
+  auto atRest = [&] {
+    EXPECT_NEAR(o.position().x, 0, 1e-5);
+    EXPECT_NEAR(o.localScale().x, 1, 1e-5);
+  };
+  atRest();
+  runner.Frame();
+  EXPECT_EQ(w->ins, 1);
+  atRest();
+
+  w->Hide("r");
+  runner.Frame();
+  EXPECT_EQ(w->outs, 1);
+  EXPECT_EQ(w->reason, "r");
+  atRest();
+  EXPECT_EQ(w->ins, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReducedMotionWindowsTest,
+                         ::testing::Values(TimingCase{"slide_linear", 2, 0, 1, 0, 0, 0, 0},
+                                           TimingCase{"slide_back", 2, 1, -1, 0, 0, 0, 0},
+                                           TimingCase{"scale_back", 1, 1, 1, 0, 0, 0, 0}),
+                         [](const auto& info) { return info.param.label; });
 
 }  // namespace

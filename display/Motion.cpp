@@ -1,0 +1,5 @@
+#include "display/Motion.h"
+
+#include "engine/store/Settings.h"
+
+bool Motion::Reduced() { return engine::Settings::IsOn(kSetting); }
