@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 
 #include "app/Bot.h"
 #include "app/GameScene.h"
@@ -17,6 +16,7 @@
 #include "app/ScriptDriver.h"
 #include "app/Startup.h"
 #include "content/art/DrawBackground.h"
+#include "data/GameSettings.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -29,6 +29,7 @@
 #include "engine/render/Window.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PrefStore.h"
+#include "engine/store/Settings.h"
 
 namespace {
 
@@ -40,16 +41,37 @@ void SetUpScreen(engine::Scene& scene, const Options& o) {
   engine::Device::SetScreenSize(o.screenW, o.screenH);
 }
 
-bool ReadScript(const std::string& path, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
+// A script file or standard input, at most Script::kMaxBytes; false with the reason.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      error = std::filesystem::exists(path, ec) ? "is not a file" : "cannot be found";
+      return false;
+    }
+    file.open(path, std::ios::binary);
+    if (!file) {
+      error = "cannot be read";
+      return false;
+    }
+    in = &file;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  text.clear();
+  char buf[65536];
+  while (in->read(buf, sizeof buf) || in->gcount() > 0) {
+    text.append(buf, size_t(in->gcount()));
+    if (text.size() > Script::kMaxBytes) {
+      error = "is larger than " + std::to_string(Script::kMaxBytes >> 20) + " MiB";
+      return false;
+    }
+  }
+  if (in->bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  text = Script::WithoutByteOrderMark(text);
   return true;
 }
 
@@ -114,6 +136,16 @@ int App::Main(const std::vector<std::string>& args) {
     std::cout << Options::Usage();
     return 0;
   }
+  // A misspelt key would otherwise leave the built-in value in place without a word.
+  GameSettings::RegisterDefaults();
+  for (const std::string& kv : options.settings) {
+    const std::string key = kv.substr(0, kv.find('='));
+    if (engine::Settings::HasDefault(key)) continue;
+    std::string known;
+    for (const auto& [k, v] : engine::Settings::All()) known += (known.empty() ? "" : ", ") + k;
+    std::cerr << "pairlink: unknown setting \"" << key << "\" (known: " << known << ")\n";
+    return 2;
+  }
   engine::Log::SetEcho(true);
   if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
   if (!options.record.empty() && !options.seeded) {
@@ -138,8 +170,8 @@ int App::RunHeadless(const Options& given) {
   std::vector<Script::Command> commands;
   if (!options.script.empty()) {
     std::string text, error;
-    if (!ReadScript(options.script, text)) {
-      std::cerr << "pairlink: cannot read the script \"" << options.script << "\"\n";
+    if (!ReadScript(options.script, text, error)) {
+      std::cerr << "pairlink: the script \"" << options.script << "\" " << error << "\n";
       return 2;
     }
     // A recorded session names the seed and screen it ran with.
@@ -152,7 +184,7 @@ int App::RunHeadless(const Options& given) {
                   << options.savedData->size()
                   << " values, in memory); the data folder's saved data is not touched\n";
     }
-    if (!Script::Parse(text, commands, error)) {
+    if (!Script::Parse(text, commands, error, options.step)) {
       std::cerr << "pairlink: " << options.script << ": " << error << "\n";
       return 2;
     }

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,17 @@ bool ToNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return end && *end == '\0' && std::isfinite(out);
+}
+
+// A whole number from 0 to the largest 64-bit one; no sign, nothing clamped.
+bool ToSeed(const std::string& s, uint64_t& out) {
+  if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  if (errno == ERANGE || !end || *end != '\0') return false;
+  out = v;
+  return true;
 }
 
 bool ToInt(const std::string& s, long long& out) {
@@ -29,7 +41,7 @@ const char* Options::Usage() {
          "  --script FILE  run the commands of FILE (needs --headless); - reads standard input\n"
          "  --seed N       seed the random source so a run can be repeated\n"
          "  --screen W H   the phone screen to emulate, in pixels (default 480 800)\n"
-         "  --step S       seconds per headless frame (default 1/60)\n"
+         "  --step S       seconds per headless frame, 0.0001 to 1 (default 1/60)\n"
          "  --data-dir DIR keep saved data in DIR\n"
          "  --setting K=V  override a setting (server and page addresses), may repeat\n"
          "  --render       headless: draw every frame, not only for screenshots\n"
@@ -55,13 +67,12 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
       out.help = true;
     } else if (a == "--seed") {
       if (!need(i, 1)) return false;
-      long long v;
-      if (!ToInt(args[++i], v) || v < 0) {
-        error = "--seed needs a whole number of 0 or more, not \"" + args[i] + "\"";
+      if (!ToSeed(args[++i], out.seed)) {
+        error =
+            "--seed needs a whole number from 0 to 18446744073709551615, not \"" + args[i] + "\"";
         return false;
       }
       out.seeded = true;
-      out.seed = static_cast<uint64_t>(v);
     } else if (a == "--screen") {
       if (!need(i, 2)) return false;
       long long w, h;
@@ -75,14 +86,18 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
     } else if (a == "--step") {
       if (!need(i, 1)) return false;
       double v;
-      if (!ToNumber(args[++i], v) || v <= 0 || v > 1) {
-        error = "--step needs seconds above 0 and at most 1, not \"" + args[i] + "\"";
+      if (!ToNumber(args[++i], v) || v < kMinStep || v > 1) {
+        error = "--step needs seconds from 0.0001 to 1, not \"" + args[i] + "\"";
         return false;
       }
       out.step = v;
     } else if (a == "--data-dir") {
       if (!need(i, 1)) return false;
       out.dataDir = args[++i];
+      if (out.dataDir.empty()) {
+        error = "--data-dir needs a folder, not an empty name";
+        return false;
+      }
     } else if (a == "--setting") {
       if (!need(i, 1)) return false;
       const std::string& kv = args[++i];

@@ -9,6 +9,8 @@
 
 // The program's command line.
 struct Options {
+  // The shortest frame step: a bot's pacing and a level's frames stay countable.
+  static constexpr double kMinStep = 0.0001;
   bool headless = false;
   bool render = false;  // headless: draw every frame, not only for screenshots
   double step = 1.0 / 60.0;

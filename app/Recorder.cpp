@@ -117,7 +117,8 @@ bool Recorder::ApplyHeader(const std::string& script, Options& options, int64_t&
     return false;
   if (seedKey != "seed" || screenKey != "screen" || stepKey != "step" || clockKey != "clock")
     return false;
-  if (w < 16 || h < 16 || w > 8192 || h > 8192 || !(step > 0 && step <= 1)) return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192 || !(step >= Options::kMinStep && step <= 1))
+    return false;
   if (!options.seeded) {
     options.seeded = true;
     options.seed = seed;

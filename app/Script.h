@@ -20,6 +20,15 @@ class Script {
     std::string text;    // object name or file
   };
 
-  // Reads a whole script; false with a message naming the line on the first bad one.
-  static bool Parse(const std::string& text, std::vector<Command>& out, std::string& error);
+  // Bounds that keep every script finite and every point on a float's scale.
+  static constexpr int kMaxFrames = 1000000;      // frames one wait or frames command may run
+  static constexpr float kMaxPoint = 1000000;     // design points lie within +-kMaxPoint
+  static constexpr size_t kMaxBytes = 16u << 20;  // the largest script read
+
+  // Reads a whole script for frames of step seconds; false with a message naming the line on the
+  // first bad one. A line may not hold control characters other than tabs (a NUL, say).
+  static bool Parse(const std::string& text, std::vector<Command>& out, std::string& error,
+                    double step = 1.0 / 60.0);
+  // The text without a UTF-8 byte-order mark at its start.
+  static std::string WithoutByteOrderMark(const std::string& text);
 };

@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -30,14 +31,17 @@ Vec2 ScriptDriver::DesignToWorld(float x, float y) const {
 }
 
 void ScriptDriver::Wait(double seconds) {
+  // The parser bounds a wait; the count keeps it bounded whatever the clock does.
+  const int frames =
+      int(std::min<double>(std::ceil(seconds / runner_.step() - 1e-9), Script::kMaxFrames));
   if (Clock::Paused()) {
     // Engine time stands still: run the frames that would have passed.
-    int frames = int(std::ceil(seconds / runner_.step() - 1e-9));
     runner_.Frames(frames);
     return;
   }
   double end = Clock::Now() + seconds;
-  while (Clock::Now() + engine::kTimeEpsilon < end && !Clock::Paused()) runner_.Frame();
+  for (int n = 0; n <= frames && Clock::Now() + engine::kTimeEpsilon < end && !Clock::Paused(); ++n)
+    runner_.Frame();
 }
 
 engine::Renderer& ScriptDriver::ShotRenderer() {

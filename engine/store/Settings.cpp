@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -43,19 +42,34 @@ bool Settings::ApplyOption(const std::string& option) {
   return true;
 }
 
+bool Settings::HasDefault(const std::string& key) { return State().defaults.count(key) > 0; }
+
 bool Settings::LoadFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
+  // Checked before reading, so a huge file or a device is never read whole.
+  const bool file = std::filesystem::is_regular_file(path, ec);
+  const uintmax_t size = file ? std::filesystem::file_size(path, ec) : 0;
+  if (!file || ec || size > kMaxFileBytes) {
+    Log::Write("settings: " + path + (file ? " is larger than 1 MiB" : " is not a file") +
+               "; using the built-in values");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  if (in.bad() || text.size() > kMaxFileBytes) {
     Log::Write("settings: cannot read " + path + "; using the built-in values");
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  return LoadText(text, path);
+}
+
+bool Settings::LoadText(const std::string& text, const std::string& source) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) {
-    Log::Write("settings: " + path + " is not a JSON object; using the built-in values");
+    Log::Write("settings: " + source + " is not a JSON object; using the built-in values");
     return false;
   }
   std::map<std::string, std::string> values;
@@ -63,7 +77,7 @@ bool Settings::LoadFile(const std::string& path) {
     if (value.is_string()) {
       values[key] = value.get<std::string>();
     } else {
-      Log::Write("settings: " + path + ": \"" + key + "\" is not a text; ignored");
+      Log::Write("settings: " + source + ": \"" + key + "\" is not a text; ignored");
     }
   }
   State().file = std::move(values);

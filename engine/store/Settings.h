@@ -18,9 +18,14 @@ class Settings {
   static void Set(const std::string& key, const std::string& value);
   // Reads "key=value" (the text of a --setting option); answers false and logs when malformed.
   static bool ApplyOption(const std::string& option);
-  // Reads a settings file. A missing file is fine; an unreadable or malformed one is logged once
-  // and ignored. Answers whether values were read.
+  // Whether a key has a built-in value (the keys the program knows).
+  static bool HasDefault(const std::string& key);
+  // Reads a settings file. A missing file is fine; an unreadable or malformed one, or one larger
+  // than kMaxFileBytes, is logged once and ignored. Answers whether values were read.
   static bool LoadFile(const std::string& path);
+  // The same for the text of a settings file; source names it in the log.
+  static bool LoadText(const std::string& text, const std::string& source);
+  static constexpr size_t kMaxFileBytes = 1u << 20;
   // Every key with its current value.
   static std::map<std::string, std::string> All();
   // Drops defaults, file values and options.

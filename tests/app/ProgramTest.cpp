@@ -106,7 +106,7 @@ TEST(Program, QuitEndsTheRunEarly) {
 
 TEST(Program, BadLinesStopTheRunBeforeItStartsAndNameTheLine) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* expect;  // in the message
   };
   std::vector<Case> cases = {
@@ -120,10 +120,20 @@ TEST(Program, BadLinesStopTheRunBeforeItStartsAndNameTheLine) {
       {"dump now\n", "line 1: dump takes nothing"},
       {"tapobj\n", "line 1: tapobj needs an object name"},
       {"shot\n", "line 1: shot needs a file name"},
+      // Input that would run for ever, or quietly mean something else.
+      {"wait 1e39\n", "line 1: wait needs seconds"},
+      {"wait 3.4e38\n", "line 1: wait runs more than 1000000 frames"},
+      {"pause\nwait 1e9\n", "line 2: wait runs more than 1000000 frames"},
+      {"frames 100000000\n", "line 1: frames needs a count from 0 to 1000000"},
+      {"tap 1e39 5\n", "line 1: tap needs a design point"},
+      {"tap inf 5\n", "line 1: tap needs a design point"},
+      {"press 5 -2e6\n", "line 1: press needs a design point"},
+      {std::string("tap 5\0x 6\n", 10), "line 1: a control character (byte 0x00)"},
+      {"# a comment \x01\n", "line 1: a control character (byte 0x01)"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);
-    Outcome r = Pairlink(std::string("dump\n") + c.script);
+    Outcome r = Pairlink("dump\n" + c.script);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.out.empty()) << "nothing ran: " << r.out;
     std::string expect = c.expect;
@@ -169,12 +179,75 @@ TEST(Program, AShotThatCannotBeWrittenFails) {
 }
 
 TEST(Program, BadCommandLinesExitWithUsage) {
-  for (const char* args : {"--screen 480", "--seed x", "--step 0", "--frobnicate"}) {
+  for (const char* args : {"--screen 480", "--seed x", "--step 0", "--frobnicate", "--step 1e-9",
+                           "--seed 18446744073709551616", "--seed -1", "--data-dir ''"}) {
     SCOPED_TRACE(args);
     Outcome r = Pairlink("dump\n", args);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("usage: pairlink"), std::string::npos);
   }
+}
+
+TEST(Program, InputThatCannotBeAScriptIsNamedAndRefused) {
+  std::filesystem::create_directories(testing::TempDir() + "a_folder");
+  struct Case {
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {"--script '" + testing::TempDir() + "a_folder'", "is not a file"},
+      {"--script /dev/zero", "is not a file"},
+      {"--script - </dev/zero", "is larger than 16 MiB"},
+      {"--script /no/such/script", "cannot be found"},
+      {"--setting server_hots=http://127.0.0.1/", "unknown setting \"server_hots\" (known: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome r = Pairlink("dump\n", c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(Program, AByteOrderMarkIsSkippedSoARecordedHeaderStillApplies) {
+  Outcome r = Pairlink(
+      "\xEF\xBB\xBF# pairlink session: seed 7 screen 480 800 step 0.016666666666666666 clock 0\n"
+      "# pairlink saved: {\"GemNum\": 9}\n"
+      "dump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("playing on the recording's saved data (1 values"), std::string::npos)
+      << r.err;
+  auto d = Dumps(r.out);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["prefs"]["GemNum"], 9);
+}
+
+TEST(Program, SeedsAboveTwoToTheSixtyThirdAreTakenWhole) {
+  // Both were read as 2^63 - 1 before, and so played the same board.
+  const char* script = "frames 3\ntapobj PlayButton\nwait 1\ndump\n";
+  Outcome a = Pairlink(script, "--seed 18446744073709551615");
+  Outcome b = Pairlink(script, "--seed 9223372036854775807");
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(b.code, 0) << b.err;
+  auto da = Dumps(a.out), db = Dumps(b.out);
+  ASSERT_EQ(da.size(), 1u);
+  ASSERT_EQ(db.size(), 1u);
+  ASSERT_FALSE(da[0]["board"].is_null());
+  EXPECT_NE(da[0]["board"], db[0]["board"]);
+}
+
+TEST(Program, AHugeSettingsFileIsNotReadWhole) {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string data = testing::TempDir() + "pairlink_" + info->name() + "_" +
+                     std::to_string(getpid()) + "/pairlink_data";
+  std::filesystem::create_directories(data);
+  { std::ofstream(data + "/settings.json") << "{}"; }
+  std::filesystem::resize_file(data + "/settings.json", 100u << 20);
+  Outcome r = Pairlink("dump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("settings.json is larger than 1 MiB; using the built-in values"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace
