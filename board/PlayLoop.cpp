@@ -2,7 +2,9 @@
 
 #include "board/Tile.h"
 #include "data/GameConfig.h"
+#include "data/GameData.h"
 #include "display/CoordinateSystem.h"
+#include "engine/core/Log.h"
 
 void PlayLoop::InitSizes() {
   xNum = GameConfig::xNum;
@@ -39,6 +41,40 @@ void PlayLoop::Clear() {
   curLevel.reset();
   hintA.reset();
   hintB.reset();
+}
+
+void PlayLoop::initMap(const std::vector<int>& ary_map, const engine::Template& Tile_link,
+                       engine::SceneObject* parent, engine::Ref<engine::Component> host) {
+  if (!board) return;
+  endCount = 0;
+  size_t k = 0;
+  for (int j = 0; j < yLen; ++j) {
+    for (int i = 0; i < xLen; ++i) {
+      int& cell = board->mapData[i + j * xLen];
+      if (i == 0 || j == 0 || i == xLen - 1 || j == yLen - 1 || k >= ary_map.size()) {
+        cell = -1;
+        continue;
+      }
+      const int v = ary_map[k++];
+      cell = v;
+      if (v == -1) continue;
+      engine::SceneObject* o = Tile_link.Instantiate(parent);
+      Tile* tile = o ? o->GetComponent<Tile>() : nullptr;
+      if (!tile) continue;
+      tile->setPer(v, i, j, tWidth, tHeight);
+      tile->Game = host;
+      tile->SetFlashPostion(GameConfig::mapX + i * tile->tWidth,
+                            GameConfig::mapY + j * tile->tHeight);
+      tile->xIndex = i;
+      tile->yIndex = j;
+      const std::string name = FindName(i, j);
+      o->SetName(name);
+      ++endCount;
+      SetTile(name, tile);
+    }
+  }
+  if (GameData::IsDebug && endCount % 2 == 1)
+    engine::Log::Write("error fruit num=========================" + std::to_string(endCount));
 }
 
 std::string PlayLoop::FindName(int i, int j) { return BoardModel::FindName(i, j); }

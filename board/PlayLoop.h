@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 class PlayScreen;
 class Tile;
@@ -71,6 +72,10 @@ class PlayLoop {
   void NewBoard(std::shared_ptr<Level> level);
   // Drops the board, the level and the selection.
   void Clear();
+  // Lays the tiles of a cell map (one entry per tile cell, row by row; -1 no tile): instances of
+  // Tile_link under parent, each reporting to host (a TileHost).
+  void initMap(const std::vector<int>& ary_map, const engine::Template& Tile_link,
+               engine::SceneObject* parent, engine::Ref<engine::Component> host);
 
   // Board model.
   static std::string FindName(int i, int j);

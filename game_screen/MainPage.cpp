@@ -129,36 +129,7 @@ void MainPage::reset(const std::shared_ptr<Level>& ary_level) {
 }
 
 void MainPage::initMap(const std::vector<int>& ary_map) {
-  if (!board) return;
-  endCount = 0;
-  size_t k = 0;
-  for (int j = 0; j < yLen; ++j) {
-    for (int i = 0; i < xLen; ++i) {
-      int& cell = board->mapData[i + j * xLen];
-      if (i == 0 || j == 0 || i == xLen - 1 || j == yLen - 1 || k >= ary_map.size()) {
-        cell = -1;
-        continue;
-      }
-      const int v = ary_map[k++];
-      cell = v;
-      if (v == -1) continue;
-      engine::SceneObject* o = Tile_link.Instantiate(mapSprite.get());
-      Tile* tile = o ? o->GetComponent<Tile>() : nullptr;
-      if (!tile) continue;
-      tile->setPer(v, i, j, tWidth, tHeight);
-      tile->Game = Self();
-      tile->SetFlashPostion(GameConfig::mapX + i * tile->tWidth,
-                            GameConfig::mapY + j * tile->tHeight);
-      tile->xIndex = i;
-      tile->yIndex = j;
-      const std::string name = FindName(i, j);
-      o->SetName(name);
-      ++endCount;
-      SetTile(name, tile);
-    }
-  }
-  if (GameData::IsDebug && endCount % 2 == 1)
-    engine::Log::Write("error fruit num=========================" + std::to_string(endCount));
+  play.initMap(ary_map, Tile_link, mapSprite.get(), Self());
 }
 
 void MainPage::hideGamePlay() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TestTileTemplate.h"
 #include "board/BoardModel.h"
 #include "board/Tile.h"
 #include "board/TileHost.h"
@@ -55,25 +56,6 @@ class FakeTileHost : public Component, public TileHost {
   std::vector<Landing> landings;
   std::vector<std::string> calls;
 };
-
-// The smallest tile template: a collider of the cell and 23 bare picture objects "pic<type>".
-Template TestTileTemplate() {
-  std::vector<Template> pictures;
-  for (int k = 0; k < 23; ++k)
-    pictures.emplace_back("pic", [k](Scene& scene, SceneObject* parent) {
-      return scene.Create("pic" + std::to_string(k), parent);
-    });
-  return Template("tile", [pictures](Scene& scene, SceneObject* parent) {
-    SceneObject* o = scene.Create("tile", parent);
-    o->AddCollider({0.56f, 0.56f});
-    SceneObject* look = scene.Create("look", o);
-    look->SetActive(false);
-    Tile* tile = o->AddComponent<Tile>();
-    tile->bgs = pictures;
-    tile->SelectedLook = look;
-    return o;
-  });
-}
 
 class TileTest : public ::testing::Test {
  protected:
