@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <string>
 
+#include "board/BoardSolver.h"
 #include "board/LevelData.h"
 #include "board/PlayLoop.h"
 #include "board/PlayScreen.h"
 #include "board/Tile.h"
 #include "data/GameConfig.h"
+#include "data/GameSettings.h"
 #include "engine/core/Log.h"
 
 void PlayLoop::setHitTile(int Type) {
@@ -82,11 +85,7 @@ void PlayLoop::reflash() {
   selectB.reset();
   sufferNum = 0;
   if (n == 0) return;
-  std::vector<Tile*> order;
-  if (std::optional<std::vector<int>> perm = LevelData::getRandom(n, n))
-    for (int k : *perm) order.push_back(tiles[k]);
-  else
-    order = tiles;
+  const std::vector<Tile*> order = ShuffleOrder(tiles);
   for (int k = 0; k + 1 < n; k += 2) {
     Tile* a = order[k];
     Tile* b = order[k + 1];
@@ -95,6 +94,31 @@ void PlayLoop::reflash() {
     const int ai = a->xIndex, aj = a->yIndex, bi = b->xIndex, bj = b->yIndex;
     a->SufferTo(pb.x, pb.y, bi, bj);
     b->SufferTo(pa.x, pa.y, ai, aj);
+  }
+}
+
+std::vector<Tile*> PlayLoop::ShuffleOrder(const std::vector<Tile*>& tiles) const {
+  const int n = static_cast<int>(tiles.size());
+  const bool solvable = GameSettings::IsOn(GameSettings::kSolvableDeals);
+  std::vector<Tile*> order;
+  for (int tries = 1;; ++tries) {
+    order.clear();
+    if (std::optional<std::vector<int>> perm = LevelData::getRandom(n, n))
+      for (int k : *perm) order.push_back(tiles[k]);
+    else
+      order = tiles;
+    if (!solvable) return order;
+    // The board as it will be once every pair of the order has changed places.
+    BoardModel after;
+    for (int k = 0; k + 1 < n; k += 2) {
+      after.mapData[order[k]->xIndex + order[k]->yIndex * after.xLen] = order[k + 1]->Type - 1;
+      after.mapData[order[k + 1]->xIndex + order[k + 1]->yIndex * after.xLen] = order[k]->Type - 1;
+    }
+    if (BoardSolver().Solve(after).outcome == BoardSolver::Outcome::Solved) return order;
+    if (tries == LevelData::kDealTries) {
+      engine::Log::Write("no clearable shuffle in " + std::to_string(tries) + " tries");
+      return order;
+    }
   }
 }
 

@@ -153,6 +153,9 @@ class PlayLoop {
   void BombHandle();
 
  private:
+  // A random order for the shuffle's pairs; with the solvable-deals switch on, drawn again until
+  // the board it leaves can be cleared, within LevelData::kDealTries draws.
+  std::vector<Tile*> ShuffleOrder(const std::vector<Tile*>& tiles) const;
   // Removes a pair outright (hammer and bomb): cells emptied, both tiles gone at the next frame.
   void CrushPair(Tile& a, Tile& b);
   // After a hammer or bomb removal: the level ends when the board is empty, or the game over

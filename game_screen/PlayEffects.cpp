@@ -1,5 +1,6 @@
 #include "data/GameConfig.h"
 #include "display/GameScoreScript.h"
+#include "display/Motion.h"
 #include "effects/EffectTip.h"
 #include "effects/Effect_StarRadius.h"
 #include "effects/FlyScore_style.h"
@@ -80,10 +81,13 @@ void MainPage::ShowComboTip(float, float, int tipNum) {
 }
 
 void MainPage::showExpAtPos(float xx, float yy, int) {
+  if (Motion::Reduced()) return;
   clearAnim_link.Instantiate(&gameObject(), {xx, yy, 0});
 }
 
 void MainPage::ShowHintStar(engine::Vec3 pos) {
+  // The highlighted tiles show the hint on their own; the ring is only its flourish.
+  if (Motion::Reduced()) return;
   engine::SceneObject* star = StarRadius_link.Instantiate(&gameObject(), pos);
   if (!star) return;
   star->SetRotation(0);

@@ -1,4 +1,7 @@
 #include "PlayLoopFixture.h"
+#include "board/BoardSolver.h"
+#include "common/SettingOn.h"
+#include "data/GameSettings.h"
 
 namespace {
 
@@ -54,6 +57,22 @@ TEST_F(HintAndShuffle, DeadBoardsAreShuffledFreeUntilAPairComesOrTheThirdEndsThe
   EXPECT_TRUE(resumed && deadAgain && gameOver)
       << "seeds tried: " << tried << " resumed " << resumed << " dead again " << deadAgain
       << " game over " << gameOver;
+}
+
+TEST_F(HintAndShuffle, WithSolvableDealsTheFreeShuffleAlwaysLeavesAClearableBoard) {
+  SettingOn solvable(GameSettings::kSolvableDeals);
+  for (int seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::Random::Seed(seed);
+    Lay(kDead);
+    ASSERT_TRUE(page->NomoreObj);
+    ASSERT_TRUE(ShuffleLands());
+    EXPECT_EQ(BoardSolver().Solve(*page->board).outcome, BoardSolver::Outcome::Solved);
+    EXPECT_FALSE(page->NomoreObj);
+    EXPECT_FALSE(page->isPause);
+    EXPECT_EQ(page->NoMoreTimes, 0);
+    RunFor(1);
+  }
 }
 
 TEST_F(HintAndShuffle, SearchPaysAndHighlightsTheLowestLinkablePicture) {
