@@ -8,6 +8,7 @@ build=$(cd "$1" && pwd)
 id=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'echo "FAIL: test-package.sh line $LINENO: $BASH_COMMAND" >&2' ERR
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
@@ -24,13 +25,14 @@ depend_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d '
 for prog in "$build/pairlink" "$build/pairlink-server"; do
   [ -f "$prog" ] || continue
   for lib in $(objdump -p "$prog" | awk '/NEEDED/ {print $2}'); do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|64bit/ {print $NF; exit}')
-    [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    # awk reads to the end: leaving early would break ldconfig's pipe and fail the pipeline.
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|64bit/ && !p {p = $NF} END {print p}')
+    [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !p {p = $NF} END {print p}')
     # dpkg knows a file by the path its package ships, with or without the /usr of merged /usr.
     real=$(readlink -f "$path")
     owner=
     for p in "$path" "$real" "${real#/usr}"; do
-      owner=$(dpkg -S "$p" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$owner" ] && break
+      owner=$(dpkg -S "$p" 2>/dev/null | sed -n '1s/:.*//p') && [ -n "$owner" ] && break
     done
     [ -n "$owner" ] || fail "no package owns $lib ($path)"
     grep -Fxq "$owner" <<<"$depend_names" || fail "Depends lacks $owner for $lib"
