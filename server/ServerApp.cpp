@@ -227,6 +227,11 @@ void ServerApp::Route() {
 void ServerApp::Start() {
   game_thread_ = std::thread([this] { game_->listen_after_bind(); });
   picture_thread_ = std::thread([this] { pictures_->listen_after_bind(); });
+  // stop() does nothing to a server whose loop has not started yet, so a Stop right after Start
+  // would leave the loop running for ever: wait until both loops run (bounded).
+  for (int i = 0; i < 5000 && !(game_->is_running() && pictures_->is_running()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void ServerApp::Stop() {
