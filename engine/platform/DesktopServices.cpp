@@ -28,6 +28,8 @@ void DesktopServices::Start(Scene& scene, const Options& options) {
   } else {
     PrefStore::OpenInDataFolder();
   }
+  // Writes a full disk or another program held back are tried again between frames.
+  scene.AddFrameStartHook([] { PrefStore::Current().Retry(); });
 
   DesktopCompanion::Options companion;
   if (!options.headless) companion.opener = DesktopCompanion::OpenInBrowser;

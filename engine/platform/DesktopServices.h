@@ -26,9 +26,9 @@ class DesktopServices {
   };
 
   // Points the data folder, reads "settings.json" there and the options, opens the preference
-  // store (or the given saved data in memory), makes the desktop companion the phone's current
-  // activity, delivers phone messages to this scene and sends the network state. Call after the
-  // game's setting defaults are set.
+  // store (or the given saved data in memory) and retries its pending writes every frame, makes
+  // the desktop companion the phone's current activity, delivers phone messages to this scene and
+  // sends the network state. Call after the game's setting defaults are set.
   static void Start(Scene& scene, const Options& options);
 };
 
