@@ -9,6 +9,7 @@
 #include "content/art/Canvas.h"
 #include "content/art/Fill.h"
 #include "content/art/FontCache.h"
+#include "content/art/PictureBook.h"
 #include "content/art/Shape.h"
 #include "engine/core/Log.h"
 
@@ -94,9 +95,7 @@ void DrawWord(Canvas& canvas, const std::string& text, float cap, float cx, floa
     });
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Texture> MakeComboTipPicture() {
+std::shared_ptr<engine::Texture> DrawComboTipPicture() {
   const float w = Px(kComboTipWidth), h = Px(kComboTipHeight);
   Canvas canvas(static_cast<int>(w), static_cast<int>(h));
   const float cx = w / 2, cy = h / 2;
@@ -137,7 +136,7 @@ std::shared_ptr<engine::Texture> MakeComboTipPicture() {
   return canvas.ToTexture("ComboTip");
 }
 
-std::shared_ptr<engine::Texture> MakeRingPicture(float diameter, float stroke) {
+std::shared_ptr<engine::Texture> DrawRingPicture(float diameter, float stroke) {
   const float size = Px(diameter + stroke * 2);
   Canvas canvas(static_cast<int>(size), static_cast<int>(size));
   const float c = size / 2, r = Px(diameter) / 2;
@@ -148,7 +147,7 @@ std::shared_ptr<engine::Texture> MakeRingPicture(float diameter, float stroke) {
   return canvas.ToTexture("EffectRing");
 }
 
-std::shared_ptr<engine::Texture> MakeTwinklePicture(float size) {
+std::shared_ptr<engine::Texture> DrawTwinklePicture(float size) {
   const float px = Px(size);
   Canvas canvas(static_cast<int>(px), static_cast<int>(px));
   const float c = px / 2;
@@ -158,6 +157,21 @@ std::shared_ptr<engine::Texture> MakeTwinklePicture(float size) {
   art::Glow(canvas, twinkle, Rgba{1, 1, 1, 0.45f}, Px(2));
   art::Fill(canvas, twinkle, Rgba{1, 1, 1, 1});
   return canvas.ToTexture("Twinkle");
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeComboTipPicture() {
+  return art::PictureBook::Get("combo tip", [] { return DrawComboTipPicture(); });
+}
+
+std::shared_ptr<engine::Texture> MakeRingPicture(float diameter, float stroke) {
+  return art::PictureBook::Get(art::Key("ring", diameter, stroke),
+                               [&] { return DrawRingPicture(diameter, stroke); });
+}
+
+std::shared_ptr<engine::Texture> MakeTwinklePicture(float size) {
+  return art::PictureBook::Get(art::Key("twinkle", size), [&] { return DrawTwinklePicture(size); });
 }
 
 }  // namespace anim

@@ -5,6 +5,7 @@
 #include "content/art/ArtScale.h"
 #include "content/art/DrawnOnce.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
 
@@ -38,8 +39,10 @@ std::shared_ptr<engine::Texture> DrawBackground(float w, float h, Rgba top, Rgba
 std::shared_ptr<engine::Texture> MakeBackground(float w, float h, Rgba top, Rgba bottom,
                                                 bool spots) {
   static DrawnOnce<float, float, Rgba, Rgba, bool> drawn;
-  return drawn.Get({w, h, top, bottom, spots},
-                   [&] { return DrawBackground(w, h, top, bottom, spots); });
+  return PictureBook::Get(Key("background", w, h, top, bottom, spots), [&] {
+    return drawn.Get({w, h, top, bottom, spots},
+                     [&] { return DrawBackground(w, h, top, bottom, spots); });
+  });
 }
 
 }  // namespace art

@@ -5,6 +5,7 @@
 #include "content/art/ArtScale.h"
 #include "content/art/DrawnOnce.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
 
@@ -40,8 +41,10 @@ std::shared_ptr<engine::Texture> DrawButton(float w, float h, Rgba colour, bool 
 std::shared_ptr<engine::Texture> MakeButton(float w, float h, Rgba colour, bool pressed,
                                             float radius) {
   static DrawnOnce<float, float, Rgba, bool, float> drawn;
-  return drawn.Get({w, h, colour, pressed, radius},
-                   [&] { return DrawButton(w, h, colour, pressed, radius); });
+  return PictureBook::Get(Key("button", w, h, colour, pressed, radius), [&] {
+    return drawn.Get({w, h, colour, pressed, radius},
+                     [&] { return DrawButton(w, h, colour, pressed, radius); });
+  });
 }
 
 namespace {
@@ -68,8 +71,10 @@ std::shared_ptr<engine::Texture> DrawRoundButton(float diameter, Rgba colour, bo
 
 std::shared_ptr<engine::Texture> MakeRoundButton(float diameter, Rgba colour, bool pressed) {
   static DrawnOnce<float, Rgba, bool> drawn;
-  return drawn.Get({diameter, colour, pressed},
-                   [&] { return DrawRoundButton(diameter, colour, pressed); });
+  return PictureBook::Get(Key("round button", diameter, colour, pressed), [&] {
+    return drawn.Get({diameter, colour, pressed},
+                     [&] { return DrawRoundButton(diameter, colour, pressed); });
+  });
 }
 
 }  // namespace art

@@ -5,6 +5,7 @@
 #include "content/art/ArtScale.h"
 #include "content/art/Fill.h"
 #include "content/art/IconLayers.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
 
@@ -18,7 +19,8 @@ std::string IconName(Icon icon) {
 
 bool IsSymbol(Icon icon) { return static_cast<int>(icon) <= static_cast<int>(Icon::kRefresh); }
 
-std::shared_ptr<engine::Texture> MakeIcon(Icon icon, float size) {
+namespace {
+std::shared_ptr<engine::Texture> DrawIcon(Icon icon, float size) {
   float px = Px(size), s = px / 100;
   bool symbol = IsSymbol(icon);
   Canvas art(static_cast<int>(px), static_cast<int>(px));
@@ -37,6 +39,12 @@ std::shared_ptr<engine::Texture> MakeIcon(Icon icon, float size) {
   canvas.Draw(shadow.Blurred(std::max(1, static_cast<int>(2 * s))), 0, static_cast<int>(3 * s));
   canvas.Draw(art, 0, 0);
   return canvas.ToTexture("Icon_" + IconName(icon));
+}
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeIcon(Icon icon, float size) {
+  return PictureBook::Get(Key("icon " + IconName(icon), size),
+                          [&] { return DrawIcon(icon, size); });
 }
 
 }  // namespace art

@@ -7,6 +7,7 @@
 
 #include "content/art/ArtScale.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
 namespace {
@@ -46,7 +47,9 @@ void DrawLinkLine(Canvas& canvas, const std::vector<Point>& line, float scale) {
   Fill(canvas, path.Grown(2.3f * scale), Hex(0xFFFFFF));
 }
 
-std::shared_ptr<engine::Texture> MakeLinkPiece(int kind) {
+namespace {
+
+std::shared_ptr<engine::Texture> DrawLinkPiece(int kind) {
   int size = static_cast<int>(Px(kLinkCellDesign));
   Canvas canvas(size, size);
   std::vector<Point> line = CentreLine(kind);
@@ -67,6 +70,12 @@ std::shared_ptr<engine::Texture> MakeLinkPiece(int kind) {
     canvas.MaskBy(fade);
   }
   return canvas.ToTexture("LinkPiece" + std::to_string(kind));
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeLinkPiece(int kind) {
+  return PictureBook::Get(Key("link piece", kind), [&] { return DrawLinkPiece(kind); });
 }
 
 }  // namespace art

@@ -3,6 +3,7 @@
 #include "content/art/ArtScale.h"
 #include "content/art/DrawnOnce.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
 
@@ -29,7 +30,11 @@ std::shared_ptr<engine::Texture> DrawPanel(float w, float h, const PanelStyle& s
 
 std::shared_ptr<engine::Texture> MakePanel(float w, float h, const PanelStyle& style) {
   static DrawnOnce<float, float, PanelStyle> drawn;
-  return drawn.Get({w, h, style}, [&] { return DrawPanel(w, h, style); });
+  return PictureBook::Get(
+      Key("panel", w, h, style.top, style.bottom, style.border, style.radius, style.borderWidth),
+      [&] {
+        return drawn.Get({w, h, style}, [&] { return DrawPanel(w, h, style); });
+      });
 }
 
 }  // namespace art

@@ -2,6 +2,7 @@
 
 #include "content/art/ArtScale.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
 namespace {
@@ -17,9 +18,7 @@ void GlossyStar(Canvas& canvas, float cx, float cy, float outer, Rgba colour) {
   Bevel(canvas, star, outer * 0.1f, 0.5f, 0.15f);
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Texture> MakeCircle(float diameter, Rgba colour) {
+std::shared_ptr<engine::Texture> DrawCircle(float diameter, Rgba colour) {
   float size = Px(diameter), r = size / 2 - Px(1.5f), c = size / 2;
   Canvas canvas(static_cast<int>(size), static_cast<int>(size));
   Shape disc = Shape::Circle(c, c, r);
@@ -31,14 +30,14 @@ std::shared_ptr<engine::Texture> MakeCircle(float diameter, Rgba colour) {
   return canvas.ToTexture("Circle");
 }
 
-std::shared_ptr<engine::Texture> MakeStar(float size, Rgba colour) {
+std::shared_ptr<engine::Texture> DrawStar(float size, Rgba colour) {
   float px = Px(size);
   Canvas canvas(static_cast<int>(px), static_cast<int>(px));
   GlossyStar(canvas, px / 2, px * 0.53f, px * 0.46f, colour);
   return canvas.ToTexture("Star");
 }
 
-std::shared_ptr<engine::Texture> MakeStarSprite() {
+std::shared_ptr<engine::Texture> DrawStarSprite() {
   float px = Px(40);
   Canvas canvas(static_cast<int>(px), static_cast<int>(px));
   Fill(canvas, Shape::Circle(px / 2, px / 2, px * 0.44f),
@@ -47,7 +46,7 @@ std::shared_ptr<engine::Texture> MakeStarSprite() {
   return canvas.ToTexture("StarSprite");
 }
 
-std::shared_ptr<engine::Texture> MakeGlowDot(float size, Rgba colour) {
+std::shared_ptr<engine::Texture> DrawGlowDot(float size, Rgba colour) {
   float px = Px(size);
   Canvas canvas(static_cast<int>(px), static_cast<int>(px));
   Fill(canvas, Shape::Circle(px / 2, px / 2, px / 2),
@@ -55,6 +54,25 @@ std::shared_ptr<engine::Texture> MakeGlowDot(float size, Rgba colour) {
                       WithAlpha(colour, 0)),
        1);
   return canvas.ToTexture("GlowDot");
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeCircle(float diameter, Rgba colour) {
+  return PictureBook::Get(Key("circle", diameter, colour),
+                          [&] { return DrawCircle(diameter, colour); });
+}
+
+std::shared_ptr<engine::Texture> MakeStar(float size, Rgba colour) {
+  return PictureBook::Get(Key("star", size, colour), [&] { return DrawStar(size, colour); });
+}
+
+std::shared_ptr<engine::Texture> MakeStarSprite() {
+  return PictureBook::Get("star sprite", [] { return DrawStarSprite(); });
+}
+
+std::shared_ptr<engine::Texture> MakeGlowDot(float size, Rgba colour) {
+  return PictureBook::Get(Key("glow dot", size, colour), [&] { return DrawGlowDot(size, colour); });
 }
 
 }  // namespace art

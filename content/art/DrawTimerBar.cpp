@@ -2,10 +2,12 @@
 
 #include "content/art/ArtScale.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
+namespace {
 
-std::shared_ptr<engine::Texture> MakeTimerBarFill() {
+std::shared_ptr<engine::Texture> DrawTimerBarFill() {
   float w = Px(kTimerBarLength), h = Px(kTimerBarHeight);
   Canvas canvas(static_cast<int>(w), static_cast<int>(h));
   Shape bar = Shape::RoundRect(0, 0, w, h, h / 2);
@@ -16,7 +18,7 @@ std::shared_ptr<engine::Texture> MakeTimerBarFill() {
   return canvas.ToTexture("TimerBarFill");
 }
 
-std::shared_ptr<engine::Texture> MakeTimerBarFrame() {
+std::shared_ptr<engine::Texture> DrawTimerBarFrame() {
   float w = Px(kTimerFrameWidth), h = Px(kTimerFrameHeight);
   Canvas canvas(static_cast<int>(w), static_cast<int>(h));
   float inset = Px(kTimerFrameInset) - Px(3);
@@ -30,6 +32,16 @@ std::shared_ptr<engine::Texture> MakeTimerBarFrame() {
        VerticalGradient((h - trackH) / 2, Hex(0x3A1E0C), (h + trackH) / 2, Hex(0x6A3A1A)));
   Bevel(canvas, track, Px(2), 0, 0.45f);
   return canvas.ToTexture("TimerBarFrame");
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeTimerBarFill() {
+  return PictureBook::Get("timer bar fill", [] { return DrawTimerBarFill(); });
+}
+
+std::shared_ptr<engine::Texture> MakeTimerBarFrame() {
+  return PictureBook::Get("timer bar frame", [] { return DrawTimerBarFrame(); });
 }
 
 }  // namespace art

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -33,13 +35,19 @@ SDL_Surface* RenderRgba(TTF_Font* font, uint32_t codepoint) {
 
 }  // namespace
 
+std::string FontPath(const std::string& path) {
+  const char* dir = std::getenv("PAIRLINK_FONT_DIR");
+  if (!dir || !*dir) return path;
+  return (std::filesystem::path(dir) / std::filesystem::path(path).filename()).string();
+}
+
 TTF_Font* FontCache::Get(const std::string& path, int size, int outline) {
   auto& fonts = Fonts();
   FontKey key{path, size, outline};
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second.get();
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+  TTF_Font* font = TTF_OpenFont(FontPath(path).c_str(), size);
   if (font && outline > 0) TTF_SetFontOutline(font, outline);
   // A missing font is remembered too, so it is looked for only once.
   fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(font));

@@ -11,6 +11,10 @@ constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr const char* kBookFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kEmojiFontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
+// Where a font is looked for: its own path, or the same file name in $PAIRLINK_FONT_DIR when that
+// is set (to check that the game runs with no fonts on the machine: they are needed to bake only).
+std::string FontPath(const std::string& path);
+
 // TrueType fonts opened once per (path, size, outline) and kept until CloseAll.
 class FontCache {
  public:

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "content/art/ArtScale.h"
 #include "content/art/Canvas.h"
 #include "content/art/Fill.h"
 #include "content/art/FontCache.h"
+#include "content/art/PictureBook.h"
 
 namespace art {
 namespace {
@@ -163,17 +165,46 @@ std::vector<Glyph> RenderSet(const TextStyle& style, const std::string& chars, b
   return glyphs;
 }
 
-}  // namespace
-
-std::vector<Glyph> MakeFontGlyphs(int style) {
+std::vector<Glyph> DrawFontGlyphs(int style) {
   const TextStyle& text = style == 0 ? CaptionStyle() : HelpStyle();
   return RenderSet(text, kFontString, false, style == 0 ? "Font" : "Font1");
 }
 
-std::vector<Glyph> MakeDigitGlyphs(const std::string& name) {
+std::vector<Glyph> DrawDigitGlyphs(const std::string& name) {
   if (name == "ScoreNum") return RenderSet(ScoreStyle(), "0123456789", true, name);
   if (name == "GemNum") return RenderSet(GemStyle(), "0123456789", true, name);
   return {};
+}
+
+// A glyph set through the picture book: its advances are metrics of the glyph pictures.
+std::vector<Glyph> BookGlyphs(const std::string& key, int count,
+                              const std::function<std::vector<Glyph>()>& draw) {
+  std::vector<Glyph> drawn;
+  std::vector<PictureBook::TexturePtr> textures = PictureBook::GetSet(key, count, [&] {
+    drawn = draw();
+    std::vector<PictureBook::TexturePtr> set;
+    for (const Glyph& g : drawn) set.push_back(g.texture);
+    return set;
+  });
+  std::vector<Glyph> glyphs;
+  for (size_t k = 0; k < textures.size(); ++k) {
+    const float measured = k < drawn.size() ? drawn[k].advance : 0;
+    glyphs.push_back(
+        {textures[k], PictureBook::Metric(key + " " + std::to_string(k) + "/advance", measured)});
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+std::vector<Glyph> MakeFontGlyphs(int style) {
+  return BookGlyphs(Key("glyph", style == 0 ? 0 : 1), kFontGlyphCount,
+                    [&] { return DrawFontGlyphs(style); });
+}
+
+std::vector<Glyph> MakeDigitGlyphs(const std::string& name) {
+  if (name != "ScoreNum" && name != "GemNum") return {};
+  return BookGlyphs("digit " + name, 10, [&] { return DrawDigitGlyphs(name); });
 }
 
 }  // namespace art

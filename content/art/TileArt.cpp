@@ -4,6 +4,7 @@
 #include "content/art/EmojiPictures.h"
 #include "content/art/FallbackPictures.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 #include "engine/core/Log.h"
 
 namespace art {
@@ -40,7 +41,9 @@ void DrawTileFace(Canvas& canvas, float x, float y, float scale, bool selected) 
          (selected ? 2.2f : 1.2f) * scale);
 }
 
-std::shared_ptr<engine::Texture> MakeTileFace(bool selected) {
+namespace {
+
+std::shared_ptr<engine::Texture> DrawFaceTexture(bool selected) {
   int size = static_cast<int>(Px(kTileTextureDesign));
   Canvas canvas(size, size);
   // The block sits around the cell centre, which is the texture centre.
@@ -48,7 +51,7 @@ std::shared_ptr<engine::Texture> MakeTileFace(bool selected) {
   return canvas.ToTexture(selected ? "TileFaceSelected" : "TileFace");
 }
 
-std::vector<std::shared_ptr<engine::Texture>> MakeTilePictures(const std::string& emojiFontPath) {
+std::vector<std::shared_ptr<engine::Texture>> DrawTilePictures(const std::string& emojiFontPath) {
   auto pictures = MakeEmojiPictures(emojiFontPath);
   if (static_cast<int>(pictures.size()) == kTilePictureCount) return pictures;
   engine::Log::Write("art: no colour emoji font at " + emojiFontPath +
@@ -56,13 +59,33 @@ std::vector<std::shared_ptr<engine::Texture>> MakeTilePictures(const std::string
   return MakeFallbackPictures();
 }
 
-std::shared_ptr<engine::Texture> ComposeTile(const engine::Texture& face,
-                                             const engine::Texture& picture,
-                                             const std::string& name) {
+std::shared_ptr<engine::Texture> DrawTile(const engine::Texture& face,
+                                          const engine::Texture& picture, const std::string& name) {
   Canvas canvas = Canvas::FromTexture(face);
   canvas.Draw(Canvas::FromTexture(picture), (face.width - picture.width) / 2,
               (face.height - picture.height) / 2);
   return canvas.ToTexture(name);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> MakeTileFace(bool selected) {
+  return PictureBook::Get(Key("tile face", selected), [&] { return DrawFaceTexture(selected); });
+}
+
+std::vector<std::shared_ptr<engine::Texture>> MakeTilePictures(const std::string& emojiFontPath) {
+  // The baked pictures are those of the default font; any other font is drawn.
+  if (emojiFontPath != kEmojiFontPath) return DrawTilePictures(emojiFontPath);
+  return PictureBook::GetSet("tile picture", kTilePictureCount,
+                             [&] { return DrawTilePictures(emojiFontPath); });
+}
+
+std::shared_ptr<engine::Texture> ComposeTile(const engine::Texture& face,
+                                             const engine::Texture& picture,
+                                             const std::string& name) {
+  // A tile is named after its picture type ("Tile_1"): the name is the key.
+  return PictureBook::Get(Key("tile " + name, face.width, face.height),
+                          [&] { return DrawTile(face, picture, name); });
 }
 
 }  // namespace art

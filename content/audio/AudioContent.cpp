@@ -1,12 +1,16 @@
 #include "content/audio/AudioContent.h"
 
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <iterator>
 
+#include "content/art/PictureBook.h"
 #include "content/audio/MusicLoop.h"
 #include "content/audio/SoundClips.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
@@ -25,8 +29,39 @@ const std::vector<AudioContent::Effect>& AudioContent::Effects() {
 
 PcmBuffer AudioContent::RenderMusic() { return MusicLoop::Render(); }
 
+namespace {
+
+// The WAV file's bytes, or nothing.
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Registers the baked clips of the content folder; false when any is missing, so all are made.
+bool RegisterBaked(const std::string& folder) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> clips;
+  for (const AudioContent::Effect& e : AudioContent::Effects())
+    clips.push_back({e.id, ReadFile(folder + "/sounds/" + e.id + ".wav")});
+  clips.push_back(
+      {AudioContent::MusicId(), ReadFile(folder + "/sounds/" + AudioContent::MusicId() + ".wav")});
+  for (const auto& [id, wav] : clips)
+    if (wav.empty()) {
+      engine::Log::Write("content: no baked sound " + id + " in \"" + folder +
+                         "\"; making the sounds");
+      return false;
+    }
+  for (auto& [id, wav] : clips) engine::Audio::RegisterClip(id, std::move(wav));
+  return true;
+}
+
+}  // namespace
+
 double AudioContent::RegisterAll() {
   const auto start = std::chrono::steady_clock::now();
+  const std::string baked = art::PictureBook::folder();
+  if (!baked.empty() && RegisterBaked(baked))
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // The music takes longest: it renders on its own thread while the effects render here. Only
   // this thread talks to the audio service.
   auto music = std::async(std::launch::async, [] { return RenderMusic().ToWav(); });

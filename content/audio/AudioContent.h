@@ -19,7 +19,8 @@ class AudioContent {
   // The clip id of the background music.
   static const char* MusicId() { return "Music"; }
   static PcmBuffer RenderMusic();
-  // Renders every effect and the music and registers them; answers the seconds it took.
+  // Registers every effect and the music: the baked clips when pictures come from a baked
+  // folder (art::PictureBook), else rendered now; answers the seconds it took.
   static double RegisterAll();
 
   // The sound-effect player, an object named "Sound": an audio source and a SoundManage whose

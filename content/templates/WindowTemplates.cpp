@@ -11,6 +11,7 @@
 #include "content/art/DrawButton.h"
 #include "content/art/DrawIcons.h"
 #include "content/art/DrawPanel.h"
+#include "content/art/PictureBook.h"
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/FontTemplates.h"
@@ -91,12 +92,12 @@ engine::Template SmallPrintLabel(const art::ArtSet& art, float factor, const std
 
 // A screen-wide shade behind a dialog, so the board behind reads as paused.
 art::TexturePtr Shade() {
-  static const art::TexturePtr t = [] {
+  static const art::TexturePtr t = art::PictureBook::Get("window shade", [] {
     art::Canvas c(8, 8);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) c.Blend(x, y, art::Hex(0x10183A, 0.55f), 1);
     return c.ToTexture("window_shade");
-  }();
+  });
   return t;
 }
 
@@ -127,7 +128,7 @@ art::TexturePtr RibbonPicture(float w, art::Rgba colour) {
 
 // The help balloon's pointer: a shaft and a long head along +x, so any turn reads as a heading
 // (an equilateral play sign looks the same every 120 degrees).
-art::TexturePtr ArrowPicture(float size) {
+art::TexturePtr DrawArrowPicture(float size) {
   const int n = static_cast<int>(art::Px(size));
   auto inside = [](float x, float y, float grow) {
     const float head = 0.55f, half = 0.3f + grow, shaft = 0.1f + grow;
@@ -155,6 +156,11 @@ art::TexturePtr ArrowPicture(float size) {
       if (inner) c.Blend(px, py, fill, inner / kAll);
     }
   return c.ToTexture("help_arrow");
+}
+
+art::TexturePtr ArrowPicture(float size) {
+  return art::PictureBook::Get(art::Key("help arrow", size),
+                               [&] { return DrawArrowPicture(size); });
 }
 
 art::TexturePtr CrossPicture() {
@@ -250,6 +256,11 @@ W* OpenFrame(engine::Scene& s, SceneObject* parent, const std::string& name,
 }
 
 }  // namespace
+
+void DialogPictures() {
+  Shade();
+  CrossPicture();
+}
 
 float TextWidth(const art::ArtSet& art, const std::string& text, int style, float scale) {
   const std::vector<float> sizes = GlyphSizes(art, style);

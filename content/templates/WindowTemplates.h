@@ -16,6 +16,10 @@ inline constexpr const char* kTopLayer = "wintop";
 inline constexpr int kTipNoGems = 0;
 inline constexpr int kTipShopLater = 1;
 
+// The pictures the dialogs take only when one is made (the shade behind them, the cross over a
+// switch that is off): asked for here so the bake has them.
+void DialogPictures();
+
 // Each window on a rounded panel laid out in the 480 x 800 design space, centred on its object;
 // the opener makes it a child of the page at the page's origin and calls its init.
 // PauseWin_link: the pause window (PauseWin).

@@ -1,5 +1,6 @@
 #include "engine/render/Png.h"
 
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <fstream>
@@ -35,6 +36,16 @@ bool Png::Write(const std::string& path, int width, int height, const std::vecto
     Log::Write("Png: cannot write " + path);
     return false;
   }
+  return true;
+}
+
+bool Png::Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) return false;
+  rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  width = w, height = h;
   return true;
 }
 

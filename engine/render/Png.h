@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// PNG encoding of RGBA8 pictures (straight alpha, rows top to bottom).
+// PNG encoding and decoding of RGBA8 pictures (straight alpha, rows top to bottom).
 class Png {
  public:
   // The PNG file bytes of a picture; empty when the picture is empty or malformed.
@@ -13,6 +13,8 @@ class Png {
   // Writes a picture to a PNG file; answers false (and logs) when it cannot.
   static bool Write(const std::string& path, int width, int height,
                     const std::vector<uint8_t>& rgba);
+  // Reads a PNG file as RGBA8; false (and nothing changed) when it cannot.
+  static bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/AtlasPage.h"
+#include "engine/render/Mipmap.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Png.h"
 
@@ -26,50 +28,6 @@ uint8_t ToByte(float v) {
 bool HasPicture(const SpriteRenderer& r) {
   return r.sprite.texture ? r.sprite.texture->width > 0 && r.sprite.texture->height > 0
                           : r.sprite.rect.w > 0 && r.sprite.rect.h > 0;
-}
-
-// Fully transparent pixels take the colour of their visible neighbours, so smooth scaling does
-// not pull a dark fringe in from their (usually black) colour.
-std::vector<uint8_t> BleedEdges(const Texture& t) {
-  std::vector<uint8_t> out = t.rgba;
-  const int w = t.width, h = t.height;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      size_t i = (static_cast<size_t>(y) * w + x) * 4;
-      if (t.rgba[i + 3] != 0) continue;
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          size_t j = (static_cast<size_t>(ny) * w + nx) * 4;
-          if (t.rgba[j + 3] == 0) continue;
-          r += t.rgba[j], g += t.rgba[j + 1], b += t.rgba[j + 2], ++n;
-        }
-      if (n) out[i] = r / n, out[i + 1] = g / n, out[i + 2] = b / n;
-    }
-  return out;
-}
-
-// A picture of half the size (rounded down, at least 1), each pixel the alpha-weighted mean of its
-// 2 x 2 block, so edges keep their colour.
-std::vector<uint8_t> Halve(const std::vector<uint8_t>& rgba, int w, int h, int& hw, int& hh) {
-  hw = std::max(1, w / 2), hh = std::max(1, h / 2);
-  std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
-  for (int y = 0; y < hh; ++y)
-    for (int x = 0; x < hw; ++x) {
-      int r = 0, g = 0, b = 0, a = 0;
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
-          const uint8_t* p = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
-          r += p[0] * p[3], g += p[1] * p[3], b += p[2] * p[3], a += p[3];
-        }
-      uint8_t* q = &out[(static_cast<size_t>(y) * hw + x) * 4];
-      if (a > 0) q[0] = r / a, q[1] = g / a, q[2] = b / a;
-      q[3] = static_cast<uint8_t>((a + 2) / 4);
-    }
-  return out;
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint8_t>& rgba, int w, int h,
@@ -104,9 +62,11 @@ Renderer::Renderer(int width, int height)
 
 Renderer::~Renderer() {
   for (auto& [key, cached] : textures_) {
-    SDL_DestroyTexture(cached.texture);
+    if (cached.texture) SDL_DestroyTexture(cached.texture);
     for (SDL_Texture* h : cached.halves) SDL_DestroyTexture(h);
   }
+  for (auto& [key, page] : pages_)
+    if (page.texture) SDL_DestroyTexture(page.texture);
   if (white_) SDL_DestroyTexture(white_);
   if (toastTexture_) SDL_DestroyTexture(toastTexture_);
   if (font_) TTF_CloseFont(font_);
@@ -134,48 +94,117 @@ std::vector<const SceneObject*> Renderer::DrawOrder(const Scene& scene) {
   return list;
 }
 
-SDL_Texture* Renderer::Upload(const std::shared_ptr<const Texture>& texture) {
+Renderer::Cached* Renderer::Upload(const std::shared_ptr<const Texture>& texture) {
   auto it = textures_.find(texture.get());
   if (it != textures_.end()) {
-    if (it->second.source.lock() == texture) return it->second.texture;
-    SDL_DestroyTexture(it->second.texture);  // a new picture at the address of a dead one
+    if (it->second.source.lock() == texture) return &it->second;
+    // A new picture at the address of a dead one.
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
     textures_.erase(it);
   }
   const Texture& t = *texture;
+  if (t.baked()) return &(textures_[texture.get()] = {texture, nullptr, {}, t.opaque});
   if (t.rgba.size() != static_cast<size_t>(t.width) * t.height * 4) {
     Log::Write("Renderer: texture \"" + t.name + "\" has the wrong size of pixel data");
     return nullptr;
   }
-  SDL_Texture* tex = MakeTexture(renderer_, BleedEdges(t), t.width, t.height, t.name);
+  SDL_Texture* tex = MakeTexture(renderer_, Mipmap::BleedEdges(t.rgba, t.width, t.height), t.width,
+                                 t.height, t.name);
   if (!tex) return nullptr;
   bool opaque = true;
   for (size_t i = 3; i < t.rgba.size() && opaque; i += 4) opaque = t.rgba[i] == 255;
-  textures_[texture.get()] = {texture, tex, {}, opaque};
+  return &(textures_[texture.get()] = {texture, tex, {}, opaque});
+}
+
+SDL_Texture* Renderer::PageTexture(const std::shared_ptr<AtlasPage>& page) {
+  auto it = pages_.find(page.get());
+  if (it != pages_.end()) {
+    if (it->second.source.lock() == page) return it->second.texture;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    pages_.erase(it);
+  }
+  SDL_Texture* tex = nullptr;
+  const std::vector<uint8_t>& rgba = page->Pixels();
+  if (!rgba.empty())
+    tex = MakeTexture(renderer_, rgba, page->width(), page->height(), page->path());
+  // The renderer keeps its own copy; a page is read again only for another renderer.
+  page->Release();
+  pages_[page.get()] = {page, tex};
   return tex;
 }
 
-SDL_Texture* Renderer::Level(const std::shared_ptr<const Texture>& texture, int level) {
-  SDL_Texture* base = Upload(texture);
-  if (!base || level <= 0) return base;
-  Cached& cached = textures_[texture.get()];
-  if (static_cast<int>(cached.halves.size()) < level) {
-    // Made once per picture and depth, from the picture itself.
-    for (SDL_Texture* h : cached.halves) SDL_DestroyTexture(h);
-    cached.halves.clear();
-    std::vector<uint8_t> rgba = BleedEdges(*texture);
-    int w = texture->width, h = texture->height;
-    for (int k = 0; k < level; ++k) {
+Renderer::Source Renderer::Pick(const std::shared_ptr<const Texture>& texture, const Rect& rect,
+                                int level) {
+  Cached* cached = Upload(texture);
+  if (!cached) return {};
+  const Texture& t = *texture;
+  auto part = [&](SDL_Texture* tex, int lvl, int x0, int y0, int w, int h) {
+    const float f = 1.0f / float(1 << lvl);
+    if (lvl == 0)
+      return Source{tex,
+                    x0 + int(std::lround(rect.x)),
+                    y0 + int(std::lround(rect.y)),
+                    int(std::lround(rect.w)),
+                    int(std::lround(rect.h)),
+                    x0,
+                    y0,
+                    x0 + w,
+                    y0 + h};
+    return Source{tex,
+                  x0 + int(std::lround(rect.x * f)),
+                  y0 + int(std::lround(rect.y * f)),
+                  std::max(1, int(std::lround(rect.w * f))),
+                  std::max(1, int(std::lround(rect.h * f))),
+                  x0,
+                  y0,
+                  x0 + w,
+                  y0 + h};
+  };
+  const int baked = static_cast<int>(t.levels.size());
+  if (baked > 0 && level < baked) {
+    const AtlasPiece& piece = t.levels[level];
+    if (SDL_Texture* page = piece.page ? PageTexture(piece.page) : nullptr)
+      return part(page, level, piece.x, piece.y, piece.w, piece.h);
+    return level > 0 ? Pick(texture, rect, 0) : Source{};
+  }
+  if (level <= 0) return part(cached->texture, 0, 0, 0, t.width, t.height);
+  int lw = baked > 0 ? t.levels.back().w : t.width, lh = baked > 0 ? t.levels.back().h : t.height;
+  // Deeper than the picture has: halved copies, made once per picture and depth, from the
+  // smallest level it has (its edges are bled already when baked).
+  const int from = baked > 0 ? baked - 1 : 0;
+  const int depth = level - from;
+  if (static_cast<int>(cached->halves.size()) < depth) {
+    for (SDL_Texture* h : cached->halves) SDL_DestroyTexture(h);
+    cached->halves.clear();
+    std::vector<uint8_t> rgba;
+    int w = t.width, h = t.height;
+    if (baked > 0) {
+      const AtlasPiece& piece = t.levels[from];
+      const std::vector<uint8_t>& page = piece.page ? piece.page->Pixels() : rgba;
+      if (page.empty()) return Pick(texture, rect, from);
+      w = piece.w, h = piece.h;
+      rgba.resize(static_cast<size_t>(w) * h * 4);
+      for (int y = 0; y < h; ++y)
+        std::copy_n(&page[(static_cast<size_t>(piece.y + y) * piece.page->width() + piece.x) * 4],
+                    w * 4, &rgba[static_cast<size_t>(y) * w * 4]);
+      piece.page->Release();
+    } else {
+      rgba = Mipmap::BleedEdges(t.rgba, t.width, t.height);
+    }
+    for (int k = 0; k < depth; ++k) {
       int hw, hh;
-      rgba = Halve(rgba, w, h, hw, hh);
-      SDL_Texture* half = MakeTexture(renderer_, rgba, hw, hh, texture->name);
+      rgba = Mipmap::Halve(rgba, w, h, hw, hh);
+      SDL_Texture* half = MakeTexture(renderer_, rgba, hw, hh, t.name);
       if (!half) break;
-      cached.halves.push_back(half);
+      cached->halves.push_back(half);
       w = hw, h = hh;
     }
-    if (cached.halves.empty()) return base;
   }
-  return cached.halves[std::min<size_t>(level, cached.halves.size()) - 1];
+  if (cached->halves.empty()) return Pick(texture, rect, from);
+  const int got = std::min<int>(depth, static_cast<int>(cached->halves.size()));
+  for (int k = 0; k < got; ++k) lw = std::max(1, lw / 2), lh = std::max(1, lh / 2);
+  return part(cached->halves[got - 1], from + got, 0, 0, lw, lh);
 }
 
 SDL_Texture* Renderer::White() {
@@ -194,9 +223,17 @@ SDL_Texture* Renderer::White() {
 void Renderer::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.source.expired()) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    if (it->second.source.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = pages_.erase(it);
     } else {
       ++it;
     }
@@ -220,18 +257,9 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   Color c = r.color * r.materialColor;
   if (c.a <= 0) return;
 
-  SDL_Texture* tex = frame.texture ? Upload(frame.texture) : White();
-  if (!tex) return;
   Rect rect = frame.rect;
-  SDL_Rect src;
-  if (frame.texture) {
-    if (rect.w <= 0 || rect.h <= 0)
-      rect = {0, 0, float(frame.texture->width), float(frame.texture->height)};
-    src = {int(std::lround(rect.x)), int(std::lround(rect.y)), int(std::lround(rect.w)),
-           int(std::lround(rect.h))};
-  } else {
-    src = {0, 0, 1, 1};
-  }
+  if (frame.texture && (rect.w <= 0 || rect.h <= 0))
+    rect = {0, 0, float(frame.texture->width), float(frame.texture->height)};
   const float ppu = frame.pixelsPerUnit > 0 ? frame.pixelsPerUnit : 100;
   const float fx = r.flipX ? -1.0f : 1.0f, fy = r.flipY ? -1.0f : 1.0f;
 
@@ -259,6 +287,8 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   float angle = std::atan2(eu.y, eu.x) * 180.0f / 3.14159265f;
 
   if (!frame.texture) {
+    SDL_Texture* white = White();
+    if (!white) return;
     // Solid rectangles as two coloured triangles: exact under any turn and much cheaper than
     // stretching a texel over them.
     Vec2 hu = eu * (rect.w / 2), hv = ev * (rect.h / 2);
@@ -290,19 +320,18 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   while (level < 6 && shrink * float(1 << (level + 1)) <= 1.02f &&
          (frame.texture->width >> (level + 1)) > 0 && (frame.texture->height >> (level + 1)) > 0)
     ++level;
-  if (level > 0) {
-    if (SDL_Texture* half = Level(frame.texture, level)) {
-      tex = half;
-      const float f = 1.0f / float(1 << level);
-      src = {int(std::lround(rect.x * f)), int(std::lround(rect.y * f)),
-             std::max(1, int(std::lround(rect.w * f))), std::max(1, int(std::lround(rect.h * f)))};
-      if (std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE && std::abs(dst.w - src.w) < 1.0f &&
-          std::abs(dst.h - src.h) < 1.0f) {
-        dst = {std::round(screenCentre.x - src.w / 2.0f), std::round(screenCentre.y - src.h / 2.0f),
-               float(src.w), float(src.h)};
-      }
-    }
+  Source source = Pick(frame.texture, rect, level);
+  SDL_Texture* tex = source.texture;
+  if (!tex) return;
+  SDL_Rect src{source.x, source.y, source.w, source.h};
+  if (level > 0 && std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE &&
+      std::abs(dst.w - src.w) < 1.0f && std::abs(dst.h - src.h) < 1.0f) {
+    dst = {std::round(screenCentre.x - src.w / 2.0f), std::round(screenCentre.y - src.h / 2.0f),
+           float(src.w), float(src.h)};
   }
+  // Cut to the picture only now: the size asked for (a halved odd size rounds up) places it.
+  const SDL_Rect bounds{source.x0, source.y0, source.x1 - source.x0, source.y1 - source.y0};
+  if (!SDL_IntersectRect(&src, &bounds, &src)) return;
   SDL_FPoint pivot{dst.w / 2, dst.h / 2};
   SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(tex, ToByte(c.a));

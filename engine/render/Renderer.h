@@ -53,19 +53,35 @@ class Renderer {
   static std::vector<const SceneObject*> DrawOrder(const Scene& scene);
   // Textures uploaded and still alive.
   size_t cachedTextures() const { return textures_.size(); }
+  // Atlas pages uploaded and still alive.
+  size_t cachedPages() const { return pages_.size(); }
 
  private:
   struct Cached {
     std::weak_ptr<const Texture> source;
-    SDL_Texture* texture = nullptr;
-    // Halved copies (index 0 is half size), made when a sprite is drawn that small: a blit at
-    // the picture's own size is many times cheaper in software than a smooth shrink.
+    SDL_Texture* texture = nullptr;  // drawn pictures only: baked ones are drawn from their page
+    // Halved copies (index 0 is half size, or for a baked picture half its smallest baked
+    // level), made when a sprite is drawn that small: a blit at the picture's own size is many
+    // times cheaper in software than a smooth shrink.
     std::vector<SDL_Texture*> halves;
     bool opaque = false;  // every pixel fully covered: drawn without blending when not faded
   };
-  SDL_Texture* Upload(const std::shared_ptr<const Texture>& texture);
-  // The copy of the texture halved `level` times (0: the texture itself), or nullptr.
-  SDL_Texture* Level(const std::shared_ptr<const Texture>& texture, int level);
+  struct Page {
+    std::weak_ptr<AtlasPage> source;
+    SDL_Texture* texture = nullptr;
+  };
+  // What a sprite is drawn from: a texture, the rectangle of it asked for, and the bounds of
+  // the picture on it, to which that rectangle is cut as SDL cuts it to a whole texture.
+  struct Source {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  Cached* Upload(const std::shared_ptr<const Texture>& texture);
+  SDL_Texture* PageTexture(const std::shared_ptr<AtlasPage>& page);
+  // The picture halved `level` times (0: the picture itself) and the part of it that `rect` (in
+  // full-size pixels) covers; falls back to shallower levels when a copy cannot be made.
+  Source Pick(const std::shared_ptr<const Texture>& texture, const Rect& rect, int level);
   SDL_Texture* White();
   void DropDeadTextures();
   void DrawSprite(const Scene& scene, const SceneObject& obj);
@@ -76,6 +92,7 @@ class Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* white_ = nullptr;
   std::map<const Texture*, Cached> textures_;
+  std::map<const AtlasPage*, Page> pages_;
   Color clear_{0, 0, 0, 1};
   bool drawToast_ = true;
   bool ttfReady_ = false;

@@ -8,11 +8,25 @@
 
 namespace engine {
 
-// A picture in memory, RGBA8 with straight alpha. The renderer uploads it on first use.
+class AtlasPage;
+
+// Where a baked picture lies on an atlas page, in the page's pixels.
+struct AtlasPiece {
+  std::shared_ptr<AtlasPage> page;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A picture, RGBA8 with straight alpha. The renderer uploads it on first use. A drawn picture
+// holds its pixels; a baked one holds none: `levels[k]` is where it lies, at 1 / 2^k of its size
+// and with its edges already bled, on an atlas page read when first drawn. Both have `width` and
+// `height` of the full size, so layout never needs the pixels.
 struct Texture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   std::string name;
+  std::vector<AtlasPiece> levels;
+  bool opaque = false;  // baked: every pixel is fully covered
+  bool baked() const { return !levels.empty(); }
 };
 
 // A sprite: a rectangle of a texture (pixels, origin top-left), its pivot and its scale.

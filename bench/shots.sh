@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Screenshots of every page and the windows a script can reach, at 480 x 800 and 1080 x 2340:
+# bench/shots.sh BUILD_DIR OUT_DIR. Compare two sets with bench/shots.sh --compare A B.
+set -euo pipefail
+if [ "${1:-}" = "--compare" ]; then
+  # Per shot: the share of pixels that differ at all, and ImageMagick's mean absolute error.
+  for a in "$2"/*.png; do
+    b="$3/$(basename "$a")"
+    [ -f "$b" ] || { echo "$(basename "$a"): missing in $3"; continue; }
+    total=$(identify -format '%[fx:w*h]' "$a")
+    diff=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
+    mae=$(compare -metric MAE "$a" "$b" null: 2>&1 || true)
+    echo "$(basename "$a"): $diff of $total pixels differ, MAE $mae"
+  done
+  exit 0
+fi
+bin="$1/pairlink"
+out="$2"
+mkdir -p "$out"
+shoot() {  # shoot NAME W H SCRIPT
+  local data
+  data=$(mktemp -d)
+  printf '%b' "$4" | sed "s#@#$out/$1_$2x$3#g" |
+    "$bin" --headless --render --seed 7 --screen "$2" "$3" --data-dir "$data" --script - >/dev/null
+  rm -rf "$data"
+}
+for size in "480 800" "1080 2340"; do
+  set -- $size
+  shoot menu "$1" "$2" 'wait 1\nshot @.png\n'
+  shoot help "$1" "$2" 'wait 1\ntapobj HelpButton\nwait 1.5\nshot @.png\n'
+  shoot high "$1" "$2" 'wait 1\ntapobj HighButton\nwait 1.5\nshot @.png\n'
+  shoot game "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 1.5\nshot @_tip.png\nwait 4\nshot @_board.png\ntapobj Search_Button\nwait 0.3\nshot @_hint.png\ntapobj PauseObj\nwait 1\nshot @_pause.png\ntapobj Resume\nwait 1\ntapobj Frush_Button\nwait 1\ntapobj Frush_Button\nwait 1\ntapobj Frush_Button\nwait 1\nshot @_shop.png\n'
+  shoot over "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 6\nwait 400\nshot @.png\nwait 3\nshot @_after.png\n'
+done

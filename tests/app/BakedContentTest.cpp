@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Png.h"
+
+namespace {
+
+// The pages and dialogs a short script reaches, each written to a shot.
+constexpr const char* kTour =
+    "wait 1\nshot menu.png\n"
+    "tapobj HelpButton\nwait 1.5\nshot help.png\n"
+    "tapobj Back\nwait 1.5\ntapobj HighButton\nwait 1.5\nshot high.png\n"
+    "tapobj Play\nwait 1.5\nshot tip.png\nwait 4\nshot board.png\n"
+    "tapobj Search_Button\nwait 0.3\nshot hint.png\n"
+    "tapobj PauseObj\nwait 1\nshot pause.png\n";
+constexpr const char* kShots[] = {"menu", "help", "high", "tip", "board", "hint", "pause"};
+
+struct TourRun {
+  int code = -1;
+  std::string err, dir;
+};
+
+// Runs the built program headless with rendering on the tour, with extra environment settings.
+TourRun Tour(const std::string& tag, const std::string& env) {
+  const char* bin = std::getenv("PAIRLINK_BIN");
+  EXPECT_NE(bin, nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
+  TourRun r;
+  if (!bin) return r;
+  r.dir = testing::TempDir() + "pairlink_baked_" + tag + "_" + std::to_string(getpid()) + "/";
+  std::filesystem::create_directories(r.dir);
+  std::ofstream(r.dir + "script.txt") << kTour;
+  const std::string cmd = "cd '" + r.dir + "' && " + env +
+                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + bin +
+                          "' --headless --render --seed 7 --data-dir '" + r.dir +
+                          "data' --script script.txt >/dev/null 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(r.dir + "err.txt");
+  std::ostringstream s;
+  s << in.rdbuf();
+  r.err = s.str();
+  return r;
+}
+
+// Pixels that differ between two shots of the same name; -1 when either cannot be read.
+long Differing(const TourRun& a, const TourRun& b, const std::string& shot) {
+  int aw, ah, bw, bh;
+  std::vector<uint8_t> pa, pb;
+  if (!engine::Png::Read(a.dir + shot + ".png", aw, ah, pa) ||
+      !engine::Png::Read(b.dir + shot + ".png", bw, bh, pb) || aw != bw || ah != bh)
+    return -1;
+  long n = 0;
+  for (size_t i = 0; i < pa.size(); i += 4)
+    n += pa[i] != pb[i] || pa[i + 1] != pb[i + 1] || pa[i + 2] != pb[i + 2];
+  return n;
+}
+
+// One tour each way, shared by the cases below: drawing the art takes a few seconds.
+class BakedContent : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    baked_ = new TourRun(Tour("baked", ""));
+    drawn_ = new TourRun(Tour("drawn", "PAIRLINK_CONTENT_DIR=/nonexistent"));
+  }
+  static void TearDownTestSuite() {
+    delete baked_;
+    delete drawn_;
+  }
+  static TourRun* baked_;
+  static TourRun* drawn_;
+};
+TourRun* BakedContent::baked_ = nullptr;
+TourRun* BakedContent::drawn_ = nullptr;
+
+TEST_F(BakedContent, EveryPictureTheTourShowsIsBaked) {
+  ASSERT_EQ(baked_->code, 0) << baked_->err;
+  EXPECT_EQ(baked_->err.find("is not baked"), std::string::npos) << baked_->err;
+  EXPECT_EQ(baked_->err.find("AtlasPage"), std::string::npos) << baked_->err;
+}
+
+TEST_F(BakedContent, BakedPicturesLookExactlyAsTheDrawnOnes) {
+  ASSERT_EQ(drawn_->code, 0) << drawn_->err;
+  EXPECT_NE(drawn_->err.find("drawing them instead"), std::string::npos)
+      << "the second run draws: " << drawn_->err;
+  for (const char* shot : kShots) EXPECT_EQ(Differing(*baked_, *drawn_, shot), 0) << shot;
+}
+
+TEST_F(BakedContent, TheGameNeedsNoFontsOnceBaked) {
+  // Both runs look for every font in an empty place: the baked one cannot tell, the drawn one
+  // loses its letters and emoji, which shows the fonts really were out of reach.
+  const TourRun fontless = Tour("fontless", "PAIRLINK_FONT_DIR=/nonexistent");
+  ASSERT_EQ(fontless.code, 0) << fontless.err;
+  const TourRun drawnFontless =
+      Tour("drawn_fontless", "PAIRLINK_FONT_DIR=/nonexistent PAIRLINK_CONTENT_DIR=/nonexistent");
+  for (const char* shot : kShots) {
+    EXPECT_EQ(Differing(fontless, *baked_, shot), 0) << shot;
+    EXPECT_GT(Differing(drawnFontless, *drawn_, shot), 0) << shot;
+  }
+}
+
+}  // namespace
