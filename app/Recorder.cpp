@@ -15,16 +15,13 @@
 #include "engine/store/PrefStore.h"
 
 namespace {
-constexpr const char* kHeader = "# pairlink session:";
-// The saved data the session started from, one JSON object on one line: the replay plays on it.
-constexpr const char* kSavedLine = "# pairlink saved: ";
 constexpr float kDesignW = 480, kDesignH = 800;
 }  // namespace
 
 Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
     : scene_(scene), start_(engine::Clock::Frame()) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, "%s seed %llu screen %d %d step %.17g clock %lld", kHeader,
+  std::snprintf(buf, sizeof buf, "%s seed %llu screen %d %d step %.17g clock %lld", kHeaderStart,
                 static_cast<unsigned long long>(options.seed), options.screenW, options.screenH,
                 options.step, static_cast<long long>(clock));
   header_ = buf;
@@ -36,7 +33,7 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
       saved[key] = std::get<std::string>(value);
   }
   // Bytes that are not UTF-8 are written escaped rather than failing the recording.
-  header_ += "\n" + std::string(kSavedLine) +
+  header_ += "\n" + std::string(kSavedStart) +
              saved.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
@@ -103,53 +100,4 @@ void Recorder::PinClock(int64_t clock, double step) {
     gmtime_r(&t, &fields);
     return fields;
   };
-}
-
-bool Recorder::ApplyHeader(const std::string& script, Options& options, int64_t& clock) {
-  std::istringstream in(script.substr(0, script.find('\n')));
-  std::string a, b, c, seedKey, screenKey, stepKey, clockKey;
-  long long at = 0;
-  unsigned long long seed = 0;
-  int w = 0, h = 0;
-  double step = 0;
-  if (!(in >> a >> b >> c) || a + " " + b + " " + c != kHeader) return false;
-  if (!(in >> seedKey >> seed >> screenKey >> w >> h >> stepKey >> step >> clockKey >> at))
-    return false;
-  if (seedKey != "seed" || screenKey != "screen" || stepKey != "step" || clockKey != "clock")
-    return false;
-  if (w < 16 || h < 16 || w > 8192 || h > 8192 || !(step >= Options::kMinStep && step <= 1))
-    return false;
-  if (!options.seeded) {
-    options.seeded = true;
-    options.seed = seed;
-  }
-  options.screenW = w;
-  options.screenH = h;
-  options.step = step;
-  clock = at;
-  ApplySavedLine(script, options);
-  return true;
-}
-
-void Recorder::ApplySavedLine(const std::string& script, Options& options) {
-  const size_t at = script.find(std::string("\n") + kSavedLine);
-  if (at == std::string::npos) return;  // a recording from before saved data was written
-  const size_t from = at + 1 + std::string(kSavedLine).size();
-  const std::string line = script.substr(from, script.find('\n', from) - from);
-  nlohmann::json saved = nlohmann::json::parse(line, nullptr, false);
-  if (!saved.is_object()) {
-    engine::Log::Write("recording: its saved data cannot be read; playing on the data folder's");
-    return;
-  }
-  std::map<std::string, engine::PrefStore::Entry> values;
-  for (const auto& [key, value] : saved.items()) {
-    if (value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
-      values[key] = value.get<int>();
-    else if (value.is_string())
-      values[key] = value.get<std::string>();
-    else
-      engine::Log::Write("recording: saved value \"" + key +
-                         "\" is neither a number nor a text; left out");
-  }
-  options.savedData = std::move(values);
 }

@@ -16,6 +16,11 @@
 // cannot be told from a player this fast.
 class Recorder {
  public:
+  // The first line of a recording starts with this, the second (the saved data the session
+  // started from, one JSON object on one line) with the other.
+  static constexpr const char* kHeaderStart = "# pairlink session:";
+  static constexpr const char* kSavedStart = "# pairlink saved: ";
+
   // Starts listening to the scene's touches; frames are counted from now. clock is the local
   // time the session started at (see PinClock).
   Recorder(engine::Scene& scene, const Options& options, int64_t clock);
