@@ -8,8 +8,8 @@
 #include "app/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text = Script::WithoutByteOrderMark(
-      std::string(reinterpret_cast<const char*>(data), size));
+  const std::string text =
+      Script::WithoutByteOrderMark(std::string(reinterpret_cast<const char*>(data), size));
   // The first byte picks the frame step, so the wait bound is tried at several steps.
   const double steps[] = {1.0 / 60, 0.0001, 1.0, 0.5};
   const double step = steps[size ? data[0] % 4 : 0];
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.line < 1 || c.count < 0 || c.count > Script::kMaxFrames) std::abort();
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) std::abort();
     if (c.name == "wait" && (c.x < 0 || double(c.x) / step > Script::kMaxFrames)) std::abort();
-    if (c.name != "wait" && (std::fabs(c.x) > Script::kMaxPoint || std::fabs(c.y) > Script::kMaxPoint))
+    if (c.name != "wait" &&
+        (std::fabs(c.x) > Script::kMaxPoint || std::fabs(c.y) > Script::kMaxPoint))
       std::abort();
   }
   return 0;
