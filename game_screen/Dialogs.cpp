@@ -28,7 +28,10 @@ template <class W>
 W* WindowOn(engine::SceneObject* o, const char* link) {
   W* w = o ? o->GetComponent<W>() : nullptr;
   if (!w) {
-    engine::Log::Write(std::string("=====error====") + link + "=======");
+    // Appended piece by piece: GCC 12 warns falsely about the chained operator+ here.
+    std::string line = "=====error====";
+    line.append(link).append("=======");
+    engine::Log::Write(line);
     if (o) o->Destroy();
   }
   return w;

@@ -21,7 +21,6 @@
 #include "events/CEvent.h"
 #include "game_screen/TimerHost.h"
 #include "pages/PageInterface.h"
-#include "windows/WindowHost.h"
 
 class GameButton;
 class GameScoreScript;
@@ -38,8 +37,7 @@ class MainPage : public PageInterface,
                  public TileHost,
                  public TimerHost,
                  public PlayScreen,
-                 public HammerHost,
-                 public WindowHost {
+                 public HammerHost {
  public:
   // isPause true, level 1, combo 1.
   MainPage();
@@ -137,7 +135,7 @@ class MainPage : public PageInterface,
   // Once: moves the board and the power-up buttons up on screens cut at the bottom.
   void Adaptation();
   // From the scene controller after the page slid in; only the first call acts.
-  void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para);
+  void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) override;
   // Counters, timer, board size, light timer and the button listeners.
   void InitMainUI();
   // A cleared, stopped interval timer under the screen, named Name or "Timer_<ID>".
@@ -164,7 +162,7 @@ class MainPage : public PageInterface,
   // Drops the board and everything the screen made.
   void ClearMain();
   // ClearMain, the page base's Dispose.
-  void Dispose();
+  void Dispose() override;
 
   // End states and dialogs.
   // The countdown ran out or the third dead board came: the game ends.
@@ -194,14 +192,6 @@ class MainPage : public PageInterface,
   // Help balloons: nothing opens one.
   void ShowTip(engine::ParamsPtr Para) {}
   void CloseHelpTip();
-
-  // Window calls answered by the page base.
-  void PlayButtonSound() override { PageInterface::PlayButtonSound(); }
-  void MusicSelectHandle() override { PageInterface::MusicSelectHandle(); }
-  void SoundSelectHandle() override { PageInterface::SoundSelectHandle(); }
-  void FeedBackHandle() override { PageInterface::FeedBackHandle(); }
-  void showTuijianApp(bool Show) override { PageInterface::showTuijianApp(Show); }
-  void ShowPopUpRate(bool Show) override { PageInterface::ShowPopUpRate(Show); }
 
   // Board model.
   std::string FindName(int i, int j) override { return PlayLoop::FindName(i, j); }

@@ -12,10 +12,6 @@
 #include "events/CEvent.h"
 #include "events/IntervalTimer.h"
 #include "events/UpdateEvent.h"
-#include "game_screen/MainPage.h"
-#include "pages/HelpPage.h"
-#include "pages/HighPage.h"
-#include "pages/MenuPage.h"
 #include "pages/PageInterface.h"
 #include "platform/AndroidInterface.h"
 #include "platform/IphoneInterface.h"
@@ -178,34 +174,17 @@ void GameControl::ChearBeforeScene() {
     return;
   }
   // The cross-promotion banner is hidden here once it exists.
-  if (auto* menu = page->GetComponent<MenuPage>()) {
-    menu->Dispose();
-  } else if (auto* main = page->GetComponent<MainPage>()) {
-    main->Dispose();
-  } else if (auto* help = page->GetComponent<HelpPage>()) {
-    help->Dispose();
-  } else if (auto* high = page->GetComponent<HighPage>()) {
-    high->Dispose();
-  } else if (auto* base = page->GetComponent<PageInterface>()) {
+  if (auto* base = page->GetComponent<PageInterface>())
     base->Dispose();
-  } else {
+  else
     page->Destroy();
-  }
   PreGameView.reset();
 }
 
 void GameControl::InitCurentScene(engine::ParamsPtr Para) {
   engine::SceneObject* page = CurGameView.get();
   if (!page) return;
-  if (auto* menu = page->GetComponent<MenuPage>()) {
-    menu->OnInit(this, GAME_STATE, Para);
-  } else if (auto* main = page->GetComponent<MainPage>()) {
-    main->OnInit(this, GAME_STATE, Para);
-  } else if (auto* help = page->GetComponent<HelpPage>()) {
-    help->OnInit(this, GAME_STATE, Para);
-  } else if (auto* high = page->GetComponent<HighPage>()) {
-    high->OnInit(this, GAME_STATE, Para);
-  }
+  if (auto* base = page->GetComponent<PageInterface>()) base->OnInit(this, GAME_STATE, Para);
 }
 
 void GameControl::LevelSelectHandle(int lev) {

@@ -28,7 +28,7 @@ void HelpPage::Adaptation() {
   MoveLocalBy(Msg.get(), c);
 }
 
-void HelpPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para) {
+void HelpPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) {
   if (init) return;
   init = true;
   PageName = "HelpPage";

@@ -36,9 +36,9 @@ class HelpPage : public PageInterface {
   // Once: hides the feedback buttons without in-app ads, then moves the controls up.
   void Adaptation();
   // Once per page object, by the scene controller: registers the handlers.
-  void OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para);
+  void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) override;
   // The base's Dispose; the page object goes with it.
-  void Dispose();
+  void Dispose() override;
 
   void MusicBtnHandle();
   void SoundBtnHandle();

@@ -24,7 +24,7 @@ void HighPage::Adaptation() {
     if (button) MoveLocalBy(&button->gameObject(), 1.5f * c);
 }
 
-void HighPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para) {
+void HighPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) {
   if (init) return;
   init = true;
   PageName = "HighPage";

@@ -31,9 +31,9 @@ class HighPage : public PageInterface {
   // Once: hides the feedback buttons without in-app ads, then moves the controls up.
   void Adaptation();
   // Once per page object, by the scene controller: the best score and the handlers.
-  void OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para);
+  void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) override;
   // The base's Dispose; the page object goes with it.
-  void Dispose();
+  void Dispose() override;
 
   void RankHandle();
   void MusicBtnHandle();

@@ -39,7 +39,7 @@ void MenuPage::Adaptation() {
   MoveLocalBy(ButtonIcon.get(), 2 * c);
 }
 
-void MenuPage::OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para) {
+void MenuPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) {
   if (init) return;
   init = true;
   PageName = "MenuPage";

@@ -38,9 +38,9 @@ class MenuPage : public PageInterface {
   // multiples of ScreenAdaptation::clip_height.
   void Adaptation();
   // Once per page object, by the scene controller: handlers, the sign-in reward or a popup offer.
-  void OnInit(GameControl* game, int PAGE_INDEX, engine::ParamsPtr Para);
+  void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) override;
   // The base's Dispose; the page object goes with it.
-  void Dispose();
+  void Dispose() override;
 
   void PlayHandle();
   void HighHandle();

@@ -44,6 +44,10 @@ bool Paced(const std::string& key, int interval) {
 
 PageInterface::PageInterface() : PageName("PageInterface") {}
 
+void PageInterface::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr) {
+  OnInit(game, PAGE_INDEX);
+}
+
 void PageInterface::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX) {
   Control = game;
   this->PAGE_INDEX = PAGE_INDEX;

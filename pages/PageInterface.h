@@ -6,15 +6,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Value.h"
 #include "events/EventHandlerFunction.h"
+#include "windows/WindowHost.h"
 
 class GameButton;
 class GameControl;
 
 // The base of the four pages: the link to the scene controller and the page number it gave, the
 // music and sound switches, the feedback and social-page buttons, and the rating, thanks and
-// recommendation popups with their pacing.
-class PageInterface : public AdapteInterface {
+// recommendation popups with their pacing. The scene controller handles every page through this
+// class alone, and every page answers its windows as their WindowHost.
+class PageInterface : public AdapteInterface, public WindowHost {
  public:
   // Seconds that must pass between two rating prompts, and between two recommendations.
   static int PopRateTime;
@@ -23,16 +26,22 @@ class PageInterface : public AdapteInterface {
   // PageName "PageInterface".
   PageInterface();
 
+  // From the scene controller after the page slid in: the page's own initialisation. This base
+  // only keeps the controller and the page number.
+  virtual void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para);
   // Called by each page's own OnInit: keeps the controller and the page number.
   void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX);
-  // Drops the controller and destroys the page's object (with its children).
-  void Dispose();
+  // From the scene controller as it leaves the page: what the page holds goes. This base drops
+  // the controller and destroys the page's object (with its children).
+  virtual void Dispose();
   // The scene controller as a GameControl; nullptr when there is none.
   GameControl* control() const;
+  // The button sound, number 1 at volume 1 with no wait, on the controller's sound player.
+  void PlayButtonSound() override;
   // Mutes or unmutes the controller's music player after GameData.music.
-  void MusicSelectHandle();
+  void MusicSelectHandle() override;
   // Mutes or unmutes the controller's sound player after GameData.sound.
-  void SoundSelectHandle();
+  void SoundSelectHandle() override;
   // A page's music switch: button sound, GameData.music flipped, its cross shown while off.
   void ToggleMusic(engine::SceneObject* cross);
   // A page's sound switch: button sound, GameData.sound flipped, its cross shown while off.
@@ -42,13 +51,13 @@ class PageInterface : public AdapteInterface {
   // The help and high-score pages' Back: button sound, then back to the menu.
   void BackHandle();
   // Button sound, then the platform's feedback page.
-  void FeedBackHandle();
+  void FeedBackHandle() override;
   // Button sound, then the platform's social page.
   void FaceBookHandle();
   // Offers the rating prompt (iPhone only); Show skips the random chance.
-  void ShowPopUpRate(bool Show);
+  void ShowPopUpRate(bool Show) override;
   // Offers the recommendation of another app; Show skips the random chance.
-  void showTuijianApp(bool Show);
+  void showTuijianApp(bool Show) override;
   // The thanks message after a negative answer, unless a popup is open.
   void ShowThanksPop();
   // Whether a rating prompt may show now; stores now as its time when it may.
@@ -76,8 +85,6 @@ class PageInterface : public AdapteInterface {
   int PAGE_INDEX = 0;
 
  protected:
-  // The button sound, number 1 at volume 1 with no wait, on the controller's sound player.
-  void PlayButtonSound();
   // A label of UFont_link laid out under holder in "GroundLayer", order 1.
   static void CreateTxt(const engine::Template& UFont_link, engine::SceneObject* holder, int Sytle,
                         const std::string& Txt);

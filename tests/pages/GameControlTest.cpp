@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PageSceneFixture.h"
 #include "common/SettingOn.h"
 #include "display/Motion.h"
@@ -132,6 +135,48 @@ TEST_F(GameControlScene, LevelSelectionStartsTheGameScreenAtThatLevel) {
   EXPECT_EQ(GameControl::GAME_STATE, GameControl::MAIN_INDEX);
   ASSERT_FALSE(engine::Audio::PeekPlays().empty());
   EXPECT_EQ(engine::Audio::PeekPlays()[0].number, GameConfig::ButtonClip);
+}
+
+// A page class the controller has never heard of; what the controller asks of it is noted in
+// statics, since leaving the page destroys it.
+class NotedPage : public PageInterface {
+ public:
+  static inline std::vector<std::string> calls;
+  void OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX,
+              engine::ParamsPtr Para) override {
+    PageInterface::OnInit(game, PAGE_INDEX);
+    calls.push_back("OnInit " + std::to_string(PAGE_INDEX) + " level " +
+                    std::to_string(Para ? Para->GetInt("Level", -1) : -1));
+  }
+  void Dispose() override {
+    calls.push_back("Dispose");
+    PageInterface::Dispose();
+  }
+};
+
+TEST_F(GameControlScene, AnyPageIsInitialisedAndDisposedThroughThePageBase) {
+  NotedPage::calls.clear();
+  gamePage = engine::Template("MainPage", [](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("MainPage", parent);
+    o->AddComponent<NotedPage>();
+    return o;
+  });
+  Start();
+  control->LevelSelectHandle(5);
+  FinishSlide();
+  ASSERT_NE(pageAs<NotedPage>(), nullptr);
+  EXPECT_TRUE(pageAs<NotedPage>()->Control.Is(control));
+  EXPECT_EQ(
+      NotedPage::calls,
+      std::vector<std::string>{"OnInit " + std::to_string(GameControl::MAIN_INDEX) + " level 5"});
+  engine::Ref<engine::SceneObject> left = page();
+
+  control->BackChangePage("menu", nullptr);
+  FinishSlide();
+  EXPECT_EQ(NotedPage::calls.back(), "Dispose");
+  EXPECT_EQ(NotedPage::calls.size(), 2u);
+  EXPECT_FALSE(left) << "the base's Dispose destroys the page";
+  NotedPage::calls.clear();
 }
 
 struct FocusCase {

@@ -115,7 +115,7 @@ class PageScene : public ::testing::Test {
     engine::Device::SetScreenSize(width, height);
     scene.camera().pixelWidth = width;
     scene.camera().pixelHeight = height;
-    control = templates::BuildGameScene(scene, BarePage());
+    control = templates::BuildGameScene(scene, gamePage);
     control->IpInterface = IphoneBridge();
     runner.Frame();
     runner.Frame();
@@ -148,6 +148,8 @@ class PageScene : public ::testing::Test {
 
   std::tm localTime{};
   std::shared_ptr<engine::PhoneRecorder> phone;
+  // The page that Start puts behind Play: a bare page unless a test sets another.
+  engine::Template gamePage = BarePage();
   engine::Scene scene;
   engine::HeadlessRunner runner{scene, 0.02};
   GameControl* control = nullptr;
