@@ -26,6 +26,8 @@ struct OnlineConfig {
   std::string iad_unit;
   std::string flow_tui_icon;
   std::string flow_tui_apple_id;
+
+  bool operator==(const OnlineConfig&) const = default;
 };
 
 struct ConfigResult {

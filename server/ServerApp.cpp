@@ -69,8 +69,15 @@ void SocketOptions(int sock) {
   setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
-std::unique_ptr<httplib::Server> NewServer(const Options& options, const char* port_name) {
-  auto server = std::make_unique<httplib::Server>();
+// The library listens with a backlog of 5: a burst of new connections beyond it waits for the
+// client's SYN retry, a whole second. Listening again on the bound socket widens the queue.
+class Listener : public httplib::Server {
+ public:
+  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
+std::unique_ptr<Listener> NewServer(const Options& options, const char* port_name) {
+  auto server = std::make_unique<Listener>();
   int threads = options.threads;
   server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server->set_socket_options(SocketOptions);
@@ -150,7 +157,7 @@ std::unique_ptr<ServerApp> ServerApp::Create(const Options& options, std::string
   app->game_ = NewServer(options, "game");
   app->pictures_ = NewServer(options, "pictures");
   app->Route();
-  auto bind = [&](httplib::Server& server, int port, int& bound) {
+  auto bind = [&](Listener& server, int port, int& bound) {
     if (port == 0) {
       bound = server.bind_to_any_port(options.host);
       if (bound <= 0) bound = 0;
@@ -160,11 +167,15 @@ std::unique_ptr<ServerApp> ServerApp::Create(const Options& options, std::string
     if (bound == 0) {
       error = "cannot listen on " + options.host + ":" + std::to_string(port) +
               " (in use, or not an address of this machine)";
+      return false;
     }
-    return bound != 0;
+    server.WidenBacklog();
+    return true;
   };
-  if (!bind(*app->game_, options.port, app->game_port_)) return nullptr;
-  if (!bind(*app->pictures_, options.picture_port, app->picture_port_)) return nullptr;
+  if (!bind(static_cast<Listener&>(*app->game_), options.port, app->game_port_)) return nullptr;
+  if (!bind(static_cast<Listener&>(*app->pictures_), options.picture_port, app->picture_port_)) {
+    return nullptr;
+  }
   return app;
 }
 

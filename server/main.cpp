@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     std::cerr << "pairlink-server: " << error << "\n";
     return 1;
   }
+  server::StartLogWriter();
   app->Start();
   server::LogLine("pairlink-server: listening on " + options.host + ":" +
                   std::to_string(app->game_port()) + " (game) and " + options.host + ":" +
@@ -57,5 +58,6 @@ int main(int argc, char** argv) {
   app->Stop();
   app.reset();
   server::LogLine("pairlink-server: stopped");
+  server::StopLogWriter();
   return 0;
 }

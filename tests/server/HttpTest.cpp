@@ -4,6 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 #include "ServerTestSupport.h"
 
 namespace server {
@@ -47,6 +51,24 @@ TEST(Http, TheGamePortAnswersFormsWithJson) {
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
   EXPECT_EQ(json::parse(res->body)["type"], 1);
+}
+
+TEST(Http, AStopRightAfterTheStartEndsTheServer) {
+  // A stop that came before the accept loop ran used to leave it waiting for good.
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!done) {
+      std::fprintf(stderr, "a server did not stop within 30 s\n");
+      std::abort();
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    RunningServer server;
+  }
+  done = true;
+  watchdog.join();
 }
 
 TEST(Http, RefusedRequestsStillAnswerAJsonError) {
