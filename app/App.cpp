@@ -216,10 +216,11 @@ int App::RunHeadless(const Options& given) {
 }
 
 int App::RunWindow(const Options& options) {
-  auto window = engine::Window::Open("pairlink", options.screenW, options.screenH);
+  std::string why;
+  auto window = engine::Window::Open("pairlink", options.screenW, options.screenH, &why);
   if (!window) {
-    std::cerr << "pairlink: cannot open a window (no display?); try --headless\n";
-    return 1;
+    std::cerr << "pairlink: cannot show the game: " << why << "; use --headless\n";
+    return 2;
   }
   {
     const int64_t clock = Recorder::LocalNow();

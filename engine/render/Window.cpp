@@ -3,15 +3,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int screenH) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Write(std::string("Window: no display: ") + SDL_GetError());
+std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int screenH,
+                                     std::string* why) {
+  auto fail = [why](const std::string& reason) {
+    Log::Write("Window: " + reason);
+    if (why) *why = reason;
     return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("no display: ") + SDL_GetError());
+  // With no display SDL falls back to drivers that show nothing, and the game would run unseen.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)");
   }
   // Mouse and touch are handled apart; SDL's copies of one as the other would double them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -28,17 +40,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int 
   win->screenW_ = screenW, win->screenH_ = screenH;
   win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!win->window_) {
-    Log::Write(std::string("Window: cannot open a window: ") + SDL_GetError());
-    return nullptr;
-  }
+  if (!win->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   win->renderer_ =
       SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!win->renderer_) win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!win->renderer_) {
-    Log::Write(std::string("Window: no renderer for the window: ") + SDL_GetError());
-    return nullptr;
-  }
+  if (!win->renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
   win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, screenW, screenH);
   if (win->texture_) SDL_SetTextureScaleMode(win->texture_, SDL_ScaleModeLinear);

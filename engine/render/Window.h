@@ -19,8 +19,10 @@ class Scene;
 class Window {
  public:
   // Opens a resizable window for a screen of screenW x screenH pixels, sized to fit the desktop;
-  // nullptr (and a log line) when there is no display.
-  static std::unique_ptr<Window> Open(const std::string& title, int screenW, int screenH);
+  // nullptr with the reason in why when there is no display. SDL's offscreen and dummy drivers
+  // show nothing: they count as a display only when SDL_VIDEODRIVER names them.
+  static std::unique_ptr<Window> Open(const std::string& title, int screenW, int screenH,
+                                      std::string* why = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

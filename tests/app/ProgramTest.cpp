@@ -250,4 +250,22 @@ TEST(Program, AHugeSettingsFileIsNotReadWhole) {
       << r.err;
 }
 
+TEST(Program, TheWindowWithNoDisplaySaysSoAndExitsWithTwo) {
+  const char* bin = std::getenv("PAIRLINK_BIN");
+  ASSERT_NE(bin, nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
+  const std::string dir = testing::TempDir() + "pairlink_nodisplay_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  // It used to run unseen for ever on SDL's offscreen driver: the time-out ends it with 124.
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 '" +
+                          std::string(bin) + "' --data-dir '" + dir + "/data' 2>'" + dir +
+                          "/err' >/dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string err = Slurp(dir + "/err");
+  EXPECT_NE(err.find("pairlink: cannot show the game: no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("use --headless"), std::string::npos) << err;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
