@@ -12,12 +12,14 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "display/BaseEase.h"
+#include "display/ScreenAdaptation.h"
 #include "effects/Effect_StarRadius.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
@@ -35,7 +37,8 @@ constexpr int kFramesPerLink = 10;
 
 class PlayScene {
  public:
-  PlayScene() {
+  // A screen of w x h pixels, fitted as the program fits it.
+  PlayScene(int w, int h) {
     engine::Log::SetEcho(false);
     engine::Clock::Reset();
     engine::Random::Seed(21);
@@ -47,6 +50,15 @@ class PlayScene {
     BaseEase::RegisterAll();
     scene_.SetSortingLayers(
         {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
+    engine::Camera& cam = scene_.camera();
+    cam.pixelWidth = w;
+    cam.pixelHeight = h;
+    cam.aspect = float(w) / float(h);
+    engine::Device::SetScreenSize(w, h);
+    ScreenAdaptation::Reset();
+    engine::SceneObject* camera = scene_.Create("Main Camera");
+    camera->SetPosition({0, 0, -10});
+    camera->AddComponent<ScreenAdaptation>()->Adaptation();
     AudioContent::SoundPlayer().Instantiate(scene_.Create("GameControl"));
     page_ = templates::MainPage_link(art::Art()).Instantiate()->GetComponent<MainPage>();
     scene_.Frame(kStep);
@@ -106,10 +118,11 @@ void Report(benchmark::State& state, std::vector<double>& us) {
 }
 
 void FrameInPlay(benchmark::State& state, bool render) {
-  PlayScene play;
+  const int w = state.range(0), h = state.range(1);
+  PlayScene play(w, h);
   std::unique_ptr<engine::Renderer> renderer;
   if (render) {
-    renderer = std::make_unique<engine::Renderer>(480, 800);
+    renderer = std::make_unique<engine::Renderer>(w, h);
     if (!renderer->ok()) {
       state.SkipWithError("no software renderer");
       return;
@@ -158,13 +171,23 @@ void BM_EmptySceneFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EmptySceneFrame)->UseManualTime();
-BENCHMARK(BM_FrameLogic)->UseManualTime();
-BENCHMARK(BM_FrameLogicAndSoftwareRender)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Screens of 480 x 800 (the design size) and 1080 x 2340 (a tall phone at 2.25 times it).
+BENCHMARK(BM_FrameLogic)->UseManualTime()->Args({480, 800});
+BENCHMARK(BM_FrameLogicAndSoftwareRender)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Args({480, 800})
+    ->Args({1080, 2340});
 // A fixed number of frames, for instruction counts under callgrind.
-BENCHMARK(BM_FrameLogic)->Name("BM_FrameLogic_Fixed")->UseManualTime()->Iterations(600);
+BENCHMARK(BM_FrameLogic)
+    ->Name("BM_FrameLogic_Fixed")
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Args({480, 800});
 BENCHMARK(BM_FrameLogicAndSoftwareRender)
     ->Name("BM_FrameLogicAndSoftwareRender_Fixed")
     ->UseManualTime()
-    ->Iterations(120);
+    ->Iterations(120)
+    ->Args({480, 800});
 
 BENCHMARK_MAIN();

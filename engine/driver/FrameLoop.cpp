@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/driver/StartupProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -14,6 +15,7 @@ constexpr double kFramePeriod = 1.0 / 60;
 constexpr double kLongestFrame = 0.1;
 
 double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+
 }  // namespace
 
 FrameLoop::FrameLoop(Scene& scene, double step) : scene_(scene), step_(step) {}
@@ -33,8 +35,12 @@ bool FrameLoop::Turn() {
   if (before_ && !before_()) return false;
   scene_.Frame(dt);
   const bool more = !after_ || after_();
-  if (!window_) return more;
+  if (!window_) {
+    StartupProbe::FirstFrame();
+    return more;
+  }
   Present();
+  StartupProbe::FirstFrame();
   const double spent = Seconds(SDL_GetPerformanceCounter() - turnStart_);
   if (spent < kFramePeriod) SDL_Delay(Uint32((kFramePeriod - spent) * 1000));
   return more;
@@ -50,8 +56,12 @@ double FrameLoop::NextStep() {
 }
 
 void FrameLoop::Present() {
+  const uint64_t look = renderer_->Look(scene_);
+  if (presented_ && look == shown_ && !window_->needsPresent()) return;
   renderer_->Draw(scene_);
   window_->Present(renderer_->surface());
+  shown_ = look;
+  presented_ = true;
 }
 
 void FrameLoop::ShowColor(Color c) {

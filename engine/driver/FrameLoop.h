@@ -12,7 +12,8 @@ class Window;
 
 // The program's frame loop, one for the window and the headless runs. Each turn: the window's
 // events (in a window), the program's before-frame step, one scene frame, the after-frame step,
-// then, in a window, drawing, presenting and waiting out the rest of a 60 Hz frame.
+// then, in a window, drawing and presenting when the picture changed (an idle menu or a paused
+// game costs no drawing) and waiting out the rest of a 60 Hz frame.
 class FrameLoop {
  public:
   // Answers false to end the loop.
@@ -49,6 +50,9 @@ class FrameLoop {
   uint64_t last_ = 0;
   uint64_t turnStart_ = 0;
   Step before_, after_;
+  // What the last presented frame showed (Renderer::Look).
+  uint64_t shown_ = 0;
+  bool presented_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Scene.h"
+#include "engine/driver/StartupProbe.h"
 
 namespace engine {
 
@@ -10,7 +11,10 @@ class HeadlessRunner {
 
   double step() const { return step_; }
   void SetStep(double step) { step_ = step; }
-  void Frame() { scene_.Frame(step_); }
+  void Frame() {
+    scene_.Frame(step_);
+    StartupProbe::FirstFrame();
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }

@@ -240,6 +240,29 @@ void Renderer::DropDeadTextures() {
   }
 }
 
+uint64_t Renderer::Look(const Scene& scene) const {
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+  };
+  auto addValue = [&](const auto& v) { add(&v, sizeof v); };
+  const Camera& cam = scene.camera();
+  addValue(cam.position), addValue(cam.orthographicSize), addValue(cam.aspect);
+  addValue(clear_);
+  for (const SceneObject* o : DrawOrder(scene)) {
+    const SpriteRenderer& r = *o->renderer();
+    const Texture* texture = r.sprite.texture.get();
+    addValue(texture), addValue(r.sprite.rect), addValue(r.sprite.pivot);
+    addValue(r.sprite.pixelsPerUnit), addValue(r.color), addValue(r.materialColor);
+    addValue(r.flipX), addValue(r.flipY), addValue(o->localToWorld());
+  }
+  if (drawToast_) {
+    const std::string toast = Overlay::ToastText();
+    add(toast.data(), toast.size());
+  }
+  return h;
+}
+
 void Renderer::Draw(const Scene& scene) {
   if (!renderer_) return;
   DropDeadTextures();

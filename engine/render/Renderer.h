@@ -40,6 +40,9 @@ class Renderer {
 
   // Draws every visible sprite back to front, then the toast.
   void Draw(const Scene& scene);
+  // A number that changes whenever the picture Draw would make changes (what is drawn, where,
+  // in which colour, the camera, the toast), so a window can skip presenting an unchanged frame.
+  uint64_t Look(const Scene& scene) const;
   // The picture drawn last, RGBA8 rows top to bottom.
   std::vector<uint8_t> Pixels() const;
   // Writes the picture drawn last to a PNG file; false (and a log line) when it cannot.

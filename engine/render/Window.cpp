@@ -77,6 +77,7 @@ void Window::Present(SDL_Surface* picture) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+  needsPresent_ = false;
 }
 
 bool Window::PumpEvents(Scene& scene) {
@@ -88,6 +89,11 @@ bool Window::PumpEvents(Scene& scene) {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHook_)
       keyHook_(SDL_GetKeyName(e.key.keysym.sym));
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_RESTORED))
+      needsPresent_ = true;
     if (!input_.Handle(e, scene, box, {float(w), float(h)})) open = false;
   }
   return open;

@@ -31,6 +31,9 @@ class Window {
   void Present(SDL_Surface* picture);
   // Handles every waiting event; answers false when the window was closed.
   bool PumpEvents(Scene& scene);
+  // Whether the window was shown, uncovered or resized since the last Present, so the picture
+  // must be shown again even if it did not change.
+  bool needsPresent() const { return needsPresent_; }
   // Where the picture lies, in window coordinates.
   Letterbox letterbox() const;
   // Told the name of every key pressed (SDL's key names, "Escape"), key repeats left out.
@@ -44,6 +47,7 @@ class Window {
   SDL_Texture* texture_ = nullptr;
   int screenW_ = 0, screenH_ = 0;
   Input input_;
+  bool needsPresent_ = true;
   std::function<void(const std::string&)> keyHook_;
 };
 

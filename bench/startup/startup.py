@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Start-up, memory and idle figures of pairlink, side by side with references, in one run.
+
+bench/startup/startup.py BUILD [--before OLD_BUILD] [--runs N]
+
+Runs alternate between the programs compared, N times each (default 9), and each figure is the
+median. Under a private Xvfb (no other window, no sound device):
+  - window: exec to the first menu frame presented, against a minimal SDL program of our own that
+    opens a window and presents one frame (the floor any SDL game pays), and against the fixed goal
+    of 0.75 x 194 ms = 146 ms (a peer's first board frame, measured once elsewhere);
+  - headless: exec to the first menu frame (goal 60 ms);
+  - peak resident memory of the window after one level (goal 115 MiB) and headless (goal 60 MiB);
+  - CPU of an idle menu and of a paused game in the window over 10 s (goal 5 % of a core).
+The program says when it showed its first frame (PAIRLINK_FIRST_FRAME_PROBE); the time of exec is
+taken just before the fork, so the figures include the fork.
+"""
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GOAL_WINDOW_MS = 0.75 * 194
+GOAL_HEADLESS_MS = 60
+GOAL_WINDOW_MIB = 115
+GOAL_HEADLESS_MIB = 60
+GOAL_IDLE_PCT = 5
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def env(display):
+    e = dict(os.environ)
+    e.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", PAIRLINK_FIRST_FRAME_PROBE="1")
+    e.pop("SDL_VIDEODRIVER", None)
+    return e
+
+
+def start(cmd, display):
+    """Starts cmd; answers the process, the exec time and the first-frame time (seconds)."""
+    t0 = time.time()
+    p = subprocess.Popen(cmd, env=env(display), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         text=True)
+    shown = None
+    for line in p.stderr:
+        if line.startswith("first frame at "):
+            shown = float(line.split()[3])
+            break
+    return p, t0, shown
+
+
+def stop(p):
+    if p.poll() is None:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
+def first_frame_ms(cmd, display):
+    p, t0, shown = start(cmd, display)
+    stop(p)
+    return None if shown is None else (shown - t0) * 1000
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def idle_cpu_pct(cmd, display, paused):
+    p, _, shown = start(cmd, display)
+    if shown is None:
+        stop(p)
+        return None
+    # Let the menu settle (the sign-in popup comes in).
+    time.sleep(2)
+    if paused:
+        wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(p.pid)],
+                             env=env(display), capture_output=True, text=True).stdout.split()
+        if not wid:
+            stop(p)
+            return None
+        w = wid[0]
+        geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w], env=env(display),
+                             capture_output=True, text=True).stdout
+        size = dict(l.split("=") for l in geo.split())
+        k = int(size["WIDTH"]) / 480
+        # Play (a design point), then Escape pauses once the level tip is gone.
+        subprocess.run(["xdotool", "mousemove", "--window", w, str(int(240 * k)), str(int(380 * k)),
+                        "click", "1"], env=env(display))
+        time.sleep(6.5)
+        subprocess.run(["xdotool", "key", "--window", w, "Escape"], env=env(display))
+        time.sleep(2)
+    a = cpu_seconds(p.pid)
+    time.sleep(10)
+    b = cpu_seconds(p.pid)
+    stop(p)
+    return 100 * (b - a) / 10
+
+
+def peak_mib(cmd, display):
+    p = subprocess.Popen(cmd, env=env(display), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(p.pid, 0)
+    p.returncode = 0
+    return usage.ru_maxrss / 1024
+
+
+def median(xs):
+    xs = [x for x in xs if x is not None]
+    return statistics.median(xs) if xs else None
+
+
+def fmt(v, unit):
+    return "-" if v is None else f"{v:.1f} {unit}"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--before")
+    ap.add_argument("--runs", type=int, default=9)
+    a = ap.parse_args()
+    builds = [("now", a.build)] + ([("before", a.before)] if a.before else [])
+    display = f":{90 + os.getpid() % 9}"
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    data = tempfile.mkdtemp(prefix="pairlink-startup-")
+    try:
+        one_frame = os.path.join(data, "one-frame.txt")
+        with open(one_frame, "w") as f:
+            f.write("frames 1\n")
+
+        def game(build, *args):
+            folder = os.path.join(data, str(time.time_ns()))
+            return [os.path.join(build, "pairlink"), "--data-dir", folder, "--seed", "5", *args]
+
+        minimal = [os.path.join(a.build, "bench_min_sdl"), "480", "800"]
+        window = {name: [] for name, _ in builds}
+        headless = {name: [] for name, _ in builds}
+        floor = []
+        for _ in range(a.runs):
+            floor.append(first_frame_ms(minimal, display))
+            for name, build in builds:
+                window[name].append(first_frame_ms(game(build), display))
+                headless[name].append(first_frame_ms(
+                    game(build, "--headless", "--script", one_frame), display))
+        ref = median(floor)
+        print(f"minimal SDL window, exec to first frame: {fmt(ref, 'ms')}")
+        for name, build in builds:
+            w, h = median(window[name]), median(headless[name])
+            print(f"[{name}] window, exec to first menu frame: {fmt(w, 'ms')}"
+                  f"  = {w / GOAL_WINDOW_MS:.2f} x goal {GOAL_WINDOW_MS:.0f} ms,"
+                  f" {w / ref:.2f} x minimal SDL")
+            print(f"[{name}] headless, exec to first menu frame: {fmt(h, 'ms')}"
+                  f"  = {h / GOAL_HEADLESS_MS:.2f} x goal {GOAL_HEADLESS_MS} ms")
+        for name, build in builds:
+            rss_w = median([peak_mib(game(build, "--autoplay", "1", "--pace", "0"), display)
+                            for _ in range(3)])
+            rss_h = median([peak_mib(game(build, "--headless", "--autoplay", "1", "--pace", "0"),
+                                     display) for _ in range(3)])
+            print(f"[{name}] peak RSS, window after one level: {fmt(rss_w, 'MiB')}"
+                  f"  = {rss_w / GOAL_WINDOW_MIB:.2f} x goal {GOAL_WINDOW_MIB} MiB")
+            print(f"[{name}] peak RSS, headless after one level: {fmt(rss_h, 'MiB')}"
+                  f"  = {rss_h / GOAL_HEADLESS_MIB:.2f} x goal {GOAL_HEADLESS_MIB} MiB")
+        for name, build in builds:
+            menu = idle_cpu_pct(game(build), display, paused=False)
+            paused = idle_cpu_pct(game(build), display, paused=True)
+            print(f"[{name}] CPU over 10 s: idle menu {fmt(menu, '%')}, paused game "
+                  f"{fmt(paused, '%')} of a core (goal {GOAL_IDLE_PCT} %)")
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(data, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
