@@ -147,18 +147,22 @@ SqliteStore::Statement& SqliteStore::Prepared(const char* sql) {
   return *statements_.back();
 }
 
-Activation SqliteStore::Activate(const std::string& phone_id, const DeviceInfo& device, bool gift,
-                                 int64_t now) {
-  std::lock_guard lock(mutex_);
-  Transaction transaction(db_);
-  Prepared(sql::kActivate)
-      .Bind(1, phone_id)
+// The parameters $1 to $6 that the activation and the upload share.
+SqliteStore::Statement& SqliteStore::BindDevice(Statement& statement, const std::string& phone_id,
+                                                const DeviceInfo& device, int64_t now) {
+  return statement.Bind(1, phone_id)
       .Bind(2, NewTag())
       .Bind(3, now)
       .Bind(4, device.ratio)
       .Bind(5, device.pname)
-      .Bind(6, device.emails)
-      .Step();
+      .Bind(6, device.emails);
+}
+
+Activation SqliteStore::Activate(const std::string& phone_id, const DeviceInfo& device, bool gift,
+                                 int64_t now) {
+  std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  BindDevice(Prepared(sql::kActivate), phone_id, device, now).Step();
   Activation result;
   if (gift) {
     Prepared(sql::kGiveGift).Bind(1, phone_id).Step();
@@ -178,13 +182,7 @@ Activation SqliteStore::Activate(const std::string& phone_id, const DeviceInfo& 
 void SqliteStore::SaveUpload(const std::string& phone_id, const DeviceInfo& device,
                              const Upload& upload, int64_t now) {
   std::lock_guard lock(mutex_);
-  Prepared(sql::kUpload)
-      .Bind(1, phone_id)
-      .Bind(2, NewTag())
-      .Bind(3, now)
-      .Bind(4, device.ratio)
-      .Bind(5, device.pname)
-      .Bind(6, device.emails)
+  BindDevice(Prepared(sql::kUpload), phone_id, device, now)
       .Bind(7, upload.score)
       .Bind(8, upload.gems)
       .Bind(9, upload.level_scores)

@@ -30,6 +30,8 @@ class SqliteStore : public Store {
   class Statement;
   void Exec(const char* sql);
   Statement& Prepared(const char* sql);
+  static Statement& BindDevice(Statement& statement, const std::string& phone_id,
+                               const DeviceInfo& device, int64_t now);
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
