@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/store/PrefStore.h"
+#include "engine/web/WebReply.h"
 
 // The program's command line.
 struct Options {
@@ -27,6 +28,11 @@ struct Options {
   // A replay's saved data as its recording started: played from memory, the data folder's own
   // saved data is neither read nor changed. From the script, not the command line.
   std::optional<std::map<std::string, engine::PrefStore::Entry>> savedData;
+  // A replay's web replies as its recording got them: every request is answered from these in
+  // its recorded frame, and the network is never touched. From the script.
+  std::optional<std::vector<engine::WebReply>> webReplies;
+  // A replay's device identifier, the one its recording ran as. From the script.
+  std::string deviceId;
 
   // Reads the arguments after the program name; false with a message on a bad command line.
   static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);

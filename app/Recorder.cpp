@@ -12,7 +12,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
+#include "engine/platform/Device.h"
 #include "engine/store/PrefStore.h"
+#include "engine/web/Web.h"
 
 namespace {
 constexpr float kDesignW = 480, kDesignH = 800;
@@ -37,11 +39,17 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
              saved.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
+  engine::Web::SetObserver([this](const engine::WebRequest& r) {
+    engine::WebReply reply{engine::Clock::Frame() - start_, r.method(), r.url(), r.result()};
+    replies_.push_back(
+        reply.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  });
 }
 
 Recorder::~Recorder() {
   scene_.SetTouchObserver(nullptr);
   scene_.SetApplicationObserver(nullptr);
+  engine::Web::SetObserver(nullptr);
 }
 
 void Recorder::CatchUp(int64_t frame) {
@@ -71,6 +79,8 @@ void Recorder::Note(const std::string& command) {
 
 std::string Recorder::Text() const {
   std::string text = header_ + "\n";
+  text += kDeviceStart + engine::Device::UniqueIdentifier() + "\n";
+  for (const std::string& reply : replies_) text += kWebStart + reply + "\n";
   for (const std::string& l : lines_) text += l + "\n";
   const int64_t now = engine::Clock::Frame() - start_;
   if (now > cursor_) text += "frames " + std::to_string(now - cursor_) + "\n";

@@ -13,13 +13,18 @@
 // plays it again. The first line carries the seed, screen, step and clock the replay needs, the
 // second the saved data the session started from. Sessions must run with a fixed frame step for the
 // replay to match. Several touches queued for one frame are replayed one frame apart, so they
-// cannot be told from a player this fast.
+// cannot be told from a player this fast. Every web reply is kept with the frame it arrived in,
+// and the replay is answered from those, never from the network.
 class Recorder {
  public:
   // The first line of a recording starts with this, the second (the saved data the session
   // started from, one JSON object on one line) with the other.
   static constexpr const char* kHeaderStart = "# pairlink session:";
   static constexpr const char* kSavedStart = "# pairlink saved: ";
+  // One web reply of the session with the frame it arrived in, one JSON object on one line.
+  static constexpr const char* kWebStart = "# pairlink web: ";
+  // The device the session ran as: its requests name it.
+  static constexpr const char* kDeviceStart = "# pairlink device: ";
 
   // Starts listening to the scene's touches; frames are counted from now. clock is the local
   // time the session started at (see PinClock).
@@ -48,10 +53,12 @@ class Recorder {
   void Touch(engine::TouchPhase phase, engine::Vec2 world);
   void CatchUp(int64_t frame);
   static void ApplySavedLine(const std::string& script, Options& options);
+  static void ApplyWebLines(const std::string& script, Options& options);
 
   engine::Scene& scene_;
   std::string header_;
   int64_t start_;
   int64_t cursor_ = 0;  // frames the written commands account for
   std::vector<std::string> lines_;
+  std::vector<std::string> replies_;  // one JSON object per web reply
 };

@@ -34,7 +34,30 @@ bool Recorder::ApplyHeader(const std::string& script, Options& options, int64_t&
   options.step = step;
   clock = at;
   ApplySavedLine(script, options);
+  ApplyWebLines(script, options);
   return true;
+}
+
+void Recorder::ApplyWebLines(const std::string& script, Options& options) {
+  std::vector<engine::WebReply> replies;
+  const std::string mark = std::string("\n") + kWebStart;
+  for (size_t at = script.find(mark); at != std::string::npos; at = script.find(mark, at + 1)) {
+    const size_t from = at + mark.size();
+    const std::string line = script.substr(from, script.find('\n', from) - from);
+    engine::WebReply reply;
+    if (!engine::WebReply::FromJson(nlohmann::json::parse(line, nullptr, false), reply)) {
+      engine::Log::Write("recording: a web reply cannot be read; left out");
+      continue;
+    }
+    replies.push_back(std::move(reply));
+  }
+  // Also a recording without replies is answered from the recording: it made no request.
+  options.webReplies = std::move(replies);
+  const size_t device = script.find(std::string("\n") + kDeviceStart);
+  if (device != std::string::npos) {
+    const size_t from = device + 1 + std::string(kDeviceStart).size();
+    options.deviceId = script.substr(from, script.find('\n', from) - from);
+  }
 }
 
 void Recorder::ApplySavedLine(const std::string& script, Options& options) {

@@ -95,6 +95,10 @@ bool Script::Parse(const std::string& text, std::vector<Command>& out, std::stri
       if (double(c.x) / step > kMaxFrames)
         return fail("wait runs more than " + std::to_string(kMaxFrames) + " frames at " +
                     std::to_string(step) + " s a frame");
+    } else if (n == "web") {
+      c.x = 10;
+      if (w.size() > 2 || (w.size() == 2 && (!ToFloat(w[1], c.x, 600) || c.x < 0)))
+        return fail("web takes seconds (0 to 600) or nothing");
     } else if (n == "frames") {
       if (w.size() != 2 || !ToCount(w[1], c.count))
         return fail("frames needs a count from 0 to " + std::to_string(kMaxFrames));

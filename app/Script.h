@@ -9,12 +9,15 @@
 //   tapcell I J                                    the centre of board cell I, J (column, row)
 //                                                  where the game screen shows it
 //   wait S | frames N | pause | resume | focus 0|1 | quit | shot FILE | dump
+//   web [S]                                        a frame, then frames until no web request is
+//                                                  in flight, waiting at most S s of wall-clock
+//                                                  time (default 10) for the network
 class Script {
  public:
   struct Command {
     int line = 0;
     std::string name;
-    float x = 0, y = 0;  // design point, or seconds for wait
+    float x = 0, y = 0;  // design point, or seconds for wait and web
     int count = 0;       // frames, focus, the column of tapcell
     int index = 0;       // the row of tapcell
     std::string text;    // object name or file

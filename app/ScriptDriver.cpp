@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/driver/DumpSections.h"
+#include "engine/web/Web.h"
 
 using engine::Clock;
 using engine::SceneObject;
@@ -42,6 +44,25 @@ void ScriptDriver::Wait(double seconds) {
   double end = Clock::Now() + seconds;
   for (int n = 0; n <= frames && Clock::Now() + engine::kTimeEpsilon < end && !Clock::Paused(); ++n)
     runner_.Frame();
+}
+
+void ScriptDriver::WaitForWeb(double seconds) {
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + duration<double>(seconds);
+  // One frame first: a scene starts its components, and so its requests, in a frame.
+  runner_.Frame();
+  while (engine::Web::InFlight() > 0) {
+    if (steady_clock::now() >= end) {
+      engine::Log::Write("web: " + std::to_string(engine::Web::InFlight()) +
+                         " request(s) still in flight after " + std::to_string(seconds) + " s");
+      return;
+    }
+    if (engine::Web::OnWire() == 0) {
+      runner_.Frame();
+    } else {
+      engine::Web::Wait(20);
+    }
+  }
 }
 
 engine::Renderer& ScriptDriver::ShotRenderer() {
@@ -112,6 +133,8 @@ int ScriptDriver::Run(const std::vector<Script::Command>& commands, std::string&
       }
     } else if (n == "wait") {
       Wait(c.x);
+    } else if (n == "web") {
+      WaitForWeb(c.x);
     } else if (n == "frames") {
       runner_.Frames(c.count);
     } else if (n == "pause" || n == "resume") {

@@ -31,6 +31,9 @@ class ScriptDriver {
 
  private:
   void Wait(double seconds);
+  // One frame, then frames until no web request is in flight; between frames it waits for the
+  // network, at most seconds of wall-clock time, so a reply ends in the frame after it arrived.
+  void WaitForWeb(double seconds);
   engine::Renderer& ShotRenderer();
 
   engine::Scene& scene_;

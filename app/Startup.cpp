@@ -4,12 +4,16 @@
 
 #include "app/PlayLoopDump.h"
 #include "content/audio/AudioContent.h"
+#include "data/GameData.h"
 #include "data/GameDataDump.h"
 #include "data/GameSettings.h"
 #include "display/BaseEase.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/driver/DumpSections.h"
 #include "engine/platform/DesktopServices.h"
+#include "engine/platform/Device.h"
+#include "engine/web/Web.h"
 
 namespace {
 
@@ -40,5 +44,12 @@ void Startup::Services(engine::Scene& scene, const Options& options) {
   engine::DumpSections::Register("prefs", [] { return GameDataDump::prefs(); });
   engine::DumpSections::Register("phone", [] { return GameDataDump::phone(); });
   engine::DumpSections::Register("sounds", Sounds);
+  if (options.webReplies) engine::Web::SetReplay(*options.webReplies);
+  if (!options.deviceId.empty() && !engine::Device::UseIdentifier(options.deviceId))
+    engine::Log::Write("recording: its device identifier cannot be used; playing as this device");
+  engine::DumpSections::Register("web", [] {
+    return nlohmann::json{{"requests", engine::Web::TakeLog()},
+                          {"NetAvailable", GameData::NetAvailable}};
+  });
   PlayLoopDump::Register();
 }

@@ -11,7 +11,7 @@ out="$root/build-fuzz"
 mkdir -p "$out"
 declare -A sources=(
   [script]="app/Script.cpp"
-  [recording]="app/RecorderHeader.cpp engine/core/Log.cpp"
+  [recording]="app/RecorderHeader.cpp engine/core/Log.cpp engine/web/WebReply.cpp"
   [settings]="engine/store/Settings.cpp engine/core/Log.cpp"
 )
 for t in "${targets[@]}"; do

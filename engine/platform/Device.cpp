@@ -89,6 +89,12 @@ std::string Device::UniqueIdentifier() {
   return g_id = id;
 }
 
+bool Device::UseIdentifier(const std::string& id) {
+  if (!LooksLikeId(id)) return false;
+  g_id = id;
+  return true;
+}
+
 void Device::Reset() {
   g_screenSet = false;
   g_width = g_height = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/web/WebReply.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -24,15 +25,6 @@ struct WebLimits {
   long redirects = 5;
 };
 
-// A reply as a recording keeps it: the request it answered and the frame it arrived in.
-struct WebReply {
-  int64_t frame = 0;
-  std::string method, url;
-  WebResult result;
-  nlohmann::json ToJson() const;
-  // False when the object lacks a field or has one of the wrong type.
-  static bool FromJson(const nlohmann::json& j, WebReply& out);
-};
 
 // The engine's web requests, on libcurl's multi interface. Nothing blocks the frame: Pump, once
 // per frame, moves transfers on and hands finished ones to their requests, so a routine waiting

@@ -130,6 +130,9 @@ TEST(Program, BadLinesStopTheRunBeforeItStartsAndNameTheLine) {
       {"press 5 -2e6\n", "line 1: press needs a design point"},
       {std::string("tap 5\0x 6\n", 10), "line 1: a control character (byte 0x00)"},
       {"# a comment \x01\n", "line 1: a control character (byte 0x01)"},
+      {"web soon\n", "line 1: web takes seconds"},
+      {"web 1 2\n", "line 1: web takes seconds"},
+      {"web 601\n", "line 1: web takes seconds"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);
