@@ -25,7 +25,6 @@ struct WebLimits {
   long redirects = 5;
 };
 
-
 // The engine's web requests, on libcurl's multi interface. Nothing blocks the frame: Pump, once
 // per frame, moves transfers on and hands finished ones to their requests, so a routine waiting
 // for one resumes on the main thread between frames. Addresses are http and https only, also
