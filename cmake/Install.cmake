@@ -68,6 +68,10 @@ install(TARGETS pairlink RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET pairlink-server)
   install(TARGETS pairlink-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The baked pictures and sounds, where the installed game looks: <its folder>/../share/pairlink.
+# The contact sheet is for reviewing the artwork, not for the game.
+install(DIRECTORY ${BAKED_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pairlink
+  PATTERN contact-sheet.png EXCLUDE)
 install(FILES ${pkg_src}/${PAIRLINK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${pkg_out}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${pkg_out}/${PAIRLINK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -95,8 +99,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PAIRLINK_WEB_URL})
 # The run-time libraries, as dpkg-shlibdeps reads them from the programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The artwork is drawn at start-up from these fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-color-emoji")
+# The artwork comes baked; only the desktop's toast messages are written in DejaVu Sans, and
+# without it the game goes on with no toasts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PRE_BUILD_SCRIPTS ${pkg_src}/debian-layout.cmake)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package, unpacks it into a temporary root, moves that root elsewhere and
-# starts the game from there: the package must hold everything the game needs where the game
-# looks for it, relative to its own place. Checks the entry, the metadata and the man pages
+# starts the game from there: the package must hold everything the game needs (the baked
+# content, no fonts) where the game looks for it, relative to its own place. Checks the entry, the metadata and the man pages
 # with Debian's tools too.  test-package.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -58,11 +58,30 @@ done
 # The command of the menu entry, run from the moved root.
 exec_cmd=$(sed -n 's/^Exec=//p' "$root/share/applications/$id.desktop")
 [ -x "$root/games/$exec_cmd" ] || fail "the entry's command \"$exec_cmd\" is not in /usr/games"
-out=$(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$root/games/$exec_cmd" --headless --autoplay 1 --pace 0 --data-dir "$work/data" 2>"$work/err.txt") ||
+# No fonts within reach and no content folder named: the baked pictures must come from the
+# moved root's share/pairlink.
+[ -f "$root/share/pairlink/index.json" ] || fail "the package lacks the baked content"
+game() {
+  (cd "$work" && env -u PAIRLINK_CONTENT_DIR PAIRLINK_FONT_DIR=/nonexistent \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/games/$exec_cmd" --headless "$@")
+}
+out=$(game --autoplay 1 --pace 0 --data-dir "$work/data" 2>"$work/err.txt") ||
   { cat "$work/err.txt"; fail "the installed game failed"; }
 grep -q "^autoplay: 1 levels" <<<"$out" || fail "no bot summary from the installed game: $out"
+# What the game logs when it draws its art itself, and misses the fonts for it.
+drawing='drawing them instead|drawn shapes instead|no bold font'
+if grep -Eq "$drawing" "$work/err.txt"; then
+  cat "$work/err.txt"
+  fail "the installed game did not find its baked content"
+fi
 echo "installed game: $(tail -1 <<<"$out")"
+# The other way round: with share/pairlink gone the same program draws the art itself and
+# misses the fonts, so the run above did read the installed folder.
+mv "$root/share/pairlink" "$work/pairlink-away"
+game --data-dir "$work/data2" >/dev/null 2>"$work/err2.txt" || true
+mv "$work/pairlink-away" "$root/share/pairlink"
+grep -Eq "$drawing" "$work/err2.txt" ||
+  fail "without share/pairlink the game did not miss it: $(cat "$work/err2.txt")"
 
 # The installed server, when the build has one: it starts, answers the leaderboard on its game
 # port and stops on SIGTERM.
