@@ -255,7 +255,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
       Log::Write("prefs: " + path + " was damaged (" + error + "); kept it as " + backup +
                  " and carried over the " + std::to_string(store->salvaged_) +
                  " values that could be read");
-      Overlay::SetToast(store->salvaged_ > 0 ? kRepaired : kDamaged, kNoticeSeconds);
+      Overlay::SetNotice(store->salvaged_ > 0 ? kRepaired : kDamaged, kNoticeSeconds);
       if (store->Open(path, &error) == Failure::None) {
         if (store->pending_.empty() || store->TryWrites()) return store;
       } else {
@@ -444,7 +444,7 @@ void PrefStore::CannotSave(const std::string& why) {
   failing_ = true;
   if (!toldCannotSave_) {
     toldCannotSave_ = true;
-    Overlay::SetToast(kCannotSave, kNoticeSeconds);
+    Overlay::SetNotice(kCannotSave, kNoticeSeconds);
   }
 }
 
