@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
 # Builds the fuzzers of the game's outside inputs with clang and libFuzzer and runs each:
-#   fuzz/inputs.sh SECONDS [TARGET...]    targets: script recording settings (default all)
+#   fuzz/inputs.sh SECONDS [TARGET...]    targets: script recording settings replies
+#                                         (default all)
 # New inputs go to build-fuzz/<target>-corpus; the seeds in fuzz/<target>/corpus stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(script recording settings)
+[ ${#targets[@]} -eq 0 ] && targets=(script recording settings replies)
 out="$root/build-fuzz"
 mkdir -p "$out"
 declare -A sources=(
   [script]="app/Script.cpp"
   [recording]="app/RecorderHeader.cpp engine/core/Log.cpp engine/web/WebReply.cpp"
   [settings]="engine/store/Settings.cpp engine/core/Log.cpp"
+  # The game server's replies, through the bridge's handling and the saved data it changes.
+  [replies]="platform/PhoneInterface.cpp platform/AndroidInterface.cpp platform/IphoneInterface.cpp
+    data/GameData.cpp data/GameConfig.cpp data/GameSettings.cpp data/DecimalText.cpp
+    board/publicMethods.cpp board/LevelConfig.cpp events/CEvent.cpp events/EventDispatcher.cpp
+    engine/core/Clock.cpp engine/core/Component.cpp engine/core/Log.cpp engine/core/Object.cpp
+    engine/core/Random.cpp engine/core/Scene.cpp engine/core/SceneObject.cpp
+    engine/core/Template.cpp engine/core/Value.cpp engine/platform/Device.cpp
+    engine/platform/PhoneActivity.cpp engine/render/Overlay.cpp
+    engine/store/DataFolder.cpp engine/store/PrefStore.cpp engine/store/Settings.cpp
+    engine/web/Web.cpp engine/web/WebForm.cpp engine/web/WebReply.cpp engine/web/WebUrl.cpp"
 )
+declare -A libs=([replies]="-lcurl -lsqlite3")
 for t in "${targets[@]}"; do
   bin="$out/fuzz_$t"
   files=(fuzz/$t/fuzz_$t.cpp ${sources[$t]})
-  newest=$(cd "$root" && ls -t "${files[@]}" app/*.h engine/core/*.h engine/store/*.h | head -1)
+  newest=$(cd "$root" && ls -t "${files[@]}" app/*.h engine/*/*.h platform/*.h data/*.h | head -1)
   if [ ! -x "$bin" ] || [ "$root/$newest" -nt "$bin" ]; then
     (cd "$root" && clang++ -std=c++20 -O1 -g -Wall -Wextra -Wno-unused-parameter -Werror \
-      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. "${files[@]}" -o "$bin")
+      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. "${files[@]}" \
+      ${libs[$t]:-} -o "$bin")
   fi
   mkdir -p "$out/$t-corpus"
   echo "== fuzz_$t, $seconds s =="
