@@ -4,10 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
-#include <thread>
-
 #include "ServerTestSupport.h"
 
 namespace server {
@@ -55,20 +51,10 @@ TEST(Http, TheGamePortAnswersFormsWithJson) {
 
 TEST(Http, AStopRightAfterTheStartEndsTheServer) {
   // A stop that came before the accept loop ran used to leave it waiting for good.
-  std::atomic<bool> done{false};
-  std::thread watchdog([&] {
-    for (int i = 0; i < 300 && !done; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!done) {
-      std::fprintf(stderr, "a server did not stop within 30 s\n");
-      std::abort();
-    }
-  });
+  server_test::Watchdog watchdog("starting and stopping servers", 30);
   for (int i = 0; i < 20; ++i) {
     RunningServer server;
   }
-  done = true;
-  watchdog.join();
 }
 
 TEST(Http, RefusedRequestsStillAnswerAJsonError) {

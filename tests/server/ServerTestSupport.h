@@ -5,11 +5,16 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -93,6 +98,34 @@ inline Fields With(Fields fields, const std::string& name, const char* value) {
   if (value) fields.emplace_back(name, value);
   return fields;
 }
+
+// Ends the test program with a message when it is still alive after its time: a call that never
+// returns would otherwise hold the test until the run's time-out.
+class Watchdog {
+ public:
+  Watchdog(const char* what, int seconds)
+      : thread_([this, what, seconds] {
+          std::unique_lock lock(mutex_);
+          if (!done_cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+            std::fprintf(stderr, "%s: still waiting after %d s\n", what, seconds);
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 // The PostgreSQL server of the test run, from PAIRLINK_TEST_POSTGRES (a libpq connection string
 // without dbname), or empty when there is none.

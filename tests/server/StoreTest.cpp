@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <pqxx/pqxx>
 #include <set>
 #include <thread>
 
@@ -112,6 +113,32 @@ TEST(SqliteStore, UsesTheWriteAheadLog) {
 
 TEST(SqliteStore, AFolderThatCannotHoldTheDatabaseIsAStoreError) {
   EXPECT_THROW(SqliteStore("/proc/no-such-folder/devices.db"), StoreError);
+}
+
+TEST(PostgresStore, ConnectionsCutByTheServerAreReplaced) {
+  if (server_test::PostgresServer().empty()) {
+    GTEST_SKIP() << "no PostgreSQL server for this run (PAIRLINK_TEST_POSTGRES is unset)";
+  }
+  server_test::PostgresDatabase database;
+  // One connection: a pool that lost count of a dropped one would wait for it for ever.
+  PostgresStore store(database.conninfo(), 1);
+  store.SaveUpload("kept", kDevice, {10, 1, "", ""}, 1);
+  // What a restart of the database or a failover does to the pool.
+  const std::string name = database.conninfo().substr(database.conninfo().rfind('=') + 1);
+  pqxx::connection admin(server_test::PostgresServer() + " dbname=postgres");
+  pqxx::nontransaction(admin).exec_params(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1", name);
+  server_test::Watchdog watchdog("uploads after the connections were cut", 30);
+  int failures = 0;
+  for (int score : {20, 30, 40}) {
+    try {
+      store.SaveUpload("kept", kDevice, {score, 1, "", ""}, 2);
+    } catch (const StoreError&) {
+      ++failures;  // the call on a cut connection fails; the next one connects again
+    }
+  }
+  EXPECT_EQ(failures, 1) << "only the call on the cut connection fails";
+  EXPECT_EQ(store.Find("kept")->best_score, 40);
 }
 
 TEST(PostgresStore, AnUnreachableServerIsAStoreErrorThatHidesThePassword) {
