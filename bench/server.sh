@@ -212,11 +212,9 @@ for name in sqlite postgres; do
   wait "$perf_pid" || true
   echo "-- $name uploads: where the server's CPU goes (perf, by library, self time)"
   perf report -q -i "$work/perf-$name.data" --no-children --sort dso --stdio -g none \
-    2>/dev/null | awk 'NF && $1 ~ /%/' | head -8
+    2>/dev/null | awk 'NF && $1 ~ /%/ && ++n <= 8'
   echo "-- $name uploads: where its threads wait or work (perf, callers included, top entries)"
   perf report -q -i "$work/perf-$name.data" --children --sort sym --stdio -g none \
-    2>/dev/null | awk 'NF && $1 ~ /%/' |
-    grep -E 'Store|sqlite3|pqxx|PQ|futex|__poll|__send|__libc_recv|Handle|fdatasync|pwrite' |
-    head -12 | cut -c1-120
+    2>/dev/null | awk 'NF && $1 ~ /%/ && /Store|sqlite3|pqxx|PQ|futex|__poll|__send|__libc_recv|fdatasync|pwrite/ && ++n <= 12 {print substr($0, 1, 120)}'
 done
 exit 0
