@@ -234,19 +234,8 @@ int App::RunWindow(const Options& options) {
     loop.ShowColor({art::kSkyTop.r, art::kSkyTop.g, art::kSkyTop.b, 1});
     Startup::Services(scene, options);
     GameScene::Build(scene);
-    window->SetKeyHook([&scene](const std::string& key) { GameScene::KeyPressed(scene, key); });
     std::unique_ptr<Recorder> recorder;
-    std::optional<engine::Vec2> release;
-    if (!options.record.empty()) {
-      recorder = std::make_unique<Recorder>(scene, options, clock);
-      // A key is no touch a script can hold: while recording, Escape presses the pause button.
-      window->SetKeyHook([&scene, &release](const std::string& key) {
-        engine::SceneObject* o = key == "Escape" ? scene.Find("PauseObj") : nullptr;
-        if (!o || !o->collider() || release) return;
-        release = o->TransformPoint(o->collider()->offset);
-        scene.QueueTouch(engine::TouchPhase::Down, *release);
-      });
-    }
+    if (!options.record.empty()) recorder = std::make_unique<Recorder>(scene, options, clock);
     std::unique_ptr<Bot> bot;
     if (options.autoplay > 0)
       bot = std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);
@@ -254,13 +243,6 @@ int App::RunWindow(const Options& options) {
       if (!bot) return true;
       if (bot->finished()) return false;
       bot->Tick();
-      return true;
-    });
-    loop.SetAfterFrame([&] {
-      if (release) {
-        scene.QueueTouch(engine::TouchPhase::Up, *release);
-        release.reset();
-      }
       return true;
     });
     loop.Run();

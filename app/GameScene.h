@@ -7,6 +7,7 @@
 class GameScene {
  public:
   static void Build(engine::Scene& scene);
-  // A key of the desktop window: Escape pauses a level in play.
+  // A key press heard by the keyboard play at once, outside the frame (the window's keys come
+  // through the engine's input step instead).
   static void KeyPressed(engine::Scene& scene, const std::string& key);
 };

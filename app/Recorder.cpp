@@ -38,6 +38,7 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
   header_ += "\n" + std::string(kSavedStart) +
              saved.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
+  scene_.SetKeyObserver([this](const std::string& key) { Key(key); });
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
   engine::Web::SetObserver([this](const engine::WebRequest& r) {
     engine::WebReply reply{engine::Clock::Frame() - start_, r.method(), r.url(), r.result()};
@@ -48,6 +49,7 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
 
 Recorder::~Recorder() {
   scene_.SetTouchObserver(nullptr);
+  scene_.SetKeyObserver(nullptr);
   scene_.SetApplicationObserver(nullptr);
   engine::Web::SetObserver(nullptr);
 }
@@ -69,6 +71,13 @@ void Recorder::Touch(engine::TouchPhase phase, engine::Vec2 world) {
   std::snprintf(buf, sizeof buf, "%s %.9g %.9g", name, px.x * kDesignW / cam.pixelWidth,
                 px.y * kDesignH / cam.pixelHeight);
   lines_.push_back(buf);
+  ++cursor_;
+}
+
+void Recorder::Key(const std::string& key) {
+  // Like a touch, a key queued now is heard in the next frame, which the driver's key command runs.
+  CatchUp(engine::Clock::Frame() - start_);
+  lines_.push_back("key " + key);
   ++cursor_;
 }
 

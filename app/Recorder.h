@@ -51,6 +51,7 @@ class Recorder {
 
  private:
   void Touch(engine::TouchPhase phase, engine::Vec2 world);
+  void Key(const std::string& key);
   void CatchUp(int64_t frame);
   static void ApplySavedLine(const std::string& script, Options& options);
   static void ApplyWebLines(const std::string& script, Options& options);

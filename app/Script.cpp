@@ -105,6 +105,9 @@ bool Script::Parse(const std::string& text, std::vector<Command>& out, std::stri
     } else if (n == "focus") {
       if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("focus needs 0 or 1");
       c.count = w[1] == "1";
+    } else if (n == "key") {
+      c.text = Trim(line.substr(n.size()));
+      if (c.text.empty()) return fail("key needs a key name");
     } else if (n == "shot") {
       c.text = Trim(line.substr(n.size()));
       if (c.text.empty()) return fail("shot needs a file name");

@@ -131,6 +131,9 @@ int ScriptDriver::Run(const std::vector<Script::Command>& commands, std::string&
         scene_.QueueTouch(TouchPhase::Down, centre);
         runner_.Frame();
       }
+    } else if (n == "key") {
+      scene_.QueueKey(c.text);
+      runner_.Frame();
     } else if (n == "wait") {
       Wait(c.x);
     } else if (n == "web") {

@@ -24,6 +24,8 @@ class PauseWin : public WindowsBase {
 
   // Sets up labels, crosses and buttons, then opens the window; Game must be set.
   void init();
+  // Escape resumes, as Resume does.
+  GameButton* EscapeButton() const override { return Resume.get(); }
   // Resume pressed: closes with "Resume".
   void ResumeHandle();
   // Menu pressed: closes with "Menu".

@@ -16,6 +16,8 @@ class Shop : public WindowsBase {
 
   // Lays out the message and the captions, then opens the window.
   void init();
+  // Escape closes the shop, as Close does.
+  GameButton* EscapeButton() const override { return Close.get(); }
   // Fully in: binds Close and Go.
   void WindowsIn() override;
   // Go pressed: closes with "app".

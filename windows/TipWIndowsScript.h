@@ -31,6 +31,8 @@ class TipWIndowsScript : public WindowsBase {
 
   // Para: "N" the content number, "x" and "y" the target point in world units.
   void init(const engine::ParamsPtr& Para);
+  // Escape closes the tip, as its close button does.
+  GameButton* EscapeButton() const override { return CloseButton.get(); }
   // Close pressed: "CloseHelpTip" on the balloon.
   void CloseHandle();
   // Destroys the arrow, then the base Dispose.

@@ -59,6 +59,8 @@ class WindowsBase : public AdapteInterface {
   // Frees the id, unregisters, clears Game and destroys the object. Subclasses free their own
   // objects first and then call this.
   virtual void Dispose();
+  // The button Escape presses: the window's close or resume button; none by default.
+  virtual GameButton* EscapeButton() const { return nullptr; }
 
   // The opener as a WindowHost, or nullptr when it is gone or is none.
   WindowHost* Host() const;

@@ -12,6 +12,7 @@
 #include "content/audio/AudioContent.h"
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/CounterTemplates.h"
+#include "content/templates/CursorTemplates.h"
 #include "content/templates/FontTemplates.h"
 #include "display/BaseEase.h"
 #include "display/GameButton.h"
@@ -23,6 +24,7 @@
 #include "pages/GameControl.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
+#include "pages/KeyboardPlay.h"
 #include "pages/MenuPage.h"
 #include "platform/AndroidInterface.h"
 #include "platform/GameCenter.h"
@@ -411,6 +413,9 @@ GameControl* BuildGameScene(engine::Scene& scene, const engine::Template& mainPa
   control->AndInterface = AndroidBridgeTemplate();
   control->IpInterface = IphoneBridgeTemplate();
   control->Pages = {MenuPageTemplate(), mainPage, HelpPageTemplate(), HighPageTemplate()};
+  KeyboardPlay* keys = root->AddComponent<KeyboardPlay>();
+  keys->Control = control;
+  keys->Cursor_link = KeyCursor_link();
   return control;
 }
 

@@ -49,6 +49,9 @@ class Component : public Object {
   virtual void OnTouchDrag(Vec2 world) {}
   // A touch that began on this object's collider ended, wherever it ended (world point).
   virtual void OnTouchUp(Vec2 world) {}
+  // A key went down (its name: "Escape", "Return", "Space", "Tab", "Up", "H", ...); every active
+  // and enabled component hears it, in creation order.
+  virtual void OnKeyDown(const std::string& key) {}
   // The application went to the background (true) or came back (false).
   virtual void OnApplicationPause(bool paused) {}
   // The application window lost (false) or gained (true) the focus.

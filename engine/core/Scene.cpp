@@ -78,6 +78,11 @@ void Scene::QueueTouch(TouchPhase phase, Vec2 world) {
   touches_.push_back({phase, world});
 }
 
+void Scene::QueueKey(const std::string& key) {
+  if (keyObserver_) keyObserver_(key);
+  keys_.push_back(key);
+}
+
 namespace {
 // The first renderer in a subtree, depth first: what a collider without a picture is ordered by.
 const SpriteRenderer* FirstRenderer(const SceneObject* n) {
@@ -166,6 +171,7 @@ void Scene::RunPass(std::vector<Ref<Component>>& list, bool Component::*has,
 void Scene::Frame(double dt) {
   AdvanceClock(dt);
   RouteTouches();
+  RouteKeys();
   StartComponents();
   RunUpdates();
   RunDueRoutines();
@@ -183,6 +189,18 @@ void Scene::RouteTouches() {
   std::vector<Touch> touches;
   touches.swap(touches_);
   for (const Touch& t : touches) RouteTouch(t);
+}
+
+void Scene::RouteKeys() {
+  if (keys_.empty()) return;
+  std::vector<std::string> keys;
+  keys.swap(keys_);
+  for (const std::string& key : keys) {
+    // A handler may make or destroy components: it walks a copy of the handles.
+    std::vector<Ref<Component>> comps(components_.begin(), components_.end());
+    for (const Ref<Component>& ref : comps)
+      if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnKeyDown(key);
+  }
 }
 
 // This and every step after it may run a hook that destroys anything, even clears the scene and

@@ -26,7 +26,7 @@ struct Camera {
 
 // The one scene: owns every object, runs the frame, routes touches. One frame:
 //  1. advance the clock (unless paused); frame-start hooks deliver queued messages
-//  2. touch down / drag / up handlers
+//  2. touch down / drag / up handlers, then key handlers
 //  3. Start for components that have not started
 //  4. Update for every active component, in creation order
 //  5. routines whose wait is over
@@ -55,6 +55,9 @@ class Scene {
 
   // Queues a touch at a world point; it is routed in the next frame's input step.
   void QueueTouch(TouchPhase phase, Vec2 world);
+  // Queues a key press by name; every active component hears it in the next frame's input step,
+  // after the touches.
+  void QueueKey(const std::string& key);
   // The topmost enabled collider of an active object under a world point, or nullptr.
   SceneObject* HitTest(Vec2 world) const;
 
@@ -69,6 +72,10 @@ class Scene {
   // Told of every queued touch as it is queued (a session recorder); empty for none.
   void SetTouchObserver(std::function<void(TouchPhase, Vec2)> observer) {
     touchObserver_ = std::move(observer);
+  }
+  // Told of every queued key as it is queued (a session recorder); empty for none.
+  void SetKeyObserver(std::function<void(const std::string&)> observer) {
+    keyObserver_ = std::move(observer);
   }
   // Told of every application pause and focus change, as the driver's command that repeats it
   // ("pause", "resume", "focus 0", "focus 1"); empty for none.
@@ -122,6 +129,8 @@ class Scene {
   void AdvanceClock(double dt);
   // Queued touches go to their objects' handlers.
   void RouteTouches();
+  // Queued keys go to every active component.
+  void RouteKeys();
   // Start for active components that have not started.
   void StartComponents();
   // Update for every active component that has one, in creation order.
@@ -154,10 +163,12 @@ class Scene {
   std::vector<Ref<Component>> lateUpdaters_;
   std::vector<Routine> routines_;
   std::vector<Touch> touches_;
+  std::vector<std::string> keys_;
   std::vector<std::function<void()>> frameStartHooks_;
   std::vector<std::function<void()>> quitHooks_;
   std::function<void(Scene&)> renderHook_;
   std::function<void(TouchPhase, Vec2)> touchObserver_;
+  std::function<void(const std::string&)> keyObserver_;
   std::function<void(const std::string&)> applicationObserver_;
   std::vector<std::string> sortingLayers_{"Default"};
   Ref<SceneObject> pressed_;  // the object that got the current touch

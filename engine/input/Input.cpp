@@ -67,6 +67,10 @@ bool Input::Handle(const SDL_Event& e, Scene& scene, const Letterbox& box, Vec2 
       }
       break;
     }
+    case SDL_KEYDOWN:
+      // Held keys do not repeat: a press is one key event.
+      if (!e.key.repeat) scene.QueueKey(SDL_GetKeyName(e.key.keysym.sym));
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -18,7 +18,8 @@ struct Letterbox {
   Vec2 WindowToScreen(Vec2 window, int screenW, int screenH) const;
 };
 
-// Turns SDL mouse, touch and window events into scene touches and application notifications.
+// Turns SDL mouse, touch, key and window events into scene touches, key presses (SDL's key names)
+// and application notifications.
 // One pointer at a time: the first finger down owns the touch until it lifts; the mouse is used
 // only while no finger is down, and SDL's mouse events made from fingers are ignored.
 class Input {

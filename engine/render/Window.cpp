@@ -87,8 +87,6 @@ bool Window::PumpEvents(Scene& scene) {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHook_)
-      keyHook_(SDL_GetKeyName(e.key.keysym.sym));
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

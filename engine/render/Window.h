@@ -36,8 +36,6 @@ class Window {
   bool needsPresent() const { return needsPresent_; }
   // Where the picture lies, in window coordinates.
   Letterbox letterbox() const;
-  // Told the name of every key pressed (SDL's key names, "Escape"), key repeats left out.
-  void SetKeyHook(std::function<void(const std::string& key)> hook) { keyHook_ = std::move(hook); }
 
  private:
   Window() = default;
@@ -48,7 +46,6 @@ class Window {
   int screenW_ = 0, screenH_ = 0;
   Input input_;
   bool needsPresent_ = true;
-  std::function<void(const std::string&)> keyHook_;
 };
 
 }  // namespace engine

@@ -123,6 +123,33 @@ TEST_F(DriverFixture, WaitRunsWholeFramesUntilTheTimeHasPassed) {
   EXPECT_EQ(Clock::Frame(), 26);
 }
 
+// Writes down every key it hears, with the frame.
+class KeyNotes : public Component {
+ public:
+  std::vector<std::string> keys;
+  std::vector<int64_t> frames;
+  void OnKeyDown(const std::string& key) override {
+    keys.push_back(key);
+    frames.push_back(Clock::Frame());
+  }
+};
+
+TEST_F(DriverFixture, KeyPressesAKeyByItsNameInAFrameOfItsOwn) {
+  KeyNotes* notes = scene.Create("notes")->AddComponent<KeyNotes>();
+  SceneObject* off = scene.Create("off");
+  KeyNotes* inactive = off->AddComponent<KeyNotes>();
+  off->SetActive(false);
+  EXPECT_EQ(RunScript("key Keypad Enter\nframes 2\nkey Escape\n"), 0);
+  EXPECT_EQ(notes->keys, (std::vector<std::string>{"Keypad Enter", "Escape"}));
+  EXPECT_EQ(notes->frames, (std::vector<int64_t>{1, 4}));
+  EXPECT_TRUE(inactive->keys.empty()) << "inactive objects hear no keys";
+
+  std::vector<Script::Command> c;
+  std::string error;
+  EXPECT_FALSE(Script::Parse("key\n", c, error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
 TEST(ScriptParse, CommentsBlankLinesAndNamesWithSpaces) {
   std::vector<Script::Command> c;
   std::string error;

@@ -79,6 +79,27 @@ TEST_F(RecorderFixture, TouchesComeOutAsDriverCommandsWithTheFramesBetween) {
   EXPECT_EQ(commands[8].count, 2);
 }
 
+TEST_F(RecorderFixture, KeysComeOutAsKeyCommandsInTheirFrames) {
+  Recorder rec(scene, options, 1000);
+  Frames(2);
+  scene.QueueKey("Up");
+  Frames(3);
+  scene.QueueKey("Keypad Enter");
+  Frames(1);
+  std::vector<Script::Command> commands;
+  std::string error;
+  const std::string text = rec.Text();
+  ASSERT_TRUE(Script::Parse(text, commands, error)) << error << "\n" << text;
+  std::vector<std::string> lines;
+  for (const auto& c : commands)
+    lines.push_back(c.name + (c.name == "frames" ? " " + std::to_string(c.count)
+                              : c.text.empty()   ? ""
+                                                 : " " + c.text));
+  EXPECT_EQ(lines, (std::vector<std::string>{"frames 2", "key Up", "frames 2", "key Keypad Enter",
+                                             "dump", "quit"}))
+      << text;
+}
+
 TEST_F(RecorderFixture, TheHeaderGivesTheReplayItsSeedScreenStepAndClock) {
   options.step = 0.02;
   Recorder rec(scene, options, 123456);
