@@ -30,5 +30,5 @@ for size in "480 800" "1080 2340"; do
   shoot help "$1" "$2" 'wait 1\ntapobj HelpButton\nwait 1.5\nshot @.png\n'
   shoot high "$1" "$2" 'wait 1\ntapobj HighButton\nwait 1.5\nshot @.png\n'
   shoot game "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 1.5\nshot @_tip.png\nwait 4\nshot @_board.png\ntapobj Search_Button\nwait 0.3\nshot @_hint.png\ntapobj PauseObj\nwait 1\nshot @_pause.png\ntapobj Resume\nwait 1\ntapobj Frush_Button\nwait 1\ntapobj Frush_Button\nwait 1\ntapobj Frush_Button\nwait 1\nshot @_shop.png\n'
-  shoot over "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 6\nwait 400\nshot @.png\nwait 3\nshot @_after.png\n'
+  [ -n "${SHOTS_QUICK:-}" ] || shoot over "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 6\nwait 400\nshot @.png\nwait 3\nshot @_after.png\n'
 done

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <fstream>
 #include <future>
-#include <iterator>
 
 #include "content/art/PictureBook.h"
 #include "content/audio/MusicLoop.h"
@@ -33,9 +32,13 @@ namespace {
 
 // The WAV file's bytes, or nothing.
 std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return {};
+  return bytes;
 }
 
 // Registers the baked clips of the content folder; false when any is missing, so all are made.

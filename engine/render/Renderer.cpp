@@ -67,6 +67,8 @@ Renderer::~Renderer() {
   }
   for (auto& [key, page] : pages_)
     if (page.texture) SDL_DestroyTexture(page.texture);
+  for (auto& [key, copy] : scaled_)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
   if (white_) SDL_DestroyTexture(white_);
   if (toastTexture_) SDL_DestroyTexture(toastTexture_);
   if (font_) TTF_CloseFont(font_);
@@ -99,8 +101,8 @@ Renderer::Cached* Renderer::Upload(const std::shared_ptr<const Texture>& texture
   if (it != textures_.end()) {
     if (it->second.source.lock() == texture) return &it->second;
     // A new picture at the address of a dead one.
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
+    if (it->second.texture) Forget(it->second.texture);
+    for (SDL_Texture* h : it->second.halves) Forget(h);
     textures_.erase(it);
   }
   const Texture& t = *texture;
@@ -121,7 +123,7 @@ SDL_Texture* Renderer::PageTexture(const std::shared_ptr<AtlasPage>& page) {
   auto it = pages_.find(page.get());
   if (it != pages_.end()) {
     if (it->second.source.lock() == page) return it->second.texture;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) Forget(it->second.texture);
     pages_.erase(it);
   }
   SDL_Texture* tex = nullptr;
@@ -175,7 +177,7 @@ Renderer::Source Renderer::Pick(const std::shared_ptr<const Texture>& texture, c
   const int from = baked > 0 ? baked - 1 : 0;
   const int depth = level - from;
   if (static_cast<int>(cached->halves.size()) < depth) {
-    for (SDL_Texture* h : cached->halves) SDL_DestroyTexture(h);
+    for (SDL_Texture* h : cached->halves) Forget(h);
     cached->halves.clear();
     std::vector<uint8_t> rgba;
     int w = t.width, h = t.height;
@@ -207,6 +209,45 @@ Renderer::Source Renderer::Pick(const std::shared_ptr<const Texture>& texture, c
   return part(cached->halves[got - 1], from + got, 0, 0, lw, lh);
 }
 
+void Renderer::Forget(SDL_Texture* texture) {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (std::get<0>(it->first) == texture) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* Renderer::Scaled(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+  ScaledCopy& copy = scaled_[{texture, src.x, src.y, src.w, src.h, w, h}];
+  copy.streak = copy.lastDraw + 1 == draws_ ? copy.streak + 1 : 1;
+  copy.lastDraw = draws_;
+  // A size held for two frames in a row is worth a copy; a tween's passing sizes are not.
+  if (copy.texture || copy.streak < 2) return copy.texture;
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  // The same smooth stretch SDL makes on every blit, made once into a picture of the drawn size.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, made);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, texture, &src, nullptr);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  copy.texture = made;
+  return made;
+}
+
 SDL_Texture* Renderer::White() {
   if (!white_) {
     uint32_t pixel = 0xffffffff;
@@ -223,8 +264,8 @@ SDL_Texture* Renderer::White() {
 void Renderer::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      for (SDL_Texture* h : it->second.halves) SDL_DestroyTexture(h);
+      if (it->second.texture) Forget(it->second.texture);
+      for (SDL_Texture* h : it->second.halves) Forget(h);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -232,7 +273,7 @@ void Renderer::DropDeadTextures() {
   }
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) Forget(it->second.texture);
       it = pages_.erase(it);
     } else {
       ++it;
@@ -269,7 +310,16 @@ void Renderer::Draw(const Scene& scene) {
   SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
                          ToByte(clear_.a));
   SDL_RenderClear(renderer_);
+  ++draws_;
   for (const SceneObject* o : DrawOrder(scene)) DrawSprite(scene, *o);
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.lastDraw + kScaledKeep < draws_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   if (drawToast_) DrawToast();
   SDL_RenderPresent(renderer_);
 }
@@ -355,6 +405,16 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   // Cut to the picture only now: the size asked for (a halved odd size rounds up) places it.
   const SDL_Rect bounds{source.x0, source.y0, source.x1 - source.x0, source.y1 - source.y0};
   if (!SDL_IntersectRect(&src, &bounds, &src)) return;
+  if (scaleCopies_ && std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE) {
+    // The software renderer truncates a float rectangle to whole pixels.
+    const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (whole.w > 0 && whole.h > 0 && (whole.w != src.w || whole.h != src.h))
+      if (SDL_Texture* copy = Scaled(tex, src, whole.w, whole.h)) {
+        tex = copy;
+        src = {0, 0, whole.w, whole.h};
+        dst = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
+      }
+  }
   SDL_FPoint pivot{dst.w / 2, dst.h / 2};
   SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(tex, ToByte(c.a));

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,6 +12,7 @@
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -58,6 +60,12 @@ class Renderer {
   size_t cachedTextures() const { return textures_.size(); }
   // Atlas pages uploaded and still alive.
   size_t cachedPages() const { return pages_.size(); }
+  // Scaled copies of still sprites made and still kept.
+  size_t scaledCopies() const {
+    size_t n = 0;
+    for (const auto& [key, copy] : scaled_) n += copy.texture != nullptr;
+    return n;
+  }
 
  private:
   struct Cached {
@@ -85,6 +93,12 @@ class Renderer {
   // The picture halved `level` times (0: the picture itself) and the part of it that `rect` (in
   // full-size pixels) covers; falls back to shallower levels when a copy cannot be made.
   Source Pick(const std::shared_ptr<const Texture>& texture, const Rect& rect, int level);
+  // A copy of part of a texture stretched to w x h, made once the sprite has kept that size for
+  // two frames, so the software path blits still sprites at whole pixels instead of rescaling
+  // them every frame; nullptr while there is none.
+  SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+  // Destroys a texture and the scaled copies made from it.
+  void Forget(SDL_Texture* texture);
   SDL_Texture* White();
   void DropDeadTextures();
   void DrawSprite(const Scene& scene, const SceneObject& obj);
@@ -96,6 +110,17 @@ class Renderer {
   SDL_Texture* white_ = nullptr;
   std::map<const Texture*, Cached> textures_;
   std::map<const AtlasPage*, Page> pages_;
+  struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastDraw = 0;
+    int streak = 0;
+  };
+  // Scaled copies by source texture, source rectangle and drawn size; a copy not drawn for
+  // kScaledKeep frames goes.
+  static constexpr uint64_t kScaledKeep = 60;
+  std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, ScaledCopy> scaled_;
+  uint64_t draws_ = 0;
+  bool scaleCopies_ = true;
   Color clear_{0, 0, 0, 1};
   bool drawToast_ = true;
   bool ttfReady_ = false;

@@ -124,6 +124,31 @@ TEST_F(BakedTextures, DrawExactlyAsTheDrawnPictureAtEverySize) {
   }
 }
 
+// A sprite that keeps a size other than its picture's is drawn from a copy of that size after
+// its second frame; the copy must look exactly like the stretch it replaces.
+TEST_F(BakedTextures, StillSpritesAtAnotherSizeAreCopiedOnceAndLookTheSame) {
+  Scene scene;
+  scene.camera().pixelWidth = kW;
+  scene.camera().pixelHeight = kH;
+  SceneObject* o = scene.Create("sprite");
+  o->SetPosition({0.3f, -0.2f, 0});
+  o->SetLocalScale({1.37f, 1.37f, 1});
+  SpriteFrame& frame = o->AddRenderer().sprite;
+  frame.texture = Baked(*Picture(), folder.File("page.png"));
+  frame.pixelsPerUnit = 25;
+  Renderer renderer(kW, kH);
+  renderer.Draw(scene);
+  const std::vector<uint8_t> stretched = renderer.Pixels();
+  EXPECT_EQ(renderer.scaledCopies(), 0u) << "no copy for a size seen once";
+  renderer.Draw(scene);
+  renderer.Draw(scene);
+  EXPECT_EQ(renderer.scaledCopies(), 1u);
+  EXPECT_EQ(renderer.Pixels(), stretched);
+  o->SetLocalScale({1.5f, 1.5f, 1});
+  for (int k = 0; k < 61; ++k) renderer.Draw(scene);
+  EXPECT_EQ(renderer.scaledCopies(), 1u) << "the copy of a size no longer drawn goes";
+}
+
 TEST_F(BakedTextures, PageIsReadOnFirstDrawAndLetGoOnceUploaded) {
   const std::shared_ptr<Texture> baked = Baked(*Picture(), folder.File("page.png"));
   AtlasPage& page = *baked->levels[0].page;
