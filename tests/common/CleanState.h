@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Easing.h"
+#include "engine/web/Web.h"
 #include "events/IntervalTimer.h"
 
 // Puts the engine clock and log and the game's static holders back to their start values, so a
@@ -24,4 +25,5 @@ inline void ResetAllState() {
   BaseSpriteAnim::Reset();
   LevelData::Reset();
   publicMethods::Reset();
+  engine::Web::Reset();
 }
