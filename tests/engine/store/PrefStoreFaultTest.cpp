@@ -6,13 +6,22 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "common/SmallDisk.h"
 #include "common/TempFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
+#include "engine/platform/DesktopServices.h"
+#include "engine/platform/PhoneActivity.h"
+#include "engine/platform/PhoneMessages.h"
 #include "engine/render/Overlay.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/PrefStore.h"
+#include "engine/store/Settings.h"
+#include "engine/web/Web.h"
 
 using engine::Log;
 using engine::Overlay;
@@ -249,6 +258,37 @@ TEST_F(PrefStoreFaultTest, ADamagedStoreKeepsEveryRowThatStillReads) {
   auto again = PrefStore::OpenFile(path);
   EXPECT_TRUE(again->movedAside().empty());
   EXPECT_EQ(int(again->All().size()), kRows + 1 - lost) << "the repaired values were saved";
+}
+
+TEST_F(PrefStoreFaultTest, TheProgramsFramesRetryAPendingWriteUntilItLands) {
+  TempFolder dir;
+  {
+    engine::Scene scene;
+    engine::HeadlessRunner runner(scene);
+    engine::DesktopServices::Options options;
+    options.dataDir = dir.path();
+    options.headless = true;
+    engine::DesktopServices::Start(scene, options);
+    const std::string path = dir.File("prefs.sqlite");
+    {
+      HeldLock lock(path);
+      ASSERT_TRUE(lock.held());
+      PrefStore::Current().SetInt("GemNum", 8);
+      runner.Frame();
+      EXPECT_EQ(PrefStore::Current().pending(), 1u);
+    }
+    // Nothing but frames runs now; the next try comes a second after the last.
+    std::this_thread::sleep_for(std::chrono::duration<double>(PrefStore::kRetrySeconds + 0.05));
+    runner.Frame();
+    EXPECT_EQ(PrefStore::Current().pending(), 0u);
+    EXPECT_EQ(PrefStore::OpenFile(path)->GetInt("GemNum"), 8);
+  }
+  PrefStore::Reset();
+  engine::Web::Reset();
+  engine::PhoneMessages::Reset();
+  engine::PhoneActivity::Reset();
+  engine::Settings::Reset();
+  engine::DataFolder::Reset();
 }
 
 }  // namespace
