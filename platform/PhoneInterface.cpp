@@ -103,6 +103,17 @@ void SetIfDiffers(std::string& field, std::optional<std::string> value, const ch
   GameData::SaveStringPrefs(key, field);
 }
 
+// A promoted app replaced by another: the old one counts as not viewed again (its mark, the id
+// followed by suffix, goes back to 0). Whether it was replaced.
+bool ReplaceAppId(std::string& field, std::optional<std::string> value, const std::string& suffix,
+                  const char* key) {
+  if (!value || *value == field) return false;
+  GameData::SaveIntPrefs(field + suffix, 0);
+  field = *value;
+  GameData::SaveStringPrefs(key, field);
+  return true;
+}
+
 // The common fields of the three forms, in their order.
 void AddDevice(engine::WebForm& form) { form.Add("phoneId", GameData::Phone_UUID); }
 void AddPhone(engine::WebForm& form) {
@@ -281,13 +292,9 @@ void PhoneInterface::SaveKeyValue(const std::string& key, const std::string& Jso
   } else if (key == "TuiIcon") {
     SetIfDiffers(GameData::tujian_icon, IdField(data, "TuiIcon"), "tujian_icon");
   } else if (key == "TuiAppId") {
-    std::optional<std::string> v = IdField(data, "TuiAppId");
-    if (!v || *v == GameData::tujian_appId) return;
-    // The old app counts as not viewed again, and the recommendation may come at once.
-    GameData::SaveIntPrefs(GameData::tujian_appId + "_tui", 0);
-    GameData::SaveIntPrefs("LastPopTuiTimes", 0);
-    GameData::tujian_appId = *v;
-    GameData::SaveStringPrefs("tujian_appId", *v);
+    // The recommendation of a new app may come at once.
+    if (ReplaceAppId(GameData::tujian_appId, IdField(data, "TuiAppId"), "_tui", "tujian_appId"))
+      GameData::SaveIntPrefs("LastPopTuiTimes", 0);
   } else if (key == "IAdShow") {
     SetIfDiffers(GameData::IAd_Show, IntField(data, "IAd_Show"), "IAdShow");
   } else if (key == "IAdUnit") {
@@ -298,11 +305,8 @@ void PhoneInterface::SaveKeyValue(const std::string& key, const std::string& Jso
   } else if (key == "FlowTuiIcon") {
     SetIfDiffers(GameData::flowtujian_icon, IdField(data, "FlowTuiIcon"), "flowtujian_icon");
   } else if (key == "FlowTuiAppleId") {
-    std::optional<std::string> v = IdField(data, "FlowTuiAppleId");
-    if (!v || *v == GameData::flowtui_appleId) return;
-    GameData::SaveIntPrefs(GameData::flowtui_appleId + "_flowtui", 0);
-    GameData::flowtui_appleId = *v;
-    GameData::SaveStringPrefs("flowtui_appleId", *v);
+    ReplaceAppId(GameData::flowtui_appleId, IdField(data, "FlowTuiAppleId"), "_flowtui",
+                 "flowtui_appleId");
   } else if (key == "activate") {
     if (GameData::activate_bool == 0 && Contains(JsonStr, "Gems")) {
       if (std::optional<int64_t> gems = WideField(data, "Gems")) {
