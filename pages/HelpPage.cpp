@@ -9,10 +9,10 @@ void HelpPage::Start() {
   ShowSwitchCrosses(MusicX.get(), SoundX.get());
   CreateTxt(UFont_link, HelpTxt1, 1, "Getting rid of two blocks with");
   CreateTxt(UFont_link, HelpTxt2, 1, "  the same Fruit by linking them");
-  CreateTxt(UFont_link, HelpTxt3, 1, "with less than 3 lines.");
-  CreateTxt(UFont_link, RefreshTxt, 1, "Refresh, Need 2 Gems");
-  CreateTxt(UFont_link, SearchTxt, 1, "Search, Need 1 Gems");
-  CreateTxt(UFont_link, HammerTxt, 1, "Hammer, Need 1 Gems");
+  CreateTxt(UFont_link, HelpTxt3, 1, "with at most 3 lines.");
+  CreateTxt(UFont_link, RefreshTxt, 1, "Refresh, Need 2 gems");
+  CreateTxt(UFont_link, SearchTxt, 1, "Search, Need 1 gem");
+  CreateTxt(UFont_link, HammerTxt, 1, "Hammer, Need 1 gem");
   CreateTxt(UFont_link, Back, 0, "back");
   CreateTxt(UFont_link, Play, 0, "Start");
   Adaptation();

@@ -11,7 +11,7 @@ void HighPage::Start() {
   ShowSwitchCrosses(MusicX.get(), SoundX.get());
   CreateTxt(UFont_link, Back, 0, "back");
   CreateTxt(UFont_link, Play, 0, "Start");
-  CreateTxt(UFont_link, Rank, 0, "LeardBoard");
+  CreateTxt(UFont_link, Rank, 0, "Leaderboard");
   Adaptation();
 }
 

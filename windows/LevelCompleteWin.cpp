@@ -18,7 +18,7 @@ void Show(const engine::Ref<GameScoreScript>& counter, int value) {
 void LevelCompleteWin::init(int levelnum, int Bouns, int lev_score, int level_high) {
   HideType = -1;
   IOType = 2;
-  AddLabel(UFont_link, BounsTxt.get(), 0, "Bouns", "window", 2);
+  AddLabel(UFont_link, BounsTxt.get(), 0, "Bonus", "window", 2);
   AddLabel(UFont_link, ScoreTxt.get(), 0, "Score", "window", 2);
   AddLabel(UFont_link, HighScoreTxt.get(), 0, "HighScore", "window", 2);
   AddLabel(UFont_link, NextLevel ? NextLevel->sceneObject() : nullptr, 0, "Next", "window", 2);

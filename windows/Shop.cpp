@@ -5,7 +5,7 @@
 void Shop::init() {
   HideType = -1;
   IOType = 2;
-  AddLabel(UFont_link, Msg.get(), 1, "Download Ours Game! Eran 5 Diamonds.", "win", 2, 0.8f);
+  AddLabel(UFont_link, Msg.get(), 1, "Download our game! Earn 5 gems.", "win", 2, 0.8f);
   AddLabel(UFont_link, Go ? Go->sceneObject() : nullptr, 0, "Go", "win", 2);
   AddLabel(UFont_link, Close ? Close->sceneObject() : nullptr, 0, "close", "win", 2);
   WindowsBase::init();

@@ -220,7 +220,7 @@ void DrawPauseWindow(Canvas& sheet, const ArtSet& art, float x0, float y0) {
   at(*MakeIcon(Icon::kTrophy, 56), 130, 520);
   at(*MakeIcon(Icon::kShopBag, 56), 240, 520);
   at(*MakeIcon(Icon::kClock, 56), 350, 520);
-  DrawLabel(sheet, art.fonts1, "Refresh, Need 2 Gems", x0 + 240, y0 + 700, 0.5f);
+  DrawLabel(sheet, art.fonts1, "Refresh, Need 2 gems", x0 + 240, y0 + 700, 0.5f);
 }
 
 }  // namespace
@@ -238,9 +238,8 @@ bool WriteContactSheet(const ArtSet& art, const std::string& path) {
   auto panel = MakePanel(560, 170, PanelStyle{Hex(0xA8683A), Hex(0x7A4421), Hex(0xFFE2A8)});
   DrawCentred(sheet, *panel, mid, y + 150);
   y += 55;
-  for (const char* text :
-       {"Getting rid of two blocks with", "  the same Fruit by linking them",
-        "with less than 3 lines.", "Refresh, Need 2 Gems", "Search, Need 1 Gems"}) {
+  for (const char* text : {"Getting rid of two blocks with", "  the same Fruit by linking them",
+                           "with at most 3 lines.", "Refresh, Need 2 gems", "Search, Need 1 gem"}) {
     DrawLabel(sheet, art.fonts1, text, mid, y);
     y += 46;
   }

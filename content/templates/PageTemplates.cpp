@@ -339,9 +339,9 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
   engine::Template play =
       ButtonTemplate(art, Wide("Play", 300, 84, art::kButtonGreen, art::Icon::kPlay));
   engine::Template back =
-      ButtonTemplate(art, Wide("Back", 170, 66, art::kButtonOrange, art::Icon::kPlay));
+      ButtonTemplate(art, Wide("Back", 150, 66, art::kButtonOrange, art::Icon::kPlay));
   engine::Template rank =
-      ButtonTemplate(art, Wide("Rank", 260, 66, art::kButtonPurple, art::Icon::kLeaderboard));
+      ButtonTemplate(art, Wide("Rank", 280, 66, art::kButtonPurple, art::Icon::kLeaderboard));
   SwitchRow row = MakeSwitchRow(art, 58);
 
   return engine::Template("HighPage", [=](engine::Scene& scene, SceneObject* parent) {
@@ -362,9 +362,9 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
     page->HighScoreTxt = score->GetComponent<GameScoreScript>();
 
     page->Play = MakeButton(play, root, Place(240, 610));
-    page->Back = MakeButton(back, root, Place(115, 700));
+    page->Back = MakeButton(back, root, Place(105, 700));
     page->Back->gameObject().Find("Icon")->SetLocalScale({-1, 1, 1});
-    page->Rank = MakeButton(rank, root, Place(340, 700));
+    page->Rank = MakeButton(rank, root, Place(330, 700));
     return root;
   });
 }
