@@ -227,7 +227,8 @@ int App::RunWindow(const Options& options) {
     if (!options.record.empty()) Recorder::PinClock(clock, options.step);
     engine::Scene scene;
     SetUpScreen(scene, options);
-    engine::Renderer renderer(options.screenW, options.screenH);
+    std::unique_ptr<engine::Renderer> drawing = window->SceneRenderer();
+    engine::Renderer& renderer = *drawing;
     // The replay runs fixed frames, so the recorded session does too.
     engine::FrameLoop loop(scene, *window, renderer, options.record.empty() ? 0 : options.step);
     // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.

@@ -92,12 +92,11 @@ def idle_cpu_pct(cmd, display, paused):
                              capture_output=True, text=True).stdout
         size = dict(l.split("=") for l in geo.split())
         k = int(size["WIDTH"]) / 480
-        # Play (a design point), then Escape pauses once the level tip is gone.
-        subprocess.run(["xdotool", "mousemove", "--window", w, str(int(240 * k)), str(int(380 * k)),
-                        "click", "1"], env=env(display))
-        time.sleep(6.5)
-        subprocess.run(["xdotool", "key", "--window", w, "Escape"], env=env(display))
-        time.sleep(2)
+        # Play, then the pause button once the level tip is gone (design points).
+        for (x, y), wait in [((240, 380), 6.5), ((30, 31), 2)]:
+            subprocess.run(["xdotool", "mousemove", "--window", w, str(int(x * k)), str(int(y * k)),
+                            "click", "1"], env=env(display))
+            time.sleep(wait)
     a = cpu_seconds(p.pid)
     time.sleep(10)
     b = cpu_seconds(p.pid)

@@ -66,6 +66,11 @@ void FrameLoop::Present() {
 
 void FrameLoop::ShowColor(Color c) {
   if (!window_) return;
+  if (renderer_->presents()) {
+    renderer_->ShowColor(c);
+    window_->Present(nullptr);
+    return;
+  }
   SDL_Surface* picture = renderer_->surface();
   if (!picture) return;
   SDL_FillRect(picture, nullptr,

@@ -60,6 +60,24 @@ Renderer::Renderer(int width, int height)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+Renderer::Renderer(SDL_Renderer* target, int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+  renderer_ = target;
+  ownsRenderer_ = false;
+  scaleCopies_ = false;
+  if (renderer_) {
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+void Renderer::ShowColor(Color c) {
+  if (!renderer_ || ownsRenderer_) return;
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+}
+
 Renderer::~Renderer() {
   for (auto& [key, cached] : textures_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
@@ -73,7 +91,7 @@ Renderer::~Renderer() {
   if (toastTexture_) SDL_DestroyTexture(toastTexture_);
   if (font_) TTF_CloseFont(font_);
   if (ttfReady_) TTF_Quit();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 

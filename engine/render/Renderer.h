@@ -20,13 +20,17 @@ namespace engine {
 class Scene;
 class SceneObject;
 
-// Draws a scene as its camera sees it into an off-screen picture of the screen's pixel size, with
-// SDL's software renderer; the same picture is shown in the window and saved as screenshots.
+// Draws a scene as its camera sees it: into an off-screen picture of the screen's pixel size with
+// SDL's software renderer (headless runs and screenshots, or a window with no accelerated
+// renderer, which then shows that picture), or straight into a window's accelerated renderer.
 // A sprite with no texture but a rectangle is drawn as a solid rectangle of that many pixels.
 class Renderer {
  public:
   // A picture of the given screen size; the scene's camera is mapped onto all of it.
   Renderer(int width, int height);
+  // Draws into `target` (a window's renderer, not owned), whose logical size is set to the screen
+  // size; Draw presents. There is no picture to read back then.
+  Renderer(SDL_Renderer* target, int width, int height);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -49,8 +53,12 @@ class Renderer {
   std::vector<uint8_t> Pixels() const;
   // Writes the picture drawn last to a PNG file; false (and a log line) when it cannot.
   bool SaveScreenshot(const std::string& path) const;
-  // The picture itself, for presenting in a window.
+  // The picture itself, for presenting in a window; nullptr when drawing straight into one.
   SDL_Surface* surface() const { return surface_; }
+  // Whether Draw shows its frame itself (drawing into a window's renderer).
+  bool presents() const { return !ownsRenderer_; }
+  // Drawing into a window: shows the whole screen in one colour now.
+  void ShowColor(Color c);
 
   // The objects whose sprites are drawn, back to front: active objects with an enabled renderer
   // that has a texture or a rectangle, by sorting layer, order in layer, nearer z last, then
@@ -120,7 +128,8 @@ class Renderer {
   static constexpr uint64_t kScaledKeep = 60;
   std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, ScaledCopy> scaled_;
   uint64_t draws_ = 0;
-  bool scaleCopies_ = true;
+  bool scaleCopies_ = true;  // software only: a GPU scales for free
+  bool ownsRenderer_ = true;
   Color clear_{0, 0, 0, 1};
   bool drawToast_ = true;
   bool ttfReady_ = false;

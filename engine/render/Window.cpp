@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -45,9 +46,15 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int 
       SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!win->renderer_) win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!win->renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
-  win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, screenW, screenH);
-  if (win->texture_) SDL_SetTextureScaleMode(win->texture_, SDL_ScaleModeLinear);
+  SDL_RendererInfo info{};
+  win->accelerated_ = SDL_GetRendererInfo(win->renderer_, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_ACCELERATED) &&
+                      !std::getenv("PAIRLINK_SOFTWARE_WINDOW");
+  if (!win->accelerated_) {
+    win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, screenW, screenH);
+    if (win->texture_) SDL_SetTextureScaleMode(win->texture_, SDL_ScaleModeLinear);
+  }
   return win;
 }
 
@@ -64,8 +71,17 @@ Letterbox Window::letterbox() const {
   return Letterbox::Fit(float(w), float(h), screenW_, screenH_);
 }
 
+std::unique_ptr<Renderer> Window::SceneRenderer() {
+  if (accelerated_) return std::make_unique<Renderer>(renderer_, screenW_, screenH_);
+  return std::make_unique<Renderer>(screenW_, screenH_);
+}
+
 void Window::Present(SDL_Surface* picture) {
-  if (!texture_ || !picture) return;
+  if (!picture) {
+    needsPresent_ = false;
+    return;
+  }
+  if (!texture_) return;
   SDL_LockSurface(picture);
   SDL_UpdateTexture(texture_, nullptr, picture->pixels, picture->pitch);
   SDL_UnlockSurface(picture);
@@ -84,6 +100,15 @@ bool Window::PumpEvents(Scene& scene) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   Letterbox box = Letterbox::Fit(float(w), float(h), screenW_, screenH_);
+  if (accelerated_) {
+    // With a logical size set, SDL gives mouse events in it: the screen's own pixels.
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    if (lw > 0 && lh > 0) {
+      w = lw, h = lh;
+      box = Letterbox::Fit(float(w), float(h), screenW_, screenH_);
+    }
+  }
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

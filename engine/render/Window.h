@@ -12,6 +12,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class Renderer;
 class Scene;
 
 // The desktop window: shows the screen picture scaled to fit, shape kept, with bars around it,
@@ -27,8 +28,14 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Shows a picture of the screen's size.
+  // The renderer that draws the scene for this window: straight into the window when SDL has an
+  // accelerated renderer for it, else into a software picture that Present shows.
+  std::unique_ptr<Renderer> SceneRenderer();
+  // Shows a picture of the screen's size; nullptr when the scene renderer drew and showed the
+  // frame itself.
   void Present(SDL_Surface* picture);
+  // Whether the window draws with an accelerated renderer.
+  bool accelerated() const { return accelerated_; }
   // Handles every waiting event; answers false when the window was closed.
   bool PumpEvents(Scene& scene);
   // Whether the window was shown, uncovered or resized since the last Present, so the picture
@@ -45,6 +52,7 @@ class Window {
   SDL_Texture* texture_ = nullptr;
   int screenW_ = 0, screenH_ = 0;
   Input input_;
+  bool accelerated_ = false;
   bool needsPresent_ = true;
 };
 
