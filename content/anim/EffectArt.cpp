@@ -159,6 +159,36 @@ std::shared_ptr<engine::Texture> DrawTwinklePicture(float size) {
   return canvas.ToTexture("Twinkle");
 }
 
+// A comet heading along +x: a bright round head with a tapering tail of fading light behind it,
+// so turning the picture to the flight's heading draws the trail. Sizes in design pixels.
+std::shared_ptr<engine::Texture> DrawTrailHeadPicture(float length, float height) {
+  const float w = Px(length), h = Px(height);
+  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  const float cy = h / 2, head = h * 0.22f, hx = w - h / 2;
+  const Shape tail = Shape::Polygon({{Px(4), cy}, {hx, cy - head}, {hx, cy + head}});
+  art::Glow(canvas, tail, Hex(0x7FE6FF, 0.35f), Px(5));
+  art::Fill(canvas, tail, art::HorizontalGradient(0, Hex(0x7FE6FF, 0), hx, Hex(0xDFFBFF, 0.9f)));
+  const Shape core = Shape::Circle(hx, cy, head);
+  art::Glow(canvas, core, Hex(0xBFF4FF, 0.8f), Px(8));
+  art::Fill(canvas, core, art::RadialGradient(hx, cy, head, Hex(0xFFFFFF), Hex(0xAFF0FF)));
+  return canvas.ToTexture("TrailHead");
+}
+
+// The row blast's flash: a long white-gold bar, brightest along its middle and soft at its
+// ends, made to be stretched; sizes in design pixels.
+std::shared_ptr<engine::Texture> DrawRowFlashPicture(float length, float height) {
+  const float w = Px(length), h = Px(height);
+  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  const float cy = h / 2;
+  const Shape body = Shape::Ellipse(w / 2, cy, w / 2 - Px(10), h * 0.3f);
+  art::Glow(canvas, body, Hex(0xFFC440, 0.7f), Px(10));
+  art::Fill(canvas, body,
+            art::VerticalStops(cy - h * 0.3f, cy + h * 0.3f,
+                               {Hex(0xFFE27A, 0.6f), Hex(0xFFFFFF), Hex(0xFFE27A, 0.6f)}));
+  art::Fill(canvas, Shape::Ellipse(w / 2, cy, w * 0.42f, h * 0.08f), Hex(0xFFFFFF));
+  return canvas.ToTexture("RowFlash");
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Texture> MakeComboTipPicture() {
@@ -172,6 +202,16 @@ std::shared_ptr<engine::Texture> MakeRingPicture(float diameter, float stroke) {
 
 std::shared_ptr<engine::Texture> MakeTwinklePicture(float size) {
   return art::PictureBook::Get(art::Key("twinkle", size), [&] { return DrawTwinklePicture(size); });
+}
+
+std::shared_ptr<engine::Texture> MakeTrailHeadPicture(float length, float height) {
+  return art::PictureBook::Get(art::Key("trail head", length, height),
+                               [&] { return DrawTrailHeadPicture(length, height); });
+}
+
+std::shared_ptr<engine::Texture> MakeRowFlashPicture(float length, float height) {
+  return art::PictureBook::Get(art::Key("row flash", length, height),
+                               [&] { return DrawRowFlashPicture(length, height); });
 }
 
 }  // namespace anim

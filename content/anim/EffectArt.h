@@ -21,4 +21,11 @@ std::shared_ptr<engine::Texture> MakeRingPicture(float diameter, float stroke);
 // A white four-pointed twinkle with a soft glow, for tinting; size in design pixels.
 std::shared_ptr<engine::Texture> MakeTwinklePicture(float size);
 
+// The link trail's head: a round light heading along +x with a fading tail behind it; length and
+// height in design pixels, the head's centre half a height from the right end.
+std::shared_ptr<engine::Texture> MakeTrailHeadPicture(float length, float height);
+
+// The row blast's flash: a glowing bar to be stretched along a row; design pixels.
+std::shared_ptr<engine::Texture> MakeRowFlashPicture(float length, float height);
+
 }  // namespace anim

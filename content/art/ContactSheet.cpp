@@ -3,9 +3,11 @@
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "content/anim/EffectArt.h"
 #include "content/art/ArtScale.h"
 #include "content/art/Canvas.h"
 #include "content/art/DrawBackground.h"
@@ -22,7 +24,7 @@ namespace art {
 namespace {
 
 constexpr int kSheetWidth = 1600;
-constexpr int kSheetHeight = 3800;
+constexpr int kSheetHeight = 4050;
 
 void DrawCentred(Canvas& sheet, const engine::Texture& texture, float cx, float cy) {
   sheet.Draw(Canvas::FromTexture(texture), static_cast<int>(cx - texture.width / 2.0f),
@@ -223,6 +225,30 @@ void DrawPauseWindow(Canvas& sheet, const ArtSet& art, float x0, float y0) {
   DrawLabel(sheet, art.fonts1, "Refresh, Need 2 gems", x0 + 240, y0 + 700, 0.5f);
 }
 
+// The link trail, the row blast and the sparks, which no screen shows: the trail head with sparks
+// shrinking behind it, the flash at the start, middle and end of its stretch, and the three spark
+// pictures.
+void DrawTrailAndBlast(Canvas& sheet, float y) {
+  Band(sheet, y - 110, y + 110, Hex(0x1E3A6E), Hex(0x2A5298));
+  auto spark = MakeStarSprite();
+  for (int i = 0; i < 5; ++i) {
+    const int size = std::max(4, spark->width / (2 + i));
+    engine::Texture small = Resized(*spark, size, size);
+    DrawCentred(sheet, small, 420 - i * 80.0f, y + 40 + (i % 2) * 24);
+  }
+  DrawCentred(sheet, *anim::MakeTrailHeadPicture(120, 36), 480, y - 10);
+  auto flash = anim::MakeRowFlashPicture(240, 56);
+  const float stretch[][2] = {{0.5f, 1}, {1.25f, 1.1f}, {2, 1.2f}};
+  for (int i = 0; i < 3; ++i) {
+    engine::Texture s = Resized(*flash, static_cast<int>(flash->width * stretch[i][0] / 2),
+                                static_cast<int>(flash->height * stretch[i][1] / 2));
+    DrawCentred(sheet, s, 960, y - 70 + i * 70.0f);
+  }
+  const std::shared_ptr<engine::Texture> pictures[] = {anim::MakeTwinklePicture(34), spark,
+                                                       MakeGlowDot(40, Hex(0x7FE6FF))};
+  for (int k = 0; k < 3; ++k) DrawCentred(sheet, *pictures[k], 1400 + (k - 1) * 80.0f, y);
+}
+
 }  // namespace
 
 bool WriteContactSheet(const ArtSet& art, const std::string& path) {
@@ -329,6 +355,7 @@ bool WriteContactSheet(const ArtSet& art, const std::string& path) {
   DrawGameScreen(sheet, art, 40, y);
   DrawMenuScreen(sheet, art, 560, y);
   DrawPauseWindow(sheet, art, 1080, y);
+  DrawTrailAndBlast(sheet, kSheetHeight - 130);
   auto texture = sheet.ToTexture("sheet");
   return stbi_write_png(path.c_str(), texture->width, texture->height, 4, texture->rgba.data(),
                         texture->width * 4) != 0;

@@ -74,6 +74,8 @@ void AskForEverything() {
   templates::Comobtip_link();
   templates::clearAnim_link();
   templates::RemoveExplision_link();
+  templates::TrailLine1_link();
+  templates::RowBomb_link();
   PictureBook::SetGroup("game");
   templates::MainPage_link();
   templates::TileTemplate();

@@ -1,6 +1,7 @@
 #include "content/templates/EffectTemplates.h"
 
 #include <memory>
+#include <string>
 
 #include "content/anim/EffectArt.h"
 #include "content/art/ArtScale.h"
@@ -9,11 +10,15 @@
 #include "display/GameScoreScript.h"
 #include "effects/ComboTxt.h"
 #include "effects/EffectTip.h"
+#include "effects/Effect_RowBomb.h"
 #include "effects/Effect_StarRadius.h"
+#include "effects/Effect_starDis.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
 #include "effects/RemoveExplision.h"
 #include "effects/Star_Small.h"
+#include "effects/TrailLine1.h"
+#include "effects/TrailLine_style.h"
 #include "effects/clearAnim.h"
 #include "engine/core/Scene.h"
 #include "events/IntervalTimer.h"
@@ -181,6 +186,89 @@ engine::Template clearAnim_link() {
 engine::Template RemoveExplision_link() {
   return Burst("RemoveExplision", ExplosionBurstStyle(),
                [](engine::SceneObject& o) { o.AddComponent<RemoveExplision>(); });
+}
+
+std::vector<engine::Template> SparkPictures() {
+  static const TexturePtr pictures[] = {anim::MakeTwinklePicture(34), art::MakeStarSprite(),
+                                        art::MakeGlowDot(40, art::Hex(0x7FE6FF))};
+  std::vector<engine::Template> out;
+  for (int k = 0; k < 3; ++k) {
+    const std::string name = "Spark" + std::to_string(k);
+    const TexturePtr texture = pictures[k];
+    out.emplace_back(name, [name, texture](engine::Scene& scene, engine::SceneObject* parent) {
+      engine::SceneObject* o = scene.Create(name, parent);
+      // Twice the art's size: a spark starts at about a quarter scale.
+      Picture(*o, texture, kSparkOrder, art::kPixelsPerUnit / 2);
+      return o;
+    });
+  }
+  return out;
+}
+
+engine::Template StarDis_link() {
+  const std::vector<engine::Template> pictures = SparkPictures();
+  return engine::Template("StarDis", [pictures](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("StarDis", parent);
+    o->AddComponent<Effect_starDis>()->Bg = pictures;
+    return o;
+  });
+}
+
+engine::Template TrailHead_link() {
+  static const TexturePtr comet = anim::MakeTrailHeadPicture(kTrailHeadLength, kTrailHeadHeight);
+  return engine::Template("TrailHead", [](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("TrailHead", parent);
+    engine::SceneObject* picture = scene.Create("Comet", o);
+    Picture(*picture, comet, kTrailOrder);
+    picture->SetLocalPosition({-(kTrailHeadLength - kTrailHeadHeight) / 200, 0, 0});
+    return o;
+  });
+}
+
+engine::Template TrailLine_link() {
+  engine::Template head = TrailHead_link();
+  engine::Template spark = StarDis_link();
+  return engine::Template("TrailLine", [=](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("TrailLine", parent);
+    TrailLine_style* trail = o->AddComponent<TrailLine_style>();
+    trail->TrailHead_link = head;
+    trail->StarDis_link = spark;
+    return o;
+  });
+}
+
+engine::Template TrailLine1_link() {
+  engine::Template trail = TrailLine_link();
+  return engine::Template("TrailLine1", [trail](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("TrailLine1", parent);
+    TrailLine1* line = o->AddComponent<TrailLine1>();
+    line->TimerLink = IntervalTimer::TimerTemplate();
+    line->TrailLine_Link = trail;
+    return o;
+  });
+}
+
+engine::Template RowBomb_BG_link() {
+  static const TexturePtr flash = anim::MakeRowFlashPicture(kRowFlashLength, kRowFlashHeight);
+  return engine::Template("RowBomb_BG", [](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("RowBomb_BG", parent);
+    Picture(*o, flash, kRowBlastOrder);
+    o->AddComponent<Sprite>();
+    return o;
+  });
+}
+
+engine::Template RowBomb_link() {
+  engine::Template flash = RowBomb_BG_link();
+  engine::Template spark = StarDis_link();
+  return engine::Template("RowBomb", [=](engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("RowBomb", parent);
+    Effect_RowBomb* blast = o->AddComponent<Effect_RowBomb>();
+    blast->TimerLink = IntervalTimer::TimerTemplate();
+    blast->RowBomb_BG_link = flash;
+    blast->StarDis_link = spark;
+    return o;
+  });
 }
 
 }  // namespace templates

@@ -11,9 +11,13 @@
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/EffectTemplates.h"
 #include "effects/EffectTip.h"
+#include "effects/Effect_RowBomb.h"
 #include "effects/Effect_StarRadius.h"
+#include "effects/Effect_starDis.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
+#include "effects/TrailLine1.h"
+#include "effects/TrailLine_style.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -160,6 +164,72 @@ TEST_F(EffectsFrameTest, EveryEffectInFlightIsDrawnWhereItIs) {
     EXPECT_GT(Changed(full, renderer.Pixels(), at, launches[i].look), 150)
         << o->name() << " is not seen";
   }
+}
+
+// The link trail, a row blast, a column blast and their sparks over a board, which no screen of
+// the game shows: each is drawn where it is. With PAIRLINK_TRAIL_SHOT set the frame is written to
+// that PNG path.
+TEST_F(EffectsFrameTest, TheTrailTheBlastsAndTheirSparksAreDrawnWhereTheyAre) {
+  const art::ArtSet& art = art::Art();
+  screen = scene.Create("MainPage");
+  Sprite("bg", art::MakeBackground(480, 800, art::kSkyTop, art::kSkyBottom), {0, 0, 0}, "Default");
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 8; ++c)
+      if (r != 4)
+        Sprite("tile", art.tiles[(c * 5 + r * 3) % art.tiles.size()], Cell(c, r), "GroundLayer");
+
+  Ref<SceneObject> trailObject, rowBlast, columnBlast;
+  bool trailMade = false, rowMade = false, columnMade = false;
+  while (Clock::Now() < 0.5) {
+    if (!trailMade && Clock::Now() >= 0.1) {
+      trailMade = true;
+      SceneObject* o = templates::TrailLine1_link().Instantiate(screen);
+      TrailLine1* trail = o->GetComponent<TrailLine1>();
+      trail->init(Cell(0, 9), kHud);
+      trailObject = &trail->TrailLineObj->gameObject();
+    }
+    if (!rowMade && Clock::Now() >= 0.3) {
+      rowMade = true;
+      rowBlast = templates::RowBomb_link().Instantiate(screen, Cell(4, 4) - Vec3{0.28f, 0, 0});
+      rowBlast->GetComponent<Effect_RowBomb>()->init(1);
+    }
+    if (!columnMade && Clock::Now() >= 0.35) {
+      columnMade = true;
+      columnBlast = templates::RowBomb_link().Instantiate(screen, Cell(6, 7));
+      columnBlast->GetComponent<Effect_RowBomb>()->init(2);
+    }
+    runner.Frame();
+  }
+
+  Renderer renderer(480, 800);
+  ASSERT_TRUE(renderer.ok());
+  renderer.SetDrawToast(false);
+  renderer.Draw(scene);
+  const std::vector<uint8_t> full = renderer.Pixels();
+  if (const char* path = std::getenv("PAIRLINK_TRAIL_SHOT")) {
+    EXPECT_TRUE(renderer.SaveScreenshot(path));
+  }
+
+  for (const Ref<SceneObject>& effect : {trailObject, rowBlast, columnBlast}) {
+    ASSERT_TRUE(effect) << "still shown at 0.5 s";
+    SceneObject* o = effect.get();
+    o->SetActive(false);
+    renderer.Draw(scene);
+    o->SetActive(true);
+    EXPECT_GT(Changed(full, renderer.Pixels(), o->position(), 20), 150) << o->name();
+  }
+  std::vector<Effect_starDis*> sparks;
+  screen->GetComponentsInChildren(sparks);
+  ASSERT_GT(sparks.size(), 3u);
+  int seen = 0;
+  for (Effect_starDis* spark : sparks) {
+    SceneObject& o = spark->gameObject();
+    o.SetActive(false);
+    renderer.Draw(scene);
+    o.SetActive(true);
+    seen += Changed(full, renderer.Pixels(), o.position(), 8) > 4;
+  }
+  EXPECT_GT(seen, static_cast<int>(sparks.size()) / 2) << "most sparks show";
 }
 
 }  // namespace
