@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "display/BaseSpriteAnim.h"
 #include "game_screen/TimerHost.h"
 
 float GameTimer::TimeSpeedOfLevel(int level) {
@@ -53,12 +54,17 @@ void GameTimer::pause() {
   if (!timer) return;
   _isPause = true;
   timer->PauseTimer();
+  // A paused game shows a still picture, so the window has nothing new to present.
+  if (BaseSpriteAnim* beat = Heart ? Heart->GetComponent<BaseSpriteAnim>() : nullptr)
+    beat->SetEnabled(false);
 }
 
 void GameTimer::unPause() {
   IntervalTimer* timer = UpdateTimer.get();
   if (!timer) return;
   _isPause = false;
+  if (BaseSpriteAnim* beat = Heart ? Heart->GetComponent<BaseSpriteAnim>() : nullptr)
+    beat->SetEnabled(true);
   // ResumeTimer leaves a tick paused before its first frame unstarted instead of shifting a
   // start it never had, which would fire it early.
   if (!TimeOver) timer->ResumeTimer();

@@ -1,15 +1,15 @@
 #include "platform/UHttp.h"
 
-#include <filesystem>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Png.h"
 #include "engine/render/PictureDecode.h"
+#include "engine/render/Png.h"
 #include "engine/store/ContentFolder.h"
 #include "engine/store/DataFolder.h"
 #include "engine/web/Web.h"
@@ -120,7 +120,8 @@ void UHttp::ReadWebImage(const std::optional<std::string>& Path, const std::stri
           std::shared_ptr<engine::Texture> picture = engine::DecodePicture(result.body);
           if (!picture) return self.Finish(false);
           if (IsPlainName(FileName)) {
-            std::vector<uint8_t> png = engine::Png::Encode(picture->width, picture->height, picture->rgba);
+            std::vector<uint8_t> png =
+                engine::Png::Encode(picture->width, picture->height, picture->rgba);
             if (!self.SaveImageToLocal(FileName, std::string(png.begin(), png.end())))
               engine::Log::Write("UHttp: cannot cache " + FileName);
           }
@@ -232,9 +233,10 @@ void UHttp::Fetch(const std::string& url, engine::WebBody body,
                   std::function<void(UHttp&, const engine::WebResult&)> then) {
   request_ = engine::Web::Get(url, this, body);
   engine::Ref<UHttp> self(this);
-  engine::Web::Await(*this, "UHttp", request_, [self, then = std::move(then)](const engine::WebResult& r) {
-    UHttp* loader = self.get();
-    if (!loader || loader->disposed_ || r.cancelled) return;
-    then(*loader, r);
-  });
+  engine::Web::Await(*this, "UHttp", request_,
+                     [self, then = std::move(then)](const engine::WebResult& r) {
+                       UHttp* loader = self.get();
+                       if (!loader || loader->disposed_ || r.cancelled) return;
+                       then(*loader, r);
+                     });
 }

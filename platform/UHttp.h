@@ -54,7 +54,8 @@ class UHttp : public EventDispatcher {
   // Every byte but letters, digits and "-_.~" as a %XX escape.
   static std::string EncodeName(const std::string& name);
   // The address of a picture or text request (see Read).
-  static std::string PictureUrl(const std::optional<std::string>& Path, const std::string& FileName);
+  static std::string PictureUrl(const std::optional<std::string>& Path,
+                                const std::string& FileName);
   static std::string TextUrl(const std::optional<std::string>& Path, const std::string& FileName);
 
   std::shared_ptr<const engine::Texture> GetTexture() const { return texture; }
@@ -67,6 +68,7 @@ class UHttp : public EventDispatcher {
              std::function<void(UHttp&, const engine::WebResult&)> then);
 
   engine::WebRequestPtr request_;
-  std::optional<std::string> path_;  // the picture request's Path, for a download after a bad cache file
+  std::optional<std::string>
+      path_;  // the picture request's Path, for a download after a bad cache file
   bool disposed_ = false;
 };

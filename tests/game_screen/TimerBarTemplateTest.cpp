@@ -83,4 +83,23 @@ TEST_F(TimerBarTemplateTest, TheHeartBeatsAtMostThreeTimesASecond) {
   for (size_t k = 1; k < beats.size(); ++k) EXPECT_GE(beats[k] - beats[k - 1], 1.0 / 3);
 }
 
+TEST_F(TimerBarTemplateTest, TheHeartStandsStillWhileTheGameIsPaused) {
+  timer->init();
+  timer->start(45, 100, 150);
+  runner.Frames(10);
+  timer->pause();
+  const Vec3 paused = timer->Heart->localScale();
+  for (int k = 0; k < 30; ++k) {
+    runner.Frame();
+    ASSERT_EQ(timer->Heart->localScale(), paused) << "frame " << k << " of the pause";
+  }
+  timer->unPause();
+  bool beats = false;
+  for (int k = 0; k < 30 && !beats; ++k) {
+    runner.Frame();
+    beats = !(timer->Heart->localScale() == paused);
+  }
+  EXPECT_TRUE(beats) << "and beats again once the game goes on";
+}
+
 }  // namespace

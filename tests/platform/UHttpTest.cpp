@@ -46,10 +46,19 @@ class PictureServer {
     for (int attempt = 0; attempt < 20; ++attempt) {
       host_ = "127." + std::to_string(pick() % 250 + 1) + "." + std::to_string(pick() % 250 + 1) +
               "." + std::to_string(pick() % 250 + 2);
-      std::vector<std::string> args = {bin,      "--host",    host_,         "--port",
-                                       "0",      "--picture-port", "7539",   "--data-dir",
-                                       folder,   "--config",  folder + "/config.json",
-                                       "--content", folder + "/content"};
+      std::vector<std::string> args = {bin,
+                                       "--host",
+                                       host_,
+                                       "--port",
+                                       "0",
+                                       "--picture-port",
+                                       "7539",
+                                       "--data-dir",
+                                       folder,
+                                       "--config",
+                                       folder + "/config.json",
+                                       "--content",
+                                       folder + "/content"};
       pid_ = fork();
       if (pid_ == 0) {
         std::vector<char*> argv;
@@ -110,7 +119,8 @@ class UHttpTest : public SavedDataFixture {
   }
   void StartServer() {
     if (!std::getenv("PAIRLINK_SERVER_BIN")) GTEST_SKIP() << "PAIRLINK_SERVER_BIN is not set";
-    ASSERT_TRUE(server.Start(dir.File("server"))) << TempFolder::Read(dir.File("server/server.log"));
+    ASSERT_TRUE(server.Start(dir.File("server")))
+        << TempFolder::Read(dir.File("server/server.log"));
     GameData::ImageServiceHost = server.Base();
     GameData::TxtServiceHost = server.Base();
   }
@@ -118,8 +128,9 @@ class UHttpTest : public SavedDataFixture {
     UHttp* http = scene.Create("UHttp")->AddComponent<UHttp>();
     http->addEventListener(UHttp::EVENT_HTTP_LOCDCOMPLTE,
                            EventHandlerFunction::Free("ok", [this] { events.push_back("ok"); }));
-    http->addEventListener(UHttp::EVENT_HTTP_ERROR,
-                           EventHandlerFunction::Free("error", [this] { events.push_back("error"); }));
+    http->addEventListener(UHttp::EVENT_HTTP_ERROR, EventHandlerFunction::Free("error", [this] {
+                             events.push_back("error");
+                           }));
     http->addEventListener(UHttp::EVENT_HTTP_LOCDCOMPLTE,
                            DataEventHandlerFunction::Free("txt", [this](CEvent& e) {
                              if (auto* t = e.dataAs<TxtEvent>()) texts.push_back(t->txt);
@@ -184,7 +195,8 @@ TEST(UHttpNames, OnlyPlainNamesAreCacheNames) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(UHttp::IsPlainName(bad));
   }
-  for (const std::string& good : {std::string("sun.png"), std::string("a b%.png"), std::string(255, 'x')}) {
+  for (const std::string& good :
+       {std::string("sun.png"), std::string("a b%.png"), std::string(255, 'x')}) {
     SCOPED_TRACE(good);
     EXPECT_TRUE(UHttp::IsPlainName(good));
   }
@@ -198,8 +210,10 @@ TEST(UHttpNames, UrlRules) {
   EXPECT_EQ(UHttp::PictureUrl(std::string("http://h/i/"), "../a b?x#.png"),
             "http://h/i/..%2Fa%20b%3Fx%23.png");
   EXPECT_EQ(UHttp::PictureUrl(std::nullopt, "http://other/x.png"), "http://other/x.png");
-  EXPECT_EQ(UHttp::PictureUrl(std::nullopt, "sun.png"), "http://pics.test/GameImages/tessaro/sun.png");
-  EXPECT_EQ(UHttp::TextUrl(std::nullopt, "notes.txt"), "http://texts.test/GameConfig/tessaro/notes.txt");
+  EXPECT_EQ(UHttp::PictureUrl(std::nullopt, "sun.png"),
+            "http://pics.test/GameImages/tessaro/sun.png");
+  EXPECT_EQ(UHttp::TextUrl(std::nullopt, "notes.txt"),
+            "http://texts.test/GameConfig/tessaro/notes.txt");
   EXPECT_EQ(UHttp::TextUrl(std::string("http://h/t/"), "n.txt"), "http://h/t/n.txt");
 }
 
