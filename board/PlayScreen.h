@@ -49,4 +49,6 @@ class PlayScreen {
   virtual void ShowGameOverHandle() = 0;
   // The third dead board in a row: the game ends.
   virtual void timeOutHandle() = 0;
+  // A pair was linked and the board holds its new state; nothing by default.
+  virtual void Linked() {}
 };

@@ -79,6 +79,7 @@ bool PlayLoop::checkAB(Tile& ary_tile1, Tile& ary_tile2) {
     _isGame = false;
   else
     setHitTile(0);
+  screen.Linked();
   return true;
 }
 

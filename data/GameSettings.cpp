@@ -21,6 +21,7 @@ constexpr Default kDefaults[] = {
     {GameSettings::kStorePageUrl, "https://pairlink.example/app?id="},
     {GameSettings::kSolvableDeals, "0"},
     {GameSettings::kReducedMotion, "0"},
+    {GameSettings::kContinueLevel, "0"},
 };
 }  // namespace
 

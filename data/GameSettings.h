@@ -20,6 +20,8 @@ class GameSettings {
   // that move or flash are left out.
   static constexpr const char* kSolvableDeals = "solvable_deals";
   static constexpr const char* kReducedMotion = Motion::kSetting;
+  // A level in play is kept and offered again at the next start after a kill or a quit.
+  static constexpr const char* kContinueLevel = "continue_level";
 
   // Registers the built-in value of every key (the program calls it before loading settings).
   static void RegisterDefaults();

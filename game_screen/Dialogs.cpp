@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
+#include "game_screen/SavedPlay.h"
 #include "pages/GameControl.h"
 #include "windows/GameOverWin.h"
 #include "windows/PauseWin.h"
@@ -74,6 +75,8 @@ void MainPage::PauseWinCloseHandle(const std::string& Type) {
     if (GameTimer* t = gameTimer.get()) t->unPause();
     ShowBoard();
   } else if (Type == "Menu") {
+    // Menu leaves the level: there is nothing to continue.
+    if (SavedPlay::Enabled()) SavedPlay::Clear();
     if (GameControl* c = control()) c->BackChangePage("menu");
   }
 }
@@ -141,6 +144,7 @@ void MainPage::ShowTxtTip(int Type) {
 }
 
 void MainPage::timeOutHandle() {
+  if (SavedPlay::Enabled()) SavedPlay::Clear();
   PlaySound(GameConfig::GameOverClip, 0.5f);
   if (GameTimer* t = gameTimer.get()) t->stopTime();
   clearHint();

@@ -1,5 +1,6 @@
 #include "game_screen/MainPage.h"
 
+#include <optional>
 #include <string>
 
 #include "board/HammerScript.h"
@@ -16,6 +17,7 @@
 #include "events/EventHandlerFunction.h"
 #include "events/IntervalTimer.h"
 #include "game_screen/GameTimer.h"
+#include "game_screen/SavedPlay.h"
 #include "sound/SoundManage.h"
 
 MainPage::MainPage() {
@@ -25,11 +27,32 @@ MainPage::MainPage() {
   Tmp_level = 1;
 }
 
+void MainPage::SaveProgress() {
+  if (!SavedPlay::Enabled()) return;
+  if (!board || board->mapData.empty() || endCount <= 0 || isGameEnd || !curLevel) return;
+  SavedPlay::State s;
+  s.level = _level;
+  s.score = tmpScore;
+  const GameTimer* t = gameTimer.get();
+  s.time = t && t->timer() > 0 ? t->timer() : curLevel->startTime;
+  for (int j = 1; j <= yNum; ++j)
+    for (int i = 1; i <= xNum; ++i) s.cells.push_back(GetMapXY(i, j));
+  SavedPlay::Save(s);
+}
+
+void MainPage::Linked() { SaveProgress(); }
+
+void MainPage::OnApplicationFocus(bool focused) {
+  if (!focused) SaveProgress();
+}
+
+void MainPage::OnApplicationQuit() { SaveProgress(); }
+
 void MainPage::Start() {
   if (GameData::earn_gem == 0 || !GameData::CheckEarnTime())
     if (GameButton* shop = ShopButtom.get()) shop->gameObject().SetActive(false);
   if (GameData::Adaptable) Adaptation();
-  if (GameConfig::GameMode == GameConfig::InfiniteMode) LevelData::startLevel = 1;
+  if (GameConfig::GameMode == GameConfig::InfiniteMode && !continued) LevelData::startLevel = 1;
 }
 
 void MainPage::Adaptation() {
@@ -42,13 +65,28 @@ void MainPage::Adaptation() {
   if (GameButton* b = Search_Button.get()) MoveLocalBy(&b->gameObject(), up);
 }
 
-void MainPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr) {
+void MainPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engine::ParamsPtr Para) {
   if (init) return;
   init = true;
   PageName = "MainPage";
   PageInterface::OnInit(game, PAGE_INDEX);
   InitMainUI();
-  NextLevel();
+  std::optional<SavedPlay::State> saved;
+  if (Para && Para->GetBool("continue")) saved = SavedPlay::Load();
+  if (!saved) {
+    NextLevel();
+    return;
+  }
+  // The saved level as it was: its board, score and time left; the combo starts afresh.
+  continued = true;
+  GameConfig::GameMode = GameConfig::InfiniteMode;
+  LevelData::startLevel = saved->level;
+  std::shared_ptr<Level> level = LevelData::getLevelOfInfinite(saved->level);
+  level->mapData = saved->cells;
+  level->startTime = saved->time;
+  tmpScore = _score = saved->score;
+  if (GameScoreScript* c = Score_num.get()) c->ReInit(saved->score);
+  NextLevel(level);
 }
 
 void MainPage::InitMainUI() {
@@ -104,6 +142,7 @@ void MainPage::NextLevel(std::shared_ptr<Level> level) {
     GameData::SaveGemNum(true);
   }
   GemsChanged();
+  SaveProgress();
 }
 
 void MainPage::reset(const std::shared_ptr<Level>& ary_level) {

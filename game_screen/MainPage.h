@@ -189,6 +189,16 @@ class MainPage : public PageInterface,
   void CloseNewScordWindows(const engine::Value& para);
   // Pause notes when the player left for the earn-gems offer; resume pays it after 15 s away.
   void OnApplicationPause(bool paused) override;
+  // Focus loss and quit keep the level in play (continue_level).
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationQuit() override;
+  // After a link the level in play is kept (continue_level).
+  void Linked() override;
+  // Keeps the level in play for a continue after a kill or quit, when the switch is on and a
+  // board is laid; a shuffle in flight keeps the last state.
+  void SaveProgress();
+  // Set up by OnInit from a saved level instead of level 1.
+  bool continued = false;
   // Help balloons: nothing opens one.
   void ShowTip(engine::ParamsPtr Para) {}
   void CloseHelpTip();

@@ -1,5 +1,6 @@
 #include "pages/MenuPage.h"
 
+#include <optional>
 #include <string>
 
 #include "board/publicMethods.h"
@@ -11,7 +12,9 @@
 #include "engine/core/Saturate.h"
 #include "events/Event.h"
 #include "events/EventHandlerFunction.h"
+#include "game_screen/SavedPlay.h"
 #include "pages/GameControl.h"
+#include "windows/ContinueWin.h"
 
 void MenuPage::Start() {
   ShowCross(SoundX.get(), !GameData::sound);
@@ -55,6 +58,7 @@ void MenuPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engin
   Listen(FeedBackBtn, EventHandlerFunction::Of(this, &PageInterface::FeedBackHandle));
   Listen(FaceBookBtn, EventHandlerFunction::Of(this, &PageInterface::FaceBookHandle));
 
+  const bool offered = OfferContinue();
   if (!GameData::LogSign) {
     const int number = GameConfig::SignInGemNum;
     GameConfig::GEMNUM = engine::AddSaturated(GameConfig::GEMNUM, number);
@@ -63,12 +67,43 @@ void MenuPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engin
     GameData::LogSign = true;
     GameData::ShowWindows("signin",
                           "Today'is First Login,Got " + std::to_string(number) + " Gems!!");
+  } else if (offered) {
+    // The offer stands in for this start's popup.
   } else if (publicMethods::getRandom(0, 10) < 5) {
     ShowPopUpRate(false);
   } else {
     showTuijianApp(false);
   }
   // The cross-promotion banner shows at design (60, 40) once it exists.
+}
+
+bool MenuPage::OfferContinue() {
+  if (!SavedPlay::Enabled() || SavedPlay::Offered) return false;
+  SavedPlay::Offered = true;
+  std::optional<SavedPlay::State> saved = SavedPlay::Load();
+  if (!saved) return false;
+  engine::SceneObject* o = ContinueWin_link.Instantiate(&gameObject());
+  ContinueWin* w = o ? o->GetComponent<ContinueWin>() : nullptr;
+  if (!w) {
+    if (o) o->Destroy();
+    return false;
+  }
+  ContinueWinObj = o;
+  w->Game = engine::Ref<engine::Component>(this);
+  w->init(saved->level, saved->score);
+  return true;
+}
+
+void MenuPage::ContinueClosed(bool accepted) {
+  ContinueWinObj.reset();
+  if (!accepted) {
+    SavedPlay::Clear();
+    return;
+  }
+  PlayButtonSound();
+  GameConfig::GameMode = GameConfig::InfiniteMode;
+  if (GameControl* c = control())
+    c->GoToPage(GameControl::MAIN_INDEX, engine::Params::Make({{"continue", true}}));
 }
 
 void MenuPage::Dispose() {

@@ -31,6 +31,9 @@ class MenuPage : public PageInterface {
   engine::Ref<engine::SceneObject> SoundX;
   // The row of small buttons at the bottom.
   engine::Ref<engine::SceneObject> ButtonIcon;
+  // The offer to continue a saved level, and the one open.
+  engine::Template ContinueWin_link;
+  engine::Ref<engine::SceneObject> ContinueWinObj;
 
   // First activation: the crosses, the button labels, the screen fitting.
   void Start() override;
@@ -50,4 +53,8 @@ class MenuPage : public PageInterface {
   void SoundBtnHandle();
   // The maker's other games; no button is bound to it.
   void MoreHandle();
+  // Opens the offer to continue when the switch is on, once a run, and a saved level loads.
+  bool OfferContinue();
+  // Taken: the game screen starts on the saved level; declined: the saved level goes.
+  void ContinueClosed(bool accepted) override;
 };

@@ -35,4 +35,6 @@ class WindowHost {
   // Show the cross-promotion banner at a design position / hide it.
   virtual void ShowFlowAds(float x, float y) {}
   virtual void HideFlowAds() {}
+  // The offer to continue a saved level closed: taken or declined.
+  virtual void ContinueClosed(bool accepted) {}
 };

@@ -14,6 +14,7 @@
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/CursorTemplates.h"
 #include "content/templates/FontTemplates.h"
+#include "content/templates/WindowTemplates.h"
 #include "display/BaseEase.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
@@ -182,11 +183,13 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
   engine::Template rank =
       ButtonTemplate(art, Wide("RankButton", 300, 66, art::kButtonPurple, art::Icon::kLeaderboard));
   SwitchRow row = MakeSwitchRow(art, 62);
+  const engine::Template offer = ContinueWin_link(art);
 
   return engine::Template("MenuPage", [=](engine::Scene& scene, SceneObject* parent) {
     SceneObject* root = scene.Create("MenuPage", parent);
     MenuPage* page = root->AddComponent<MenuPage>();
     page->UFont_link = label;
+    page->ContinueWin_link = offer;
     Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
 
     SceneObject* title = scene.Create("Icon_Anim", root);

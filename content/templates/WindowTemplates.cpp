@@ -21,6 +21,7 @@
 #include "display/UFont.h"
 #include "engine/core/Scene.h"
 #include "events/IntervalTimer.h"
+#include "windows/ContinueWin.h"
 #include "windows/GameOverWin.h"
 #include "windows/LevelCompleteWin.h"
 #include "windows/LevelTipScript.h"
@@ -414,6 +415,29 @@ engine::Template Shop_link(const art::ArtSet& art) {
   });
 }
 
+engine::Template ContinueWin_link(const art::ArtSet& art) {
+  const engine::Template label = SmallPrintLabel(art, 0.8f, kShopLayer, 2);
+  const art::TexturePtr panel = art::MakePanel(420, 380, Cream());
+  const art::TexturePtr ribbon = RibbonPicture(300, art::kButtonPurple);
+  const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 72);
+  const std::string L = kShopLayer;
+  const engine::Template go =
+      ButtonTemplate(art, Button("Continue", 310, 78, art::kButtonGreen, art::Icon::kPlay, L));
+  const engine::Template fresh =
+      ButtonTemplate(art, Button("NewGame", 310, 70, art::kButtonOrange, art::Icon::kRefresh, L));
+  return engine::Template("ContinueWin", [=, &art](engine::Scene& s, SceneObject* parent) {
+    Frame f;
+    ContinueWin* w = OpenFrame<ContinueWin>(s, parent, "ContinueWin", label, L, panel, 10, ribbon,
+                                            "Title", -175, "CONTINUE?", f);
+    SceneObject* root = f.root;
+    Piece(s, root, "Trophy", At(0, -100), trophy, L, 1);
+    w->Msg = Anchor(s, root, "Msg", At(0, -35));
+    w->Continue = MakeButton(go, root, At(0, 40), art);
+    w->NewGame = MakeButton(fresh, root, At(0, 125), art);
+    return root;
+  });
+}
+
 engine::Template Nomore_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
   art::PanelStyle style = Ribbon(art::Hex(0x3B4B8F));
@@ -566,6 +590,7 @@ engine::Template GameOverWin_link() { return GameOverWin_link(art::Art()); }
 engine::Template LevelComplete_link() { return LevelComplete_link(art::Art()); }
 engine::Template Shop_link() { return Shop_link(art::Art()); }
 engine::Template Nomore_link() { return Nomore_link(art::Art()); }
+engine::Template ContinueWin_link() { return ContinueWin_link(art::Art()); }
 engine::Template LevelTip_link() { return LevelTip_link(art::Art()); }
 engine::Template TxtTip_link() { return TxtTip_link(art::Art()); }
 engine::Template record_link() { return record_link(art::Art()); }

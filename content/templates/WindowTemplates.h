@@ -34,6 +34,9 @@ engine::Template LevelComplete_link();
 // Shop_link: the gem offer (Shop).
 engine::Template Shop_link(const art::ArtSet& art);
 engine::Template Shop_link();
+// ContinueWin_link: the offer to continue a saved level (ContinueWin).
+engine::Template ContinueWin_link(const art::ArtSet& art);
+engine::Template ContinueWin_link();
 // Nomore_link: the "No More Link" notice (NoMoreLink).
 engine::Template Nomore_link(const art::ArtSet& art);
 engine::Template Nomore_link();

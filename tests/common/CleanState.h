@@ -10,6 +10,7 @@
 #include "engine/tween/Easing.h"
 #include "engine/web/Web.h"
 #include "events/IntervalTimer.h"
+#include "game_screen/SavedPlay.h"
 
 // Puts the engine clock and log and the game's static holders back to their start values, so a
 // test starts as a fresh process would. The log stops echoing: tests read it instead.
@@ -26,4 +27,5 @@ inline void ResetAllState() {
   LevelData::Reset();
   publicMethods::Reset();
   engine::Web::Reset();
+  SavedPlay::Reset();
 }
