@@ -12,6 +12,7 @@
 #include "platform/IphoneInterface.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
+#include "windows/Popup.h"
 
 int PageInterface::PopRateTime = 10000;
 int PageInterface::PopTuiTime = 10000;
@@ -155,7 +156,12 @@ void PageInterface::viewTuijianApp() {
 }
 
 void PageInterface::PopUpCloseHandle(const std::string& ButtonName) {
-  if (engine::SceneObject* popup = PopupObj.get()) popup->Destroy();
+  if (engine::SceneObject* o = PopupObj.get()) {
+    if (Popup* popup = o->GetComponent<Popup>())
+      popup->Dispose();
+    else
+      o->Destroy();
+  }
   PopupObj.reset();
   if (ButtonName == "like") {
     GameData::Rated = 1;
@@ -222,7 +228,29 @@ void PageInterface::Listen(const engine::Ref<GameButton>& button,
 }
 
 void PageInterface::OpenPopup(const std::string& dialog) {
-  engine::Log::Write("PopUp " + dialog + " offered; the popup window is not in the game yet");
+  // Rows as (type, title_id, ButtonName), top to bottom.
+  std::vector<poppara> rows;
+  if (dialog == "rate")
+    rows = {{0, 0, "", ""},
+            {1, 0, "", ""},
+            {2, 0, "like", ""},
+            {2, 1, "nolike", ""},
+            {3, 2, "close", ""}};
+  else if (dialog == "thanks")
+    rows = {{0, 0, "", ""}, {1, 1, "", ""}, {3, 2, "close", ""}};
+  else if (dialog == "tuijian")
+    rows = {{0, 2, "", ""}, {4, 0, "", ""}, {2, 3, "view", ""}, {3, 2, "close", ""}};
+  engine::SceneObject* o = PopUp_link.Instantiate(&gameObject());
+  Popup* popup = o ? o->GetComponent<Popup>() : nullptr;
+  if (!popup) {
+    engine::Log::Write("=====error====PopUp " + dialog + "=======");
+    if (o) o->Destroy();
+    return;
+  }
+  PopupObj = o;
+  popup->Game = this;
+  popup->init(rows);
+  engine::Log::Write("PopUp " + dialog + " shown");
 }
 
 void PageInterface::ToggleMusic(engine::SceneObject* cross) {

@@ -69,7 +69,7 @@ class PageInterface : public AdapteInterface, public WindowHost {
   // Marks the recommended app viewed and opens its store page.
   void viewTuijianApp();
   // Called by the popup once it has closed: disposes it and acts on the answer.
-  void PopUpCloseHandle(const std::string& ButtonName);
+  void PopUpCloseHandle(const std::string& ButtonName) override;
 
   // The popup window template; set in the page's template.
   engine::Template PopUp_link;
@@ -106,8 +106,7 @@ class PageInterface : public AdapteInterface, public WindowHost {
   static void Listen(const engine::Ref<GameButton>& button, const EventHandlerFunction& handler);
 
  private:
-  // Shows the popup of the named dialog; the popup window has no rows to show yet, so this
-  // only notes the request.
+  // Shows the popup of the named dialog ("rate", "thanks" or "tuijian") as a child of the page.
   void OpenPopup(const std::string& dialog);
   bool popupOpen() const { return static_cast<bool>(PopupObj); }
 };

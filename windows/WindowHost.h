@@ -23,6 +23,8 @@ class WindowHost {
   virtual void GameOverWin_out() {}
   // The no-more-link notice is fully out.
   virtual void CloseNoMore() {}
+  // A popup is fully out after its button ButtonName was released.
+  virtual void PopUpCloseHandle(const std::string& ButtonName) {}
 
   // The pause window flipped GameData.music / GameData.sound: apply the switch.
   virtual void MusicSelectHandle() {}

@@ -14,6 +14,7 @@
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/LinkLineTemplates.h"
+#include "content/templates/PopupTemplates.h"
 #include "content/templates/TileTemplates.h"
 #include "content/templates/TimerBarTemplates.h"
 #include "content/templates/WindowTemplates.h"
@@ -181,11 +182,13 @@ engine::Template MainPage_link(const art::ArtSet& art) {
              {"HighScoreIcon", icon(art::Icon::kTrophy)},
              {"GemIcon", icon(art::Icon::kGem)}};
 
+  const engine::Template popup = PopUp_link(art);
   return engine::Template(
-      "MainPage_link", [parts](engine::Scene& scene, engine::SceneObject* parent) {
+      "MainPage_link", [parts, popup](engine::Scene& scene, engine::SceneObject* parent) {
         const ScreenParts& p = *parts;
         engine::SceneObject* root = scene.Create("MainPage", parent);
         MainPage* page = root->AddComponent<MainPage>();
+        page->PopUp_link = popup;
         Picture(scene, root, "Background", p.background, "Default", -10);
 
         page->TimerLink = IntervalTimer::TimerTemplate();

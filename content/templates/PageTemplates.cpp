@@ -14,6 +14,7 @@
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/CursorTemplates.h"
 #include "content/templates/FontTemplates.h"
+#include "content/templates/PopupTemplates.h"
 #include "content/templates/WindowTemplates.h"
 #include "display/BaseEase.h"
 #include "display/GameButton.h"
@@ -174,6 +175,7 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
   art::TexturePtr bar = art::MakePanel(420, 88, barStyle);
   std::vector<art::TexturePtr> tiles = art.tiles;
   engine::Template label = ScaledLabel(art, kMenuLabelScale);
+  const engine::Template popup = PopUp_link(art);
   engine::Template play =
       ButtonTemplate(art, Wide("PlayButton", 300, 84, art::kButtonGreen, art::Icon::kPlay));
   engine::Template high =
@@ -190,6 +192,7 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
     MenuPage* page = root->AddComponent<MenuPage>();
     page->UFont_link = label;
     page->ContinueWin_link = offer;
+    page->PopUp_link = popup;
     Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
 
     SceneObject* title = scene.Create("Icon_Anim", root);
@@ -253,6 +256,7 @@ engine::Template HelpPageTemplate(const art::ArtSet& art) {
   std::vector<art::TexturePtr> tiles = art.tiles;
   std::vector<art::TexturePtr> pieces = art.linkPieces;
   engine::Template label = ScaledLabel(art, kHelpLabelScale);
+  const engine::Template popup = PopUp_link(art);
   engine::Template back =
       ButtonTemplate(art, Wide("Back", 200, 70, art::kButtonOrange, art::Icon::kPlay));
   engine::Template play =
@@ -261,6 +265,7 @@ engine::Template HelpPageTemplate(const art::ArtSet& art) {
 
   return engine::Template("HelpPage", [=](engine::Scene& scene, SceneObject* parent) {
     HelpPage* page = TopSwitchPage<HelpPage>(scene, parent, "HelpPage", label, background, row);
+    page->PopUp_link = popup;
     SceneObject* root = &page->gameObject();
 
     SceneObject* msg = Picture(scene, root, "Msg", panel, Place(240, 392), kPagePanelOrder);
@@ -331,6 +336,7 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
   art::TexturePtr glow = art::MakeGlowDot(300, art::Hex(0xFFF3B0, 0.85f));
   art::TexturePtr star = art::MakeStar(44, art::kGold);
   engine::Template label = ScaledLabel(art, kHighLabelScale);
+  const engine::Template popup = PopUp_link(art);
   CounterSetup digits;
   digits.objectName = "HighScoreTxt";
   digits.Name = "ScoreNum";
@@ -349,6 +355,7 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
 
   return engine::Template("HighPage", [=](engine::Scene& scene, SceneObject* parent) {
     HighPage* page = TopSwitchPage<HighPage>(scene, parent, "HighPage", label, background, row);
+    page->PopUp_link = popup;
     SceneObject* root = &page->gameObject();
 
     Picture(scene, root, "Glow", glow, Place(240, 180), kPagePanelOrder);

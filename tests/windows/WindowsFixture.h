@@ -39,6 +39,9 @@ class FakeHost : public Sprite, public WindowHost {
   void LevelComplete_Out() override { Note("LevelComplete_Out"); }
   void GameOverWin_out() override { Note("GameOverWin_out"); }
   void CloseNoMore() override { Note("CloseNoMore"); }
+  void PopUpCloseHandle(const std::string& ButtonName) override {
+    Note("PopUpCloseHandle:" + ButtonName);
+  }
   void MusicSelectHandle() override { Note("MusicSelectHandle"); }
   void SoundSelectHandle() override { Note("SoundSelectHandle"); }
   void FeedBackHandle() override { Note("FeedBackHandle"); }
