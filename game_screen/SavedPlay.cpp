@@ -17,7 +17,8 @@ void SavedPlay::Save(const State& state) {
 }
 
 void SavedPlay::Clear() {
-  if (engine::PrefStore::Current().HasKey(kPrefKey)) engine::PrefStore::Current().DeleteKey(kPrefKey);
+  if (engine::PrefStore::Current().HasKey(kPrefKey))
+    engine::PrefStore::Current().DeleteKey(kPrefKey);
 }
 
 std::optional<SavedPlay::State> SavedPlay::Load() {

@@ -15,8 +15,10 @@
 
 namespace {
 
-// The cursor's picture is a frame round one tile cell.
+// The cursor's sides, as the template draws them: a tile cell long plus their own thickness, so
+// they meet at the corners.
 constexpr float kCursorSide = 0.6f;
+constexpr float kCursorBar = 0.08f;
 
 bool IsEnter(const std::string& key) {
   return key == "Return" || key == "Enter" || key == "Keypad Enter" || key == "Space";
@@ -81,6 +83,20 @@ void KeyboardPlay::Click(GameButton& button) {
   engine::SceneObject& o = button.gameObject();
   if (!o.collider() || !o.collider()->enabled || !button.isActiveAndEnabled()) return;
   Touch(o, Centre(o));
+}
+
+void KeyboardPlay::Frame(engine::SceneObject& cursor, float w, float h) {
+  // The sides lie along x: each is stretched along its length only, and overlaps its neighbours
+  // by half its thickness at either end.
+  const struct {
+    float x, y, length, turn;
+  } sides[] = {{0, h / 2, w, 0}, {0, -h / 2, w, 0}, {-w / 2, 0, h, 90}, {w / 2, 0, h, 90}};
+  for (size_t k = 0; k < cursor.childCount() && k < 4; ++k) {
+    engine::SceneObject* side = cursor.child(k);
+    side->SetLocalPosition({sides[k].x, sides[k].y, 0});
+    side->SetLocalRotation(sides[k].turn);
+    side->SetLocalScale({(sides[k].length + kCursorBar) / (kCursorSide + kCursorBar), 1, 1});
+  }
 }
 
 engine::SceneObject* KeyboardPlay::Cursor() {
@@ -177,12 +193,11 @@ void KeyboardPlay::LateUpdate() {
     const engine::Vec3 s = b.lossyScale();
     const engine::Vec2 size = b.collider()->size;
     c->SetPosition({centre.x, centre.y, 0});
-    c->SetLocalScale({size.x * std::fabs(s.x) / kCursorSide + 0.1f,
-                      size.y * std::fabs(s.y) / kCursorSide + 0.1f, 1});
+    Frame(*c, size.x * std::fabs(s.x) + 0.06f, size.y * std::fabs(s.y) + 0.06f);
     show = true;
   } else if (!window && game && game->_isGame && boardCursor) {
     c->SetPosition(game->CellWorld(cursorI, cursorJ));
-    c->SetLocalScale({1, 1, 1});
+    Frame(*c, kCursorSide, kCursorSide);
     show = true;
   }
   if (c->activeSelf() != show) c->SetActive(show);

@@ -50,6 +50,8 @@ class KeyboardPlay : public engine::Component {
   bool ButtonKey(engine::SceneObject& holder, const std::string& key);
   void TapCell(MainPage& game) const;
   engine::SceneObject* Cursor();
+  // Lays the cursor's four sides round a w x h rectangle (world units) at its centre.
+  static void Frame(engine::SceneObject& cursor, float w, float h);
 
   engine::Ref<engine::SceneObject> cursor_;
   engine::Ref<engine::SceneObject> focusHolder_;

@@ -13,30 +13,36 @@ namespace templates {
 namespace {
 
 constexpr float kSide = 60;  // design pixels: a tile of 56 and a little room
+constexpr float kBar = 8;    // the frame's thickness
 
-art::TexturePtr CursorFrame() {
-  const float side = art::Px(kSide), inset = art::Px(4);
-  art::Canvas canvas(static_cast<int>(side), static_cast<int>(side));
-  const art::Shape frame =
-      art::Shape::RoundRect(inset, inset, side - 2 * inset, side - 2 * inset, art::Px(9));
-  // A dark edge round a white and gold band reads on the sky, the tiles and the panels alike.
-  art::Stroke(canvas, frame, {0.12f, 0.08f, 0.2f, 0.85f}, art::Px(6.5f));
-  art::Stroke(canvas, frame, {1, 1, 1, 1}, art::Px(4));
-  art::Stroke(canvas, frame, art::Hex(0xFFC61A), art::Px(2));
-  return canvas.ToTexture("KeyCursor");
+// One side of the frame, kSide long: a dark edge round a white and gold band, which reads on
+// the sky, the tiles and the panels alike.
+art::TexturePtr CursorBar() {
+  const float w = art::Px(kSide + kBar), h = art::Px(kBar);
+  art::Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  // Square ends: a side is stretched along its length, which would draw round ends out to points.
+  art::Fill(canvas, art::Shape::RoundRect(0, 0, w, h, art::Px(1)), {0.12f, 0.08f, 0.2f, 0.9f});
+  art::Fill(canvas, art::Shape::RoundRect(0, art::Px(1.5f), w, h - art::Px(3), art::Px(1)),
+            {1, 1, 1, 1});
+  art::Fill(canvas, art::Shape::RoundRect(0, art::Px(3), w, h - art::Px(6), art::Px(1)),
+            art::Hex(0xFFC61A));
+  return canvas.ToTexture("KeyCursorBar");
 }
 
 }  // namespace
 
 engine::Template KeyCursor_link() {
-  static const art::TexturePtr frame = CursorFrame();
+  static const art::TexturePtr bar = CursorBar();
   return engine::Template("KeyCursor", [](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create("KeyCursor", parent);
-    engine::SpriteRenderer& r = o->AddRenderer();
-    r.sprite.texture = frame;
-    r.sprite.pixelsPerUnit = art::kPixelsPerUnit;
-    r.sortingLayer = kTopLayer;
-    r.sortingOrder = 100;
+    for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
+      engine::SceneObject* edge = scene.Create(side, o);
+      engine::SpriteRenderer& r = edge->AddRenderer();
+      r.sprite.texture = bar;
+      r.sprite.pixelsPerUnit = art::kPixelsPerUnit;
+      r.sortingLayer = kTopLayer;
+      r.sortingOrder = 100;
+    }
     o->SetActive(false);
     return o;
   });

@@ -3,8 +3,9 @@
 
 namespace templates {
 
-// The keyboard cursor: a bright frame round one tile cell (0.6 world units a side), drawn over
-// the windows; the keyboard play stretches it round a focused button.
+// The keyboard cursor: a bright frame of four sides (Top, Bottom, Left, Right), each 0.6 world
+// units long and lying along x, drawn over the windows; the keyboard play lays them round a tile
+// cell or a focused button.
 engine::Template KeyCursor_link();
 
 }  // namespace templates

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -45,8 +45,8 @@ class ContinueProgram : public ::testing::Test {
 
   std::vector<std::string> Args(const std::string& data, const std::string& script) {
     std::ofstream(dir_ + script + ".txt") << Script(script);
-    return {bin_,     "--headless", "--seed",      "3", "--data-dir", dir_ + data, "--setting",
-            "continue_level=1",     "--script", dir_ + script + ".txt"};
+    return {bin_,        "--headless", "--seed",           "3",        "--data-dir",
+            dir_ + data, "--setting",  "continue_level=1", "--script", dir_ + script + ".txt"};
   }
   std::string& Script(const std::string& name) { return scripts_[name]; }
 
