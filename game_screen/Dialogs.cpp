@@ -143,6 +143,10 @@ void MainPage::ShowTxtTip(int Type) {
   }
 }
 
+void MainPage::ShowGameTimeToZero() {
+  if (GameTimer* t = gameTimer.get()) t->TimerPerToZero();
+}
+
 void MainPage::timeOutHandle() {
   if (SavedPlay::Enabled()) SavedPlay::Clear();
   PlaySound(GameConfig::GameOverClip, 0.5f);

@@ -87,6 +87,9 @@ class MainPage : public PageInterface,
   engine::Ref<Tile>& selectB = play.selectB;
   bool& can_select = play.can_select;
   bool& _isGame = play._isGame;
+  // In play and taking taps: both _isGame and can_select; setting it sets both.
+  bool isPlay() const { return _isGame && can_select; }
+  void isPlay(bool value) { _isGame = can_select = value; }
   bool& isPause = play.isPause;
   bool& isGameEnd = play.isGameEnd;
   bool& _hammer_in_hand = play._hammer_in_hand;
@@ -165,6 +168,8 @@ class MainPage : public PageInterface,
   void Dispose() override;
 
   // End states and dialogs.
+  // Forces the countdown to zero as GameTimer::TimerPerToZero does; nothing calls it.
+  void ShowGameTimeToZero();
   // The countdown ran out or the third dead board came: the game ends.
   void timeOutHandle() override;
   // The board fades out and the game over window opens, once.

@@ -49,14 +49,24 @@ void DrawLinkLine(Canvas& canvas, const std::vector<Point>& line, float scale) {
 
 namespace {
 
-std::shared_ptr<engine::Texture> DrawLinkPiece(int kind) {
+// The white-hot flash of a piece as it lights up: a wide white glow round a white core.
+void DrawLinkFlare(Canvas& canvas, const std::vector<Point>& line, float scale) {
+  Shape path = Shape::Polyline(line, 0);
+  Glow(canvas, path.Grown(6 * scale), Hex(0xE8FBFF, 0.9f), 9 * scale);
+  Fill(canvas, path.Grown(6 * scale), Hex(0xF4FDFF));
+}
+
+std::shared_ptr<engine::Texture> DrawLinkPiece(int kind, bool flare) {
   int size = static_cast<int>(Px(kLinkCellDesign));
   Canvas canvas(size, size);
   std::vector<Point> line = CentreLine(kind);
   for (Point& p : line) p = {Px(p.x), Px(p.y)};
   if (!line.empty()) {
     // The stub's ends are round; straight ends run off the texture and are cut by its edge.
-    DrawLinkLine(canvas, line, kArtScale);
+    if (flare)
+      DrawLinkFlare(canvas, line, kArtScale);
+    else
+      DrawLinkLine(canvas, line, kArtScale);
   }
   if (kind == 7) {
     // The stub fades out both ways: towards the tile centre the line seems to come out of the
@@ -69,13 +79,17 @@ std::shared_ptr<engine::Texture> DrawLinkPiece(int kind) {
     });
     canvas.MaskBy(fade);
   }
-  return canvas.ToTexture("LinkPiece" + std::to_string(kind));
+  return canvas.ToTexture((flare ? "LinkFlare" : "LinkPiece") + std::to_string(kind));
 }
 
 }  // namespace
 
 std::shared_ptr<engine::Texture> MakeLinkPiece(int kind) {
-  return PictureBook::Get(Key("link piece", kind), [&] { return DrawLinkPiece(kind); });
+  return PictureBook::Get(Key("link piece", kind), [&] { return DrawLinkPiece(kind, false); });
+}
+
+std::shared_ptr<engine::Texture> MakeLinkFlare(int kind) {
+  return PictureBook::Get(Key("link flare", kind), [&] { return DrawLinkPiece(kind, true); });
 }
 
 }  // namespace art

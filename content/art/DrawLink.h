@@ -24,4 +24,8 @@ void DrawLinkLine(Canvas& canvas, const std::vector<Point>& line, float scale);
 // into the next piece beyond it and fades towards the tile centre. Other kinds are empty.
 std::shared_ptr<engine::Texture> MakeLinkPiece(int kind);
 
+// The white-hot flash of a piece as it lights up, the same size and shape as MakeLinkPiece's
+// (the stub fades the same way) but wider and white.
+std::shared_ptr<engine::Texture> MakeLinkFlare(int kind);
+
 }  // namespace art

@@ -4,6 +4,8 @@
 #include "common/ScreenFixture.h"
 #include "display/GameScoreScript.h"
 #include "engine/store/PrefStore.h"
+#include "game_screen/GameTimer.h"
+#include "windows/GameOverWin.h"
 #include "windows/LevelCompleteWin.h"
 #include "windows/LevelTipScript.h"
 #include "windows/PauseWin.h"
@@ -153,6 +155,37 @@ TEST_F(LevelFlow, TheBoardIsHiddenAndUntouchableWhileTheLevelTipShows) {
   EXPECT_GE(game()->gameTimer->timer(), full);
   TapCell(1, 1);
   EXPECT_TRUE(game()->selectA);
+}
+
+TEST_F(LevelFlow, IsPlayIsInGameAndTakingTapsAndSettingItSetsBoth) {
+  Start();
+  EnterGame();
+  EXPECT_FALSE(game()->isPlay()) << "under the level tip";
+  WaitForPlay();
+  ASSERT_TRUE(game()->isPlay());
+  game()->isPlay(false);
+  EXPECT_FALSE(game()->_isGame);
+  EXPECT_FALSE(game()->can_select);
+  TapCell(1, 1);
+  EXPECT_FALSE(game()->selectA);
+  game()->isPlay(true);
+  EXPECT_TRUE(game()->_isGame && game()->can_select);
+  TapCell(1, 1);
+  EXPECT_TRUE(game()->selectA);
+  game()->can_select = false;
+  EXPECT_FALSE(game()->isPlay()) << "both are needed";
+}
+
+// Level 1 ticks every 1.83 s: forced to zero, the level ends at the next tick.
+TEST_F(LevelFlow, ShowGameTimeToZeroEndsTheLevelAtTheNextTick) {
+  Start();
+  EnterAndPlay();
+  ASSERT_GT(game()->gameTimer->timer(), 100);
+  game()->ShowGameTimeToZero();
+  EXPECT_EQ(game()->gameTimer->timer(), 0);
+  EXPECT_TRUE(game()->gameTimer->TimeOver);
+  ASSERT_TRUE(RunUntil([&] { return OpenWindow<GameOverWin>() != nullptr; }, 4));
+  EXPECT_FALSE(game()->_isGame);
 }
 
 }  // namespace

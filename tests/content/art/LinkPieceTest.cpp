@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "ArtTestUtil.h"
+#include "content/anim/LinkGlow.h"
 #include "content/art/ArtScale.h"
 #include "content/art/DrawLink.h"
+#include "content/templates/LinkLineTemplates.h"
 #include "data/GameConfig.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
 
 namespace {
 
@@ -120,6 +125,40 @@ TEST(LinkPieces, UnknownKindIsEmpty) {
     auto piece = art::MakeLinkPiece(kind);
     EXPECT_TRUE(arttest::InkOf(*piece, 1).empty()) << kind;
   }
+}
+
+// Every piece lights up as it is drawn: unseen when made, its line full within kFadeIn while the
+// white flare flashes and is gone by kFlareEnd, well inside the 0.2 s a link is shown.
+TEST(LinkPieces, EachPieceGlowsInAndSettlesWithinTheLinksTime) {
+  GameConfig::Reset();
+  engine::Scene scene;
+  engine::HeadlessRunner runner{scene, 0.01};
+  const std::vector<engine::Template> pieces = templates::TileSkin_link();
+  ASSERT_EQ(pieces.size(), 7u);
+  std::vector<engine::SceneObject*> made;
+  for (const engine::Template& t : pieces) made.push_back(t.Instantiate());
+  const double start = engine::Clock::Now();
+  auto alphas = [&](engine::SceneObject* o) {
+    engine::SceneObject* flare = o->Find("Flare");
+    EXPECT_NE(flare, nullptr);
+    return std::pair{o->renderer()->color.a, flare ? flare->renderer()->color.a : -1.0f};
+  };
+  for (engine::SceneObject* o : made) {
+    EXPECT_EQ(alphas(o).first, 0) << o->name() << " is unseen before its first frame";
+  }
+  float peak = 0;
+  double fullAt = -1;
+  while (engine::Clock::Now() - start < anim::LinkGlow::kFlareEnd + 0.02) {
+    runner.Frame();
+    const auto [line, flare] = alphas(made[0]);
+    if (fullAt < 0 && line >= 1) fullAt = engine::Clock::Now() - start;
+    peak = std::max(peak, flare);
+    for (engine::SceneObject* o : made) EXPECT_EQ(alphas(o), alphas(made[0])) << o->name();
+  }
+  EXPECT_GT(fullAt, 0);
+  EXPECT_LE(fullAt, anim::LinkGlow::kFadeIn + 0.011);
+  EXPECT_GT(peak, 0.9f) << "the flare flashes";
+  EXPECT_EQ(alphas(made[0]), (std::pair{1.0f, 0.0f})) << "settled before the link ends";
 }
 
 }  // namespace
