@@ -203,7 +203,11 @@ void PageInterface::CreateTxt(const engine::Template& UFont_link,
 }
 
 void PageInterface::ShowCross(engine::SceneObject* cross, bool show) {
-  if (cross) cross->SetActive(show);
+  if (!cross) return;
+  cross->SetActive(show);
+  // The switched-off picture is the whole crossed icon: the plain one gives way to it.
+  if (engine::SceneObject* icon = cross->parent() ? cross->parent()->Find("Icon") : nullptr)
+    icon->SetActive(!show);
 }
 
 void PageInterface::ShowSwitchCrosses(engine::SceneObject* MusicX, engine::SceneObject* SoundX) {

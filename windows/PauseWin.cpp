@@ -20,13 +20,21 @@ void PauseWin::init() {
   IOType = 2;
   AddLabel(UFont_link, Resume ? Resume->sceneObject() : nullptr, 0, "resume", "window", 2);
   AddLabel(UFont_link, Menu ? Menu->sceneObject() : nullptr, 0, "Menu", "window", 2);
-  if (SoundX) SoundX->SetActive(!GameData::sound);
-  if (MusicX) MusicX->SetActive(!GameData::music);
+  ShowOff(SoundX.get(), !GameData::sound);
+  ShowOff(MusicX.get(), !GameData::music);
   Bind(MusicButton, &PauseWin::MusicSelectHandle);
   Bind(SoundButton, &PauseWin::SoundSelectHandle);
   Bind(Resume, &PauseWin::ResumeHandle);
   Bind(Menu, &PauseWin::MenuHandle);
   WindowsBase::init();
+}
+
+void PauseWin::ShowOff(engine::SceneObject* off, bool show) {
+  if (!off) return;
+  off->SetActive(show);
+  // The crossed icon stands in for the plain one while the switch is off.
+  if (engine::SceneObject* icon = off->parent() ? off->parent()->Find("Icon") : nullptr)
+    icon->SetActive(!show);
 }
 
 void PauseWin::ResumeHandle() {
@@ -42,14 +50,14 @@ void PauseWin::MenuHandle() {
 void PauseWin::MusicSelectHandle() {
   PlayButtonSound();
   GameData::music = !GameData::music;
-  if (MusicX) MusicX->SetActive(!GameData::music);
+  ShowOff(MusicX.get(), !GameData::music);
   if (WindowHost* host = Host()) host->MusicSelectHandle();
 }
 
 void PauseWin::SoundSelectHandle() {
   PlayButtonSound();
   GameData::sound = !GameData::sound;
-  if (SoundX) SoundX->SetActive(!GameData::sound);
+  ShowOff(SoundX.get(), !GameData::sound);
   if (WindowHost* host = Host()) host->SoundSelectHandle();
 }
 

@@ -34,6 +34,8 @@ class PauseWin : public WindowsBase {
   void MusicSelectHandle();
   // Flips sound, shows its cross while off, lets the page apply it.
   void SoundSelectHandle();
+  // Shows or hides a switch's crossed icon, and its plain icon the other way.
+  static void ShowOff(engine::SceneObject* off, bool show);
   // Shows the maker's other games (bound to no button).
   void MoreHandle();
   // Fully in: a popup offer, an interstitial and the cross-promotion banner.

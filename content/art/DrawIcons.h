@@ -27,8 +27,10 @@ enum class Icon {
   kHeart,
   kClock,
   kStar,
+  kMusicOff,    // the note struck through: music switched off
+  kSpeakerOff,  // the speaker with a cross in place of its waves: sound switched off
 };
-constexpr int kIconCount = static_cast<int>(Icon::kStar) + 1;
+constexpr int kIconCount = static_cast<int>(Icon::kSpeakerOff) + 1;
 
 // The icon on a square texture of `size` design pixels.
 std::shared_ptr<engine::Texture> MakeIcon(Icon icon, float size);

@@ -41,6 +41,20 @@ Shape Speaker() {
       .Union(Shape::Arc(52, 50, 29, 4.5f, -50, 50));
 }
 
+// The note with a bar struck through it, cut free of the note so it reads on its own.
+Shape MusicOff() {
+  const Shape bar = Shape::Segment({14, 14}, {86, 86}, 5);
+  return Music().Minus(bar.Grown(5)).Union(bar);
+}
+
+// The speaker's body with a cross where its waves were.
+Shape SpeakerOff() {
+  Shape body =
+      Shape::Polygon({{10, 38}, {26, 38}, {46, 20}, {46, 80}, {26, 62}, {10, 62}}).Grown(3);
+  return body.Union(Shape::Segment({60, 36}, {86, 64}, 4.5f))
+      .Union(Shape::Segment({60, 64}, {86, 36}, 4.5f));
+}
+
 Shape Feedback() {
   Shape bubble = Shape::RoundRect(12, 18, 76, 52, 18)
                      .Union(Shape::Polygon({{26, 60}, {44, 64}, {22, 86}}).Grown(2));
@@ -92,6 +106,10 @@ std::vector<IconLayer> SymbolLayers(Icon icon) {
       return {White(Music())};
     case Icon::kSpeaker:
       return {White(Speaker())};
+    case Icon::kMusicOff:
+      return {White(MusicOff())};
+    case Icon::kSpeakerOff:
+      return {White(SpeakerOff())};
     case Icon::kFeedback:
       return {White(Feedback())};
     case Icon::kSocial:

@@ -119,7 +119,7 @@ SceneObject* Cross(engine::Scene& scene, SceneObject* button, const art::Texture
 // The four small round buttons shared by every page, laid out in a row under holder.
 struct SwitchRow {
   engine::Template music, sound, feedback, social;
-  art::TexturePtr cross;
+  art::TexturePtr musicOff, soundOff;
 };
 
 SwitchRow MakeSwitchRow(const art::ArtSet& art, float diameter) {
@@ -128,16 +128,17 @@ SwitchRow MakeSwitchRow(const art::ArtSet& art, float diameter) {
       ButtonTemplate(art, Round("SoundButton", diameter, art::kButtonPink, art::Icon::kSpeaker)),
       ButtonTemplate(art, Round("FeedBackBtn", diameter, art::kButtonBlue, art::Icon::kFeedback)),
       ButtonTemplate(art, Round("FaceBookBtn", diameter, art::kButtonBlue, art::Icon::kSocial)),
-      art::MakeIcon(art::Icon::kCross, diameter * 0.72f)};
+      art::MakeIcon(art::Icon::kMusicOff, diameter * 0.6f),
+      art::MakeIcon(art::Icon::kSpeakerOff, diameter * 0.6f)};
 }
 
 template <class Page>
 void PlaceSwitches(engine::Scene& scene, Page* page, const SwitchRow& row, SceneObject* holder,
                    Vec3 music, Vec3 sound, Vec3 feedback, Vec3 social) {
   page->MusicButton = MakeButton(row.music, holder, music);
-  page->MusicX = Cross(scene, &page->MusicButton->gameObject(), row.cross);
+  page->MusicX = Cross(scene, &page->MusicButton->gameObject(), row.musicOff);
   page->SoundButton = MakeButton(row.sound, holder, sound);
-  page->SoundX = Cross(scene, &page->SoundButton->gameObject(), row.cross);
+  page->SoundX = Cross(scene, &page->SoundButton->gameObject(), row.soundOff);
   page->FeedBackBtn = MakeButton(row.feedback, holder, feedback);
   page->FaceBookBtn = MakeButton(row.social, holder, social);
 }

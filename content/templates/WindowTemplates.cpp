@@ -225,11 +225,12 @@ GameScoreScript* MakeCounter(const art::ArtSet& art, SceneObject* root, const st
   return o->GetComponent<GameScoreScript>();
 }
 
-// The cross over a switch button while its sound is off.
-SceneObject* OffCross(engine::Scene& s, GameButton* button, const std::string& name) {
-  SceneObject* o =
-      Piece(s, &button->gameObject(), name, At(22, 22), CrossPicture(), kWindowLayer, 3);
-  return o;
+// The crossed icon that stands in for a switch button's own while it is off, in its place.
+SceneObject* OffCross(engine::Scene& s, GameButton* button, const std::string& name,
+                      const art::TexturePtr& off) {
+  SceneObject* plain = button->gameObject().Find("Icon");
+  const Vec3 at = plain ? plain->localPosition() : At(0, -2);
+  return Piece(s, &button->gameObject(), name, at, off, kWindowLayer, 3);
 }
 
 // The parts every dialog opens with: its root object and component, the label template, the
@@ -288,9 +289,12 @@ engine::Template PauseWin_link(const art::ArtSet& art) {
   const art::TexturePtr ribbon = RibbonPicture(260, art::kButtonBlue);
   const std::string L = kWindowLayer;
   const engine::Template music =
-      ButtonTemplate(art, Round("MusicButton", 84, art::kButtonBlue, art::Icon::kMusic, L));
+      ButtonTemplate(art, Round("MusicButton", 84, art::kButtonPink, art::Icon::kMusic, L));
   const engine::Template sound =
-      ButtonTemplate(art, Round("SoundButton", 84, art::kButtonBlue, art::Icon::kSpeaker, L));
+      ButtonTemplate(art, Round("SoundButton", 84, art::kButtonPink, art::Icon::kSpeaker, L));
+  // The same size as the buttons' own icons, which they stand in for.
+  const art::TexturePtr musicOff = art::MakeIcon(art::Icon::kMusicOff, 84 * 0.58f);
+  const art::TexturePtr soundOff = art::MakeIcon(art::Icon::kSpeakerOff, 84 * 0.58f);
   const engine::Template resume =
       ButtonTemplate(art, Button("Resume", 310, 74, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template menu =
@@ -311,9 +315,9 @@ engine::Template PauseWin_link(const art::ArtSet& art) {
     w->PauseTxt = f.title;
     SceneObject* root = f.root;
     w->MusicButton = MakeButton(music, root, At(-62, -140), art);
-    w->MusicX = OffCross(s, w->MusicButton.get(), "MusicX");
+    w->MusicX = OffCross(s, w->MusicButton.get(), "MusicX", musicOff);
     w->SoundButton = MakeButton(sound, root, At(62, -140), art);
-    w->SoundX = OffCross(s, w->SoundButton.get(), "SoundX");
+    w->SoundX = OffCross(s, w->SoundButton.get(), "SoundX", soundOff);
     w->Resume = MakeButton(resume, root, At(0, 0), art);
     w->Menu = MakeButton(menu, root, At(0, 88), art);
     w->FeedBackBtn = MakeButton(feedback, root, At(-55, 192), art);

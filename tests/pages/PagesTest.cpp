@@ -135,6 +135,8 @@ TEST_F(Pages, TheMusicCrossFollowsTheSwitchFromPageToPage) {
   Tap(pageAs<HelpPage>()->MusicButton);
   EXPECT_FALSE(GameData::music);
   EXPECT_TRUE(pageAs<HelpPage>()->MusicX->activeSelf());
+  EXPECT_FALSE(pageAs<HelpPage>()->MusicButton->gameObject().Find("Icon")->activeSelf())
+      << "the crossed note stands in for the plain one";
   EXPECT_FALSE(pageAs<HelpPage>()->SoundX->activeSelf());
   EXPECT_TRUE(control->Music->audio()->mute());
 
@@ -149,6 +151,7 @@ TEST_F(Pages, TheMusicCrossFollowsTheSwitchFromPageToPage) {
   Tap(pageAs<MenuPage>()->MusicButton);
   EXPECT_TRUE(GameData::music);
   EXPECT_FALSE(pageAs<MenuPage>()->MusicX->activeSelf());
+  EXPECT_TRUE(pageAs<MenuPage>()->MusicButton->gameObject().Find("Icon")->activeSelf());
   EXPECT_FALSE(control->Music->audio()->mute());
 }
 
