@@ -3,7 +3,7 @@
 #include "windows/WindowHost.h"
 
 void NoMoreLink::init() {
-  AddLabel(UFont_link, NoMoreTxt.get(), 1, "No More Link", "LevelTip", 2, 1.25f);
+  AddLabel(UFont_link, NoMoreTxt.get(), 0, "No More Link", "LevelTip", 2, 0.9f);
   WindowsBase::init();
 }
 

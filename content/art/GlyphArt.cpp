@@ -37,8 +37,8 @@ const TextStyle& CaptionStyle() {
 
 const TextStyle& HelpStyle() {
   static const TextStyle style{
-      kBookFontPath, 16,    1.25f, {Hex(0xFFFFFF), Hex(0xFFF4DE)}, Hex(0x4A2A12, 0.9f), 1.5f,
-      1.5f,          0.35f, 0};
+      kBookFontPath, 16,    1.25f, {Hex(0x5A3418), Hex(0x43240E)}, Hex(0xFFF8EA, 0.8f), 1.5f,
+      1.5f,          0.12f, 0};
   return style;
 }
 
