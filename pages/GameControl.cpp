@@ -14,6 +14,7 @@
 #include "events/UpdateEvent.h"
 #include "pages/PageInterface.h"
 #include "platform/AndroidInterface.h"
+#include "platform/FlowAds.h"
 #include "platform/IphoneInterface.h"
 #include "sound/SoundManage.h"
 
@@ -81,7 +82,7 @@ void GameControl::Start() {
     GameData::Init = true;
     GameData::InitGameData();
   }
-  // The cross-promotion banner's Init goes here once the banner exists.
+  if (FlowAds* banner = Banner()) banner->Init();
 
   GAME_STATE = MENU_INDEX;
   MoveScene("Come", std::make_shared<engine::Params>());
@@ -163,6 +164,11 @@ void GameControl::MoveScene(const std::string& direct, engine::ParamsPtr Para) {
   engine::Tween::MoveTo(*camera, tween);
 }
 
+FlowAds* GameControl::Banner() const {
+  engine::SceneObject* o = FlowAdsObject.get();
+  return o ? o->GetComponent<FlowAds>() : nullptr;
+}
+
 void GameControl::ChangeSceneComplete(engine::ParamsPtr Para) {
   ChangeScene(0, "Come", std::move(Para));
 }
@@ -173,7 +179,7 @@ void GameControl::ChearBeforeScene() {
     PreGameView.reset();
     return;
   }
-  // The cross-promotion banner is hidden here once it exists.
+  if (FlowAds* banner = Banner()) banner->HideFlowAds();
   if (auto* base = page->GetComponent<PageInterface>())
     base->Dispose();
   else

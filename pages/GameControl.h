@@ -10,6 +10,7 @@
 #include "engine/core/Value.h"
 
 class CEvent;
+class FlowAds;
 class IntervalTimer;
 class MusicManage;
 class ScreenAdaptation;
@@ -43,6 +44,8 @@ class GameControl : public engine::Component {
   engine::Ref<ScreenAdaptation> CameraObject;
   engine::Ref<MusicManage> Music;
   engine::Ref<SoundManage> Sound;
+  // The banner's component, or nullptr when there is none.
+  FlowAds* Banner() const;
   // The page being left; set only during a change.
   engine::Ref<engine::SceneObject> PreGameView;
   // The page being shown or moved to.

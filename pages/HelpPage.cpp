@@ -39,7 +39,7 @@ void HelpPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engin
   Listen(FaceBookBtn, EventHandlerFunction::Of(this, &PageInterface::FaceBookHandle));
   Listen(Play, EventHandlerFunction::Of(this, &PageInterface::PlayHandle));
   Listen(Back, EventHandlerFunction::Of(this, &PageInterface::BackHandle));
-  // The cross-promotion banner shows at design (60, 60) once it exists.
+  ShowFlowAds(kFlowAdsX, kFlowAdsY);
 }
 
 void HelpPage::Dispose() {

@@ -40,7 +40,7 @@ void HighPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engin
   Listen(Play, EventHandlerFunction::Of(this, &PageInterface::PlayHandle));
   Listen(Back, EventHandlerFunction::Of(this, &PageInterface::BackHandle));
   Listen(Rank, EventHandlerFunction::Of(this, &HighPage::RankHandle));
-  // The cross-promotion banner shows at design (60, 60) once it exists.
+  ShowFlowAds(kFlowAdsX, kFlowAdsY);
 }
 
 void HighPage::Dispose() {

@@ -74,7 +74,7 @@ void MenuPage::OnInit(engine::Ref<engine::Component> game, int PAGE_INDEX, engin
   } else {
     showTuijianApp(false);
   }
-  // The cross-promotion banner shows at design (60, 40) once it exists.
+  ShowFlowAds(60, 40);
 }
 
 bool MenuPage::OfferContinue() {

@@ -9,6 +9,7 @@
 #include "events/Event.h"
 #include "pages/GameControl.h"
 #include "platform/AndroidInterface.h"
+#include "platform/FlowAds.h"
 #include "platform/IphoneInterface.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
@@ -153,6 +154,16 @@ void PageInterface::viewTuijianApp() {
   } else if (auto* android = dynamic_cast<AndroidInterface*>(GameData::GameInterface.get())) {
     android->OpenGooglePlay(GameData::tujian_appId);
   }
+}
+
+void PageInterface::ShowFlowAds(float x, float y) {
+  GameControl* control = this->control();
+  if (FlowAds* banner = control ? control->Banner() : nullptr) banner->ShowFlowAds(x, y);
+}
+
+void PageInterface::HideFlowAds() {
+  GameControl* control = this->control();
+  if (FlowAds* banner = control ? control->Banner() : nullptr) banner->HideFlowAds();
 }
 
 void PageInterface::PopUpCloseHandle(const std::string& ButtonName) {

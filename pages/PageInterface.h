@@ -19,6 +19,10 @@ class GameControl;
 // class alone, and every page answers its windows as their WindowHost.
 class PageInterface : public AdapteInterface, public WindowHost {
  public:
+  // Where the help and high-score pages show the banner: below their switch row, which it would
+  // cover at (60, 60).
+  static constexpr float kFlowAdsX = 60;
+  static constexpr float kFlowAdsY = 140;
   // Seconds that must pass between two rating prompts, and between two recommendations.
   static int PopRateTime;
   static int PopTuiTime;
@@ -68,6 +72,9 @@ class PageInterface : public AdapteInterface, public WindowHost {
   bool enableTuijian();
   // Marks the recommended app viewed and opens its store page.
   void viewTuijianApp();
+  // Shows the controller's cross-promotion banner at a design position / hides it.
+  void ShowFlowAds(float x, float y) override;
+  void HideFlowAds() override;
   // Called by the popup once it has closed: disposes it and acts on the answer.
   void PopUpCloseHandle(const std::string& ButtonName) override;
 

@@ -424,6 +424,7 @@ GameControl* BuildGameScene(engine::Scene& scene, const engine::Template& mainPa
   control->AndInterface = AndroidBridgeTemplate();
   control->IpInterface = IphoneBridgeTemplate();
   control->Pages = {MenuPageTemplate(), mainPage, HelpPageTemplate(), HighPageTemplate()};
+  control->FlowAdsObject = FlowAds_link().Instantiate(root);
   KeyboardPlay* keys = root->AddComponent<KeyboardPlay>();
   keys->Control = control;
   keys->Cursor_link = KeyCursor_link();

@@ -13,8 +13,10 @@
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/FontTemplates.h"
 #include "content/templates/WindowTemplates.h"
+#include "display/GameButton.h"
 #include "display/UFont.h"
 #include "engine/core/Scene.h"
+#include "platform/FlowAds.h"
 #include "platform/UHttp.h"
 #include "windows/Popup.h"
 #include "windows/PopupRow.h"
@@ -205,6 +207,23 @@ engine::Template PopUp_link(const art::ArtSet& art) {
     // 8 texture pixels are 4 design pixels: cover the design width and any taller screen.
     o->SetLocalScale({480.0f / 4 + 2, 1200.0f / 4, 1});
     o->AddCollider({8 / art::kPixelsPerUnit, 8 / art::kPixelsPerUnit});
+    return root;
+  });
+}
+
+engine::Template FlowAds_link() {
+  const engine::Template loader = UHttp_link();
+  return engine::Template("FlowAds", [=](engine::Scene& s, SceneObject* parent) {
+    SceneObject* root = s.Create("FlowAds", parent);
+    FlowAds* banner = root->AddComponent<FlowAds>();
+    banner->UHttp_link = loader;
+    SceneObject* image = s.Create("Image", root);
+    banner->Image = image;
+    // Inside the picture object, so hiding the picture takes its touches away too; the touch
+    // area is the picture's drawn size.
+    SceneObject* area = s.Create("ImageButton", image);
+    area->AddCollider({banner->pictureSize / 100, banner->pictureSize / 100});
+    banner->ImageButton = area->AddComponent<GameButton>();
     return root;
   });
 }

@@ -103,7 +103,7 @@ TEST_F(GameControlScene, BackBringsTheMenuInFromTheLeft) {
   EXPECT_FLOAT_EQ(camera()->position().x, 0);
   EXPECT_EQ(GameControl::GAME_STATE, GameControl::MENU_INDEX);
   EXPECT_EQ(GameControl::GAME_BEFORE_STATE, GameControl::HELP_INDEX);
-  EXPECT_EQ(scene.root(1)->childCount(), 3u) << "players and one page";
+  EXPECT_EQ(scene.root(1)->childCount(), 4u) << "players, the banner and one page";
 }
 
 TEST_F(GameControlScene, BackChangePageOnlyKnowsTheMenu) {
