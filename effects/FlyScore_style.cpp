@@ -5,6 +5,7 @@
 
 #include "display/CoordinateSystem.h"
 #include "display/GameScoreScript.h"
+#include "effects/FlightPlan.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "events/FlyEvent.h"
@@ -36,30 +37,11 @@ void FlyScore_style::init(int score, engine::Vec3 b_pos, engine::Vec3 e_pos,
     if (Para2->Has("maxTime")) maxTime = Para2->GetFloat("maxTime");
     if (Para2->Has("delay")) delay = Para2->GetFloat("delay");
   }
-  const float angle = engine::Random::Range(0.0f, 2.0f);
-  const float dist = std::hypot(e_pos.x - b_pos.x, e_pos.y - b_pos.y);
-
-  const float bx = CoordinateSystem::WorldXToFlashX(b_pos.x * 100);
-  const float by = CoordinateSystem::WorldYToFlashY(b_pos.y * 100);
-  const float ex = CoordinateSystem::WorldXToFlashX(e_pos.x * 100);
-  const float ey = CoordinateSystem::WorldYToFlashY(e_pos.y * 100);
-  const float r1 = engine::Random::Range(-0.2f, 0.2f);
-  const float r2 = engine::Random::Range(-0.2f, 0.2f);
-  spX = std::make_unique<Spline>(bx, ex + (bx - ex) * (1.02f + r1), ex);
-  spY = std::make_unique<Spline>(by, ey + (by - ey) * (1.04f + r2), ey);
-
-  auto flight = engine::Params::Make({{"endX", ex},
-                                      {"endY", ey},
-                                      {"angle", angle},
-                                      {"c_size", false},
-                                      {"c_alpha", false},
-                                      {"c_rotation", false}});
-
-  float duration = maxTime * dist * 0.25f;
-  if (duration < 0.4f)
-    duration = 0.4f;
-  else if (duration > maxTime)
-    duration = maxTime;
+  FlightPlan plan = PlanFlight(b_pos, e_pos, 0.2f, 1.02f, maxTime);
+  spX = std::move(plan.spX);
+  spY = std::move(plan.spY);
+  const engine::ParamsPtr flight = plan.table;
+  const float duration = plan.duration;
 
   if (!moving2) {
     if (engine::SceneObject* obj = TimerLink.Instantiate(&gameObject())) {

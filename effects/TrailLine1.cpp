@@ -5,6 +5,7 @@
 
 #include "display/CoordinateSystem.h"
 #include "display/Motion.h"
+#include "effects/FlightPlan.h"
 #include "effects/TrailLine_style.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -37,29 +38,11 @@ void TrailLine1::init(engine::Vec3 b_pos, engine::Vec3 e_pos) {
   }
   old_x = b_pos.x;
   old_y = b_pos.y;
-  const float angle = engine::Random::Range(0.0f, 2.0f);
-  const float dist = std::hypot(e_pos.x - b_pos.x, e_pos.y - b_pos.y);
-
-  const float bx = CoordinateSystem::WorldXToFlashX(b_pos.x * 100);
-  const float by = CoordinateSystem::WorldYToFlashY(b_pos.y * 100);
-  const float ex = CoordinateSystem::WorldXToFlashX(e_pos.x * 100);
-  const float ey = CoordinateSystem::WorldYToFlashY(e_pos.y * 100);
-  const float r1 = engine::Random::Range(-0.5f, 0.5f);
-  const float r2 = engine::Random::Range(-0.5f, 0.5f);
-  spX = std::make_unique<Spline>(bx, ex + (bx - ex) * (1.05f + r1), ex);
-  spY = std::make_unique<Spline>(by, ey + (by - ey) * (1.04f + r2), ey);
-
-  auto flight = engine::Params::Make({{"endX", ex},
-                                      {"endY", ey},
-                                      {"angle", angle},
-                                      {"c_size", false},
-                                      {"c_alpha", false},
-                                      {"c_rotation", false}});
-  float duration = dist * 0.25f;
-  if (duration < 0.4f)
-    duration = 0.4f;
-  else if (duration > 1)
-    duration = 1;
+  FlightPlan plan = PlanFlight(b_pos, e_pos, 0.5f, 1.05f, 1);
+  spX = std::move(plan.spX);
+  spY = std::move(plan.spY);
+  const engine::ParamsPtr flight = plan.table;
+  const float duration = plan.duration;
 
   if (!moving2) {
     if (engine::SceneObject* obj = TimerLink.Instantiate(&gameObject())) {
