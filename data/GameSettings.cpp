@@ -19,6 +19,8 @@ constexpr Default kDefaults[] = {
     {GameSettings::kFeedBackUrl, "https://pairlink.example/contact"},
     {GameSettings::kMoreGamesUrl, "https://pairlink.example/games"},
     {GameSettings::kStorePageUrl, "https://pairlink.example/app?id="},
+    // The game server's own page of the best scores.
+    {GameSettings::kLeaderboardUrl, "http://127.0.0.1:7538/leaderboard"},
     {GameSettings::kSolvableDeals, "0"},
     {GameSettings::kReducedMotion, "0"},
     {GameSettings::kContinueLevel, "0"},

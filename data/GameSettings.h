@@ -16,6 +16,7 @@ class GameSettings {
   static constexpr const char* kFeedBackUrl = engine::DesktopCompanion::kFeedBackUrl;
   static constexpr const char* kMoreGamesUrl = engine::DesktopCompanion::kMoreGamesUrl;
   static constexpr const char* kStorePageUrl = engine::DesktopCompanion::kStorePageUrl;
+  static constexpr const char* kLeaderboardUrl = engine::DesktopCompanion::kLeaderboardUrl;
   // Switches, "1" on and "0" (the default) off: every deal and shuffle can be cleared; effects
   // that move or flash are left out.
   static constexpr const char* kSolvableDeals = "solvable_deals";

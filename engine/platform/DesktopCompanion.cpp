@@ -39,7 +39,7 @@ void DesktopCompanion::HandleEvent(const std::string& name, const std::string& v
   } else if (name == kSubmitScore) {
     Log::Write("companion: leaderboard score " + value);
   } else if (name == "ShowLeaderBoard") {
-    Log::Write("companion: leaderboard shown");
+    OpenSetting(kLeaderboardUrl, "");
   } else if (name == "ShowAds" || name == "HideAds" || name == "Interstitial") {
     Log::Write("companion: ad request " + name);
   } else {

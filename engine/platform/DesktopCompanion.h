@@ -25,6 +25,7 @@ class DesktopCompanion : public PhoneActivity {
   static constexpr const char* kFaceBookUrl = "facebook_url";
   static constexpr const char* kMoreGamesUrl = "more_games_url";
   static constexpr const char* kStorePageUrl = "store_page_url";
+  static constexpr const char* kLeaderboardUrl = "leaderboard_url";
 
   explicit DesktopCompanion(Options options);
 

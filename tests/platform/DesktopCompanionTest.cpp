@@ -68,6 +68,7 @@ TEST_F(DesktopCompanionTest, PagesOpenAtTheConfiguredAddresses) {
       {"FeedBack", "quor", "https://maker.test/contact"},
       {"FaceBook", "quor", GameSettings::BuiltIn(GameSettings::kFaceBookUrl)},
       {"MoreGame", "quor", GameSettings::BuiltIn(GameSettings::kMoreGamesUrl)},
+      {"ShowLeaderBoard", "", "http://127.0.0.1:7538/leaderboard"},
       {"OpenGooglePlay", "com.maker.other",
        GameSettings::BuiltIn(GameSettings::kStorePageUrl) + "com.maker.other"},
       {"OpenGooglePlay", "a b&c=d/e?f#g%",
@@ -109,7 +110,6 @@ TEST_F(DesktopCompanionTest, AdsAndLeaderboardAreLogged) {
     std::string name, value, line;
   } cases[] = {
       {std::string("SubmitScoreAuto\0", 16), "800", "companion: leaderboard score 800"},
-      {"ShowLeaderBoard", "quor", "companion: leaderboard shown"},
       {"ShowAds", "quor", "companion: ad request ShowAds"},
       {"HideAds", "quor", "companion: ad request HideAds"},
       {"Interstitial", "quor", "companion: ad request Interstitial"},
