@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/ServerProcess.h"
 #include "common/TempFolder.h"
 #include "common/TestHttpServer.h"
 
@@ -78,69 +79,28 @@ bool HasObject(const json& dump, const std::string& name) {
 // pairlink-server on port 7538 of a loopback address of its own, stopped with SIGTERM.
 class GameServer {
  public:
-  ~GameServer() { Stop(); }
   // False when the program is not there or would not start.
   bool Start(const std::string& folder, const std::string& postgres) {
-    const char* bin = std::getenv("PAIRLINK_SERVER_BIN");
-    if (!bin) return false;
     std::filesystem::create_directories(folder);
     // The configuration the game should receive.
     TempFolder::Write(folder + "/config.json", R"({"appId":26,"version":2,"activationGems":10,
       "InAdShow":1,"TuiRate":40,"TuiIcon":"sunfield","TuiAppId":"org.pairlink.sunfield",
       "IAd_Show":0,"IAd_Unit":"","FlowTuiIcon":"tidepool","FlowTuiAppleId":"org.pairlink.tidepool",
       "Submit_Cha":3600,"iosid":"1000000026"})");
-    std::mt19937 pick(std::random_device{}());
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      host_ = "127." + std::to_string(pick() % 250 + 1) + "." + std::to_string(pick() % 250 + 1) +
-              "." + std::to_string(pick() % 250 + 2);
-      std::vector<std::string> args = {bin,
-                                       "--host",
-                                       host_,
-                                       "--port",
-                                       "7538",
-                                       "--picture-port",
-                                       "0",
-                                       "--data-dir",
-                                       folder,
-                                       "--config",
-                                       folder + "/config.json"};
-      if (!postgres.empty()) {
-        args.push_back("--postgres");
-        args.push_back(postgres);
-      }
-      pid_ = fork();
-      if (pid_ == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        freopen((folder + "/server.log").c_str(), "a", stderr);
-        freopen((folder + "/server.out").c_str(), "a", stdout);
-        execv(argv[0], argv.data());
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {
-        httplib::Client client(host_, 7538);
-        client.set_connection_timeout(0, 100000);
-        if (client.Get("/leaderboard")) return true;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // that address was taken
-        std::this_thread::sleep_for(50ms);
-      }
-      Stop();
+    std::vector<std::string> options = {
+        "--port",     "7538", "--picture-port", "0",
+        "--data-dir", folder, "--config",       folder + "/config.json"};
+    if (!postgres.empty()) {
+      options.push_back("--postgres");
+      options.push_back(postgres);
     }
-    return false;
+    return process_.Start(folder, options, 7538, "/leaderboard");
   }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  const std::string& host() const { return host_; }
+  void Stop() { process_.Stop(); }
+  const std::string& host() const { return process_.host(); }
 
  private:
-  pid_t pid_ = -1;
-  std::string host_;
+  ServerProcess process_;
 };
 
 // The store behind the server: SQLite, or PostgreSQL when the run has a throwaway cluster.

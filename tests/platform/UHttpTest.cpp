@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/ServerProcess.h"
 #include "common/TempFolder.h"
 #include "data/SavedDataFixture.h"
 #include "engine/core/Scene.h"
@@ -37,63 +38,20 @@ std::string PngBytes(int w, int h) {
 // content folder the test fills.
 class PictureServer {
  public:
-  ~PictureServer() { Stop(); }
   bool Start(const std::string& folder) {
-    const char* bin = std::getenv("PAIRLINK_SERVER_BIN");
-    if (!bin) return false;
     TempFolder::Write(folder + "/config.json", R"({"appId":26,"version":1})");
-    std::mt19937 pick(std::random_device{}());
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      host_ = "127." + std::to_string(pick() % 250 + 1) + "." + std::to_string(pick() % 250 + 1) +
-              "." + std::to_string(pick() % 250 + 2);
-      std::vector<std::string> args = {bin,
-                                       "--host",
-                                       host_,
-                                       "--port",
-                                       "0",
-                                       "--picture-port",
-                                       "7539",
-                                       "--data-dir",
-                                       folder,
-                                       "--config",
-                                       folder + "/config.json",
-                                       "--content",
-                                       folder + "/content"};
-      pid_ = fork();
-      if (pid_ == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        freopen((folder + "/server.log").c_str(), "a", stderr);
-        freopen((folder + "/server.out").c_str(), "a", stdout);
-        execv(argv[0], argv.data());
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {
-        httplib::Client client(host_, 7539);
-        client.set_connection_timeout(0, 100000);
-        if (client.Get("/images/icon/none.png")) return true;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // that address was taken
-        std::this_thread::sleep_for(50ms);
-      }
-      Stop();
-    }
-    return false;
+    return process_.Start(folder,
+                          {"--port", "0", "--picture-port", "7539", "--data-dir", folder,
+                           "--config", folder + "/config.json", "--content", folder + "/content"},
+                          7539, "/images/icon/none.png");
   }
-  void Stop() {
-    if (pid_ <= 0) return;
-    // The server would wait out the keep-alive of the game's open connection; nothing of its
-    // own needs saving here.
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  std::string Base() const { return "http://" + host_ + ":7539/"; }
+  // The server would wait out the keep-alive of the game's open connection; nothing of its own
+  // needs saving here.
+  void Stop() { process_.Stop(SIGKILL); }
+  std::string Base() const { return "http://" + process_.host() + ":7539/"; }
 
  private:
-  pid_t pid_ = -1;
-  std::string host_;
+  ServerProcess process_;
 };
 
 class UHttpTest : public SavedDataFixture {
