@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/driver/FrameLoop.h"
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/platform/Device.h"
@@ -126,6 +127,8 @@ int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver&
 }  // namespace
 
 int App::Main(const std::vector<std::string>& args) {
+  // The engine's services for this run: log, clock, settings, saved data, audio and the rest.
+  engine::Services services;
   Options options;
   std::string error;
   if (!Options::Parse(args, options, error)) {

@@ -6,6 +6,7 @@
 #include "content/audio/AudioContent.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 
 // Start-up sound rendering against a plain reference of the same size: one std::sin per output
 // sample into a vector, then the same 16-bit WAV encoding. The ratio says how many plain sine
@@ -33,12 +34,11 @@ void BM_PlainSineReference(benchmark::State& state) {
 BENCHMARK(BM_PlainSineReference)->Unit(benchmark::kMillisecond);
 
 void BM_RegisterAllSounds(benchmark::State& state) {
-  engine::Log::SetEcho(false);
   for (auto _ : state) {
-    engine::Audio::Reset();
+    engine::ResetAllState();
     benchmark::DoNotOptimize(AudioContent::RegisterAll());
   }
-  engine::Audio::Reset();
+  engine::ResetAllState();
 }
 BENCHMARK(BM_RegisterAllSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,6 +13,7 @@
 #include "board/LevelData.h"
 #include "data/GameConfig.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 #include "tests/board/PlainLinkSearch.h"
 
 // Every heap allocation of the program is counted, so a benchmark can show that the search makes
@@ -99,8 +100,7 @@ constexpr int kBoardsPerKind = 32;
 
 std::map<std::string, Sample>& Samples() {
   static std::map<std::string, Sample> samples = [] {
-    GameConfig::Reset();
-    LevelData::Reset();
+    engine::ResetAllState();
     LevelData::init();
     engine::Random::Seed(2024);
     std::mt19937 rng(7);

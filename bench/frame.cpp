@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 #include "game_screen/GameTimer.h"
@@ -39,13 +40,9 @@ class PlayScene {
  public:
   // A screen of w x h pixels, fitted as the program fits it.
   PlayScene(int w, int h) {
-    engine::Log::SetEcho(false);
-    engine::Clock::Reset();
+    engine::ResetAllState();
     engine::Random::Seed(21);
-    GameConfig::Reset();
-    GameData::Reset();
     GameData::InitAry();
-    LevelData::Reset();
     LevelData::init();
     BaseEase::RegisterAll();
     scene_.SetSortingLayers(
@@ -154,7 +151,7 @@ void BM_FrameLogicAndSoftwareRender(benchmark::State& state) { FrameInPlay(state
 
 // A frame of a scene with nothing in it: the engine's fixed cost.
 void BM_EmptySceneFrame(benchmark::State& state) {
-  engine::Clock::Reset();
+  engine::ResetAllState();
   engine::Scene scene;
   std::vector<double> us;
   for (auto _ : state) {

@@ -12,21 +12,14 @@
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/Startup.h"
-#include "data/GameData.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/driver/DumpSections.h"
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/PhoneActivity.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/DataFolder.h"
-#include "engine/store/PrefStore.h"
-#include "pages/GameControl.h"
 #include "tests/common/CleanState.h"
-#include "windows/WindowsBase.h"
 
 // The whole game headless as the program runs it: the bot plays five levels at pace 0 from the
 // menu, in frames of 1/60 s. Start-up (artwork, sounds, saved data) is left out of the time; the
@@ -45,14 +38,6 @@ constexpr double kStep = 1.0 / 60.0;
 
 void ResetProcess(const std::string& dataDir) {
   ResetAllState();
-  engine::DumpSections::Reset();
-  engine::PrefStore::Reset();
-  engine::PhoneActivity::Reset();
-  engine::Device::Reset();
-  engine::Audio::Reset();
-  GameData::Reset();
-  GameControl::Reset();
-  WindowsBase::Reset();
   engine::DataFolder::SetOverride(dataDir);
   engine::Random::Seed(7);
 }

@@ -11,6 +11,7 @@
 #include "board/LevelData.h"
 #include "data/GameConfig.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 
 // Deals checked per second by the solver against the plain reference, the first-pair greedy
 // (take getLink's pair until the board is empty or dead), on level-9 deals, and the share of
@@ -30,8 +31,7 @@ bool GreedyClears(BoardModel board) {
 }
 
 std::vector<BoardModel> Deals(int level, int count, unsigned seed) {
-  GameConfig::Reset();
-  LevelData::Reset();
+  engine::ResetAllState();
   LevelData::init();
   engine::Random::Seed(seed);
   std::vector<BoardModel> boards;

@@ -8,6 +8,7 @@
 #include "data/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 
 int LevelData::levelNum = 1;
 std::optional<std::vector<std::shared_ptr<Level>>> LevelData::levels;
@@ -20,6 +21,8 @@ std::vector<int> LevelData::gemNums;
 std::vector<int> LevelData::ads;
 float LevelData::errorTime = 0.4f;
 std::vector<std::vector<int>> LevelData::map;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kLevelDataReset(&LevelData::Reset);
 
 void LevelData::Reset() {
   levelNum = 1;

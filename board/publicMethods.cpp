@@ -1,5 +1,7 @@
 #include "board/publicMethods.h"
 
+#include "engine/core/StateRegistry.h"
+
 namespace {
 std::tm RealLocalTime() {
   std::time_t now = std::time(nullptr);
@@ -12,6 +14,8 @@ bool Inside(int index, size_t count) { return index >= 0 && static_cast<size_t>(
 }  // namespace
 
 std::function<std::tm()> publicMethods::LocalTime = RealLocalTime;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kPublicMethodsReset(&publicMethods::Reset);
 
 void publicMethods::Reset() { LocalTime = RealLocalTime; }
 

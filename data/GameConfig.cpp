@@ -1,5 +1,7 @@
 #include "data/GameConfig.h"
 
+#include "engine/core/StateRegistry.h"
+
 int GameConfig::IPHONE = 1;
 int GameConfig::ANDROID = 2;
 float GameConfig::Game_Width = 4.8f;
@@ -51,6 +53,8 @@ int GameConfig::HFLASH2 = 7;
 int GameConfig::EACH_PAGE = 16;
 int GameConfig::LEVEL_TOTAL = 55;
 int GameConfig::HINT_NUM = 2;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kGameConfigReset(&GameConfig::Reset);
 
 void GameConfig::Reset() {
   IPHONE = 1;

@@ -6,6 +6,7 @@
 #include "data/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/store/PrefStore.h"
 #include "platform/AndroidInterface.h"
@@ -110,6 +111,8 @@ std::string GameData::IAd_InterId;
 int GameData::SaveTims = 0;
 int GameData::cmaxLevel = 1;
 int GameData::cmaxHint = 1;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kGameDataReset(&GameData::Reset);
 
 int GameData::ReadIntPrefs(const std::string& key, int defaultValue) {
   int value = engine::PrefStore::Current().GetInt(key, 0);

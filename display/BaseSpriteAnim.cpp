@@ -7,9 +7,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/tween/Tween.h"
 
 int BaseSpriteAnim::Base_Id = 0;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kBaseSpriteAnimReset(&BaseSpriteAnim::Reset);
 
 const engine::MethodTable& BaseSpriteAnim::Methods() {
   static const engine::MethodTable table = engine::MethodTable::Of<BaseSpriteAnim>(

@@ -1,5 +1,7 @@
 #include "display/CoordinateSystem.h"
 
+#include "engine/core/StateRegistry.h"
+
 float CoordinateSystem::Game_Width = 4.8f;
 float CoordinateSystem::Game_Height = 8.0f;
 float CoordinateSystem::Game_DesignW = 480.0f;
@@ -8,6 +10,8 @@ float CoordinateSystem::XRatio = 1.0f;
 float CoordinateSystem::YRatio = 1.0f;
 float CoordinateSystem::Clip_width = CoordinateSystem::Game_DesignW;
 float CoordinateSystem::Clip_height = CoordinateSystem::Game_DesignH;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kCoordinateSystemReset(&CoordinateSystem::Reset);
 
 void CoordinateSystem::Reset() {
   Game_Width = 4.8f;

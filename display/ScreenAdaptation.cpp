@@ -2,12 +2,15 @@
 
 #include "display/CoordinateSystem.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/Device.h"
 
 float ScreenAdaptation::width = 480.0f;
 float ScreenAdaptation::height = 800.0f;
 float ScreenAdaptation::clip_height = 0.0f;
 float ScreenAdaptation::maxRatio = 0.68f;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kScreenAdaptationReset(&ScreenAdaptation::Reset);
 
 void ScreenAdaptation::Reset() {
   width = 480.0f;

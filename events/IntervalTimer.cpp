@@ -5,8 +5,11 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 
 int IntervalTimer::ID = 0;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kIntervalTimerReset(&IntervalTimer::Reset);
 
 namespace {
 

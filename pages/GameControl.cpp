@@ -7,6 +7,7 @@
 #include "display/Motion.h"
 #include "display/ScreenAdaptation.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/tween/Tween.h"
 #include "events/CEvent.h"
@@ -24,6 +25,8 @@ int GameControl::HELP_INDEX = 3;
 int GameControl::HIGH_INDEX = 4;
 int GameControl::GAME_STATE = 0;
 int GameControl::GAME_BEFORE_STATE = 0;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kGameControlReset(&GameControl::Reset);
 
 namespace {
 constexpr const char* kDebugUUID = "nwev14554";

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/tween/Tween.h"
 #include "windows/WindowHost.h"
 
@@ -34,6 +35,8 @@ void DebugLine(const std::string& what, int id) {
 
 std::vector<int> WindowsBase::Ids = FullPool();
 std::vector<int> WindowsBase::WinsPool;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kWindowsBaseReset(&WindowsBase::Reset);
 
 void WindowsBase::Reset() {
   Ids = FullPool();

@@ -7,6 +7,7 @@
 #include "content/art/ArtScale.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 
 namespace anim {
 namespace {
@@ -29,6 +30,10 @@ float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
+// Bursts started so far: the seed of each burst's jitter.
+uint32_t g_bursts = 0;
+const engine::StateReset kBurstsReset([] { g_bursts = 0; });
+
 }  // namespace
 
 float SparkleBurst::elapsed() const {
@@ -49,8 +54,7 @@ engine::SceneObject* SparkleBurst::MakePiece(const std::string& name,
 }
 
 void SparkleBurst::Start() {
-  static uint32_t bursts = 0;
-  const uint32_t id = ++bursts;
+  const uint32_t id = ++g_bursts;
   startedAt_ = engine::Clock::Now();
   started_ = true;
 

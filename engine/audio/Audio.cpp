@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
@@ -28,10 +29,8 @@ struct State {
   std::vector<AudioPlay> plays;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+const Service<State> g_state;
+State& S() { return g_state.get(); }
 
 void SetBackend(std::unique_ptr<AudioBackend> backend) {
   State& s = S();
@@ -153,15 +152,5 @@ std::vector<AudioPlay> Audio::TakePlays() {
 }
 
 const std::vector<AudioPlay>& Audio::PeekPlays() { return S().plays; }
-
-void Audio::Reset() {
-  State& s = S();
-  s.backend = std::make_unique<AudioRecorder>();
-  s.ids.clear();
-  s.numbers.clear();
-  s.clips.clear();
-  s.voices.clear();
-  s.plays.clear();
-}
 
 }  // namespace engine

@@ -60,9 +60,6 @@ class Audio {
   // Plays since the last take, oldest first; empties the list.
   static std::vector<AudioPlay> TakePlays();
   static const std::vector<AudioPlay>& PeekPlays();
-
-  // Back to a fresh recorder with no clips, voices or plays.
-  static void Reset();
 };
 
 }  // namespace engine

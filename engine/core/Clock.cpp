@@ -2,29 +2,32 @@
 
 #include <cmath>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
-int64_t g_micros = 0;
-int64_t g_delta = 0;
-int64_t g_frame = 0;
-bool g_paused = false;
+struct Time {
+  int64_t micros = 0;
+  int64_t delta = 0;
+  int64_t frame = 0;
+  bool paused = false;
+};
+const Service<Time> g_time;
 }  // namespace
 
-double Clock::Now() { return g_micros / 1e6; }
-double Clock::Delta() { return g_delta / 1e6; }
-int64_t Clock::Frame() { return g_frame; }
-bool Clock::Paused() { return g_paused; }
-void Clock::SetPaused(bool paused) { g_paused = paused; }
+double Clock::Now() { return g_time.get().micros / 1e6; }
+double Clock::Delta() { return g_time.get().delta / 1e6; }
+int64_t Clock::Frame() { return g_time.get().frame; }
+bool Clock::Paused() { return g_time.get().paused; }
+void Clock::SetPaused(bool paused) { g_time.get().paused = paused; }
 
 void Clock::Advance(double seconds) {
-  ++g_frame;
-  g_delta = g_paused ? 0 : std::llround(seconds * 1e6);
-  g_micros += g_delta;
+  Time& t = g_time.get();
+  ++t.frame;
+  t.delta = t.paused ? 0 : std::llround(seconds * 1e6);
+  t.micros += t.delta;
 }
 
-void Clock::Reset() {
-  g_micros = g_delta = g_frame = 0;
-  g_paused = false;
-}
+void Clock::Reset() { g_time.get() = Time{}; }
 
 }  // namespace engine

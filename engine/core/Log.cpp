@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
-std::vector<std::string>& Buffer() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-bool g_echo = true;
+struct Book {
+  std::vector<std::string> lines;
+  bool echo = false;
+};
+const Service<Book> g_book;
+std::vector<std::string>& Buffer() { return g_book.get().lines; }
 }  // namespace
 
 void Log::Write(const std::string& line) {
@@ -16,7 +19,7 @@ void Log::Write(const std::string& line) {
   auto& lines = Buffer();
   if (lines.size() >= 10000) lines.erase(lines.begin(), lines.begin() + 5000);
   lines.push_back(line);
-  if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+  if (g_book.get().echo) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::vector<std::string> Log::Take() {
@@ -26,7 +29,7 @@ std::vector<std::string> Log::Take() {
 }
 
 const std::vector<std::string>& Log::Peek() { return Buffer(); }
-void Log::SetEcho(bool echo) { g_echo = echo; }
+void Log::SetEcho(bool echo) { g_book.get().echo = echo; }
 void Log::Reset() { Buffer().clear(); }
 
 }  // namespace engine

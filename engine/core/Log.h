@@ -13,7 +13,7 @@ class Log {
   static std::vector<std::string> Take();
   // Lines written since the last Take, without taking them.
   static const std::vector<std::string>& Peek();
-  // Whether lines are echoed to stderr (the program does, tests do not).
+  // Whether lines are echoed to stderr (the program turns it on; off in a fresh start).
   static void SetEcho(bool echo);
   static void Reset();
 };

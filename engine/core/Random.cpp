@@ -2,12 +2,15 @@
 
 #include <random>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
-std::mt19937_64& Engine() {
-  static std::mt19937_64 gen(0x9a17c0de);
-  return gen;
-}
+struct Source {
+  std::mt19937_64 gen{0x9a17c0de};
+};
+const Service<Source> g_source;
+std::mt19937_64& Engine() { return g_source.get().gen; }
 // Own mappings instead of std::uniform_*_distribution: those differ between standard libraries,
 // and seeded runs must give the same numbers everywhere.
 uint64_t Below(uint64_t n) {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::pair<std::string, DumpSections::Provider>>& Providers() {
-  static std::vector<std::pair<std::string, DumpSections::Provider>> providers;
-  return providers;
-}
+using ProviderList = std::vector<std::pair<std::string, DumpSections::Provider>>;
+const Service<ProviderList> g_providers;
+ProviderList& Providers() { return g_providers.get(); }
 
 }  // namespace
 
@@ -45,7 +45,5 @@ void DumpSections::Fill(nlohmann::json& dump) {
   auto all = Providers();
   for (auto& [key, provider] : all) dump[key] = provider();
 }
-
-void DumpSections::Reset() { Providers().clear(); }
 
 }  // namespace engine

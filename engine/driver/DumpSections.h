@@ -19,8 +19,6 @@ class DumpSections {
   static void Unregister(const std::string& key);
   // Adds every provider's section to the object.
   static void Fill(nlohmann::json& dump);
-  // Forgets every provider.
-  static void Reset();
 };
 
 }  // namespace engine

@@ -10,13 +10,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/store/DataFolder.h"
 
 namespace engine {
 namespace {
-bool g_screenSet = false;
-int g_width = 0, g_height = 0;
-std::string g_id;
+struct Facts {
+  bool screenSet = false;
+  int width = 0, height = 0;
+  std::string id;
+};
+const Service<Facts> g_facts;
 
 bool LooksLikeId(const std::string& s) {
   if (s.size() != 32) return false;
@@ -62,43 +66,40 @@ bool Keep(const std::string& path, const std::string& id) {
 }  // namespace
 
 int Device::ScreenWidth() {
-  if (g_screenSet) return g_width;
+  if (g_facts.get().screenSet) return g_facts.get().width;
   return Scene::Current() ? Scene::Current()->camera().pixelWidth : 0;
 }
 
 int Device::ScreenHeight() {
-  if (g_screenSet) return g_height;
+  if (g_facts.get().screenSet) return g_facts.get().height;
   return Scene::Current() ? Scene::Current()->camera().pixelHeight : 0;
 }
 
 void Device::SetScreenSize(int width, int height) {
-  g_screenSet = true;
-  g_width = width;
-  g_height = height;
+  Facts& f = g_facts.get();
+  f.screenSet = true;
+  f.width = width;
+  f.height = height;
 }
 
 std::string Device::UniqueIdentifier() {
-  if (!g_id.empty()) return g_id;
+  if (!g_facts.get().id.empty()) return g_facts.get().id;
   std::string path = DataFolder::File("device-id");
   std::ifstream in(path);
   std::string stored;
-  if (in >> stored && LooksLikeId(stored)) return g_id = stored;
+  if (in >> stored && LooksLikeId(stored)) return g_facts.get().id = stored;
   std::string id = MakeId();
   if (!DataFolder::Ensure() || !Keep(path, id))
     Log::Write("device: cannot keep the device id in " + path + "; using one for this run");
-  return g_id = id;
+  return g_facts.get().id = id;
 }
 
 bool Device::UseIdentifier(const std::string& id) {
   if (!LooksLikeId(id)) return false;
-  g_id = id;
+  g_facts.get().id = id;
   return true;
 }
 
-void Device::Reset() {
-  g_screenSet = false;
-  g_width = g_height = 0;
-  g_id.clear();
-}
+void Device::Reset() { g_facts.get() = Facts{}; }
 
 }  // namespace engine

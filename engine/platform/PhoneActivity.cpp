@@ -1,15 +1,16 @@
 #include "engine/platform/PhoneActivity.h"
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
-std::shared_ptr<PhoneActivity>& Current() {
-  static std::shared_ptr<PhoneActivity> activity;
-  return activity;
-}
-std::vector<PhoneActivity::Request>& Journal() {
-  static std::vector<PhoneActivity::Request> journal;
-  return journal;
-}
+struct Bridge {
+  std::shared_ptr<PhoneActivity> activity;
+  std::vector<PhoneActivity::Request> journal;
+};
+const Service<Bridge> g_bridge;
+std::shared_ptr<PhoneActivity>& Current() { return g_bridge.get().activity; }
+std::vector<PhoneActivity::Request>& Journal() { return g_bridge.get().journal; }
 }  // namespace
 
 void PhoneActivity::onEvent(const std::string& name, const std::string& value) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -17,10 +18,8 @@ struct Queue {
   std::mutex lock;
   std::deque<Message> messages;
 };
-Queue& State() {
-  static Queue queue;
-  return queue;
-}
+const Service<Queue> g_queue;
+Queue& State() { return g_queue.get(); }
 }  // namespace
 
 void PhoneMessages::Send(const std::string& objectName, const std::string& method,
@@ -65,12 +64,6 @@ size_t PhoneMessages::Pending() {
   Queue& q = State();
   std::lock_guard<std::mutex> guard(q.lock);
   return q.messages.size();
-}
-
-void PhoneMessages::Reset() {
-  Queue& q = State();
-  std::lock_guard<std::mutex> guard(q.lock);
-  q.messages.clear();
 }
 
 }  // namespace engine

@@ -21,7 +21,6 @@ class PhoneMessages {
   static void Deliver(Scene& scene);
   // Messages waiting.
   static size_t Pending();
-  static void Reset();
 
   static constexpr int kWaitFrames = 600;
 };

@@ -3,49 +3,52 @@
 #include <algorithm>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
-std::string g_text;
-double g_until = 0;
-std::string g_notice;
-double g_noticeLeft = 0;  // seconds on screen still due, counted from g_noticeFrom
-double g_noticeFrom = 0;  // when the notice shows (again): once the toast over it has gone
+struct Shown {
+  std::string text;
+  double until = 0;
+  std::string notice;
+  double noticeLeft = 0;  // seconds on screen still due, counted from noticeFrom
+  double noticeFrom = 0;  // when the notice shows (again): once the toast over it has gone
+};
+const Service<Shown> g_shown;
 }  // namespace
 
 void Overlay::SetToast(const std::string& text, double seconds) {
+  Shown& s = g_shown.get();
   const double now = Clock::Now();
   // The time the notice was on screen until now is spent; the rest waits for this toast to go.
-  if (!g_notice.empty() && now > g_noticeFrom) g_noticeLeft -= now - g_noticeFrom;
-  g_noticeFrom = std::max(g_noticeFrom, now + seconds);
-  g_text = text;
-  g_until = now + seconds;
+  if (!s.notice.empty() && now > s.noticeFrom) s.noticeLeft -= now - s.noticeFrom;
+  s.noticeFrom = std::max(s.noticeFrom, now + seconds);
+  s.text = text;
+  s.until = now + seconds;
 }
 
 void Overlay::SetNotice(const std::string& text, double seconds) {
-  g_notice = text;
-  g_noticeLeft = seconds;
-  g_noticeFrom = std::max(Clock::Now(), ToastRemaining() > 0 ? g_until : 0.0);
+  Shown& s = g_shown.get();
+  s.notice = text;
+  s.noticeLeft = seconds;
+  s.noticeFrom = std::max(Clock::Now(), ToastRemaining() > 0 ? s.until : 0.0);
 }
 
 std::string Overlay::ToastText() {
-  if (ToastRemaining() > 0) return g_text;
-  if (!g_notice.empty() && Clock::Now() - g_noticeFrom + kTimeEpsilon < g_noticeLeft)
-    return g_notice;
+  const Shown& s = g_shown.get();
+  if (ToastRemaining() > 0) return s.text;
+  if (!s.notice.empty() && Clock::Now() - s.noticeFrom + kTimeEpsilon < s.noticeLeft)
+    return s.notice;
   return "";
 }
 
 double Overlay::ToastRemaining() {
-  if (g_text.empty()) return 0;
-  double left = g_until - Clock::Now();
+  const Shown& s = g_shown.get();
+  if (s.text.empty()) return 0;
+  double left = s.until - Clock::Now();
   return left > kTimeEpsilon ? left : 0;
 }
 
-void Overlay::Reset() {
-  g_text.clear();
-  g_until = 0;
-  g_notice.clear();
-  g_noticeLeft = g_noticeFrom = 0;
-}
+void Overlay::Reset() { g_shown.get() = Shown{}; }
 
 }  // namespace engine

@@ -7,9 +7,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
-std::string g_override;
+struct Folder {
+  std::string override;
+};
+const Service<Folder> g_folder;
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
@@ -19,7 +24,7 @@ std::string HomeFolder() {
 }  // namespace
 
 std::string DataFolder::Path() {
-  if (!g_override.empty()) return g_override;
+  if (const std::string& o = g_folder.get().override; !o.empty()) return o;
   // The base directory spec says a relative XDG_DATA_HOME is invalid and must be ignored.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
     return std::string(xdg) + "/pairlink";
@@ -28,7 +33,7 @@ std::string DataFolder::Path() {
 
 std::string DataFolder::File(const std::string& name) { return Path() + "/" + name; }
 
-void DataFolder::SetOverride(const std::string& path) { g_override = path; }
+void DataFolder::SetOverride(const std::string& path) { g_folder.get().override = path; }
 
 bool DataFolder::Ensure() { return MakeFolders(Path()); }
 
@@ -38,6 +43,6 @@ bool DataFolder::MakeFolders(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-void DataFolder::Reset() { g_override.clear(); }
+void DataFolder::Reset() { g_folder.get().override.clear(); }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/render/Overlay.h"
 #include "engine/store/DataFolder.h"
 
@@ -20,10 +21,11 @@ const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NO
 constexpr int kBusyMilliseconds = 4;
 constexpr double kNoticeSeconds = 4;
 
-std::unique_ptr<PrefStore>& Installed() {
-  static std::unique_ptr<PrefStore> store;
-  return store;
-}
+struct Holder {
+  std::unique_ptr<PrefStore> store;
+};
+const Service<Holder> g_holder;
+std::unique_ptr<PrefStore>& Installed() { return g_holder.get().store; }
 
 bool Exists(const std::string& path) {
   std::error_code ec;

@@ -5,16 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
 struct Layers {
   std::map<std::string, std::string> defaults, file, options;
 };
-Layers& State() {
-  static Layers layers;
-  return layers;
-}
+const Service<Layers> g_layers;
+Layers& State() { return g_layers.get(); }
 }  // namespace
 
 std::string Settings::Get(const std::string& key, const std::string& fallback) {

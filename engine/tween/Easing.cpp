@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
 
@@ -11,10 +13,11 @@ float Linear(float start, float end, float t) {
   return start + (end - start) * t;
 }
 
-std::map<std::string, Easing::Curve>& Curves() {
-  static std::map<std::string, Easing::Curve> curves{{"linear", Linear}};
-  return curves;
-}
+struct Curves_ {
+  std::map<std::string, Easing::Curve> byName{{"linear", Linear}};
+};
+const Service<Curves_> g_curves;
+std::map<std::string, Easing::Curve>& Curves() { return g_curves.get().byName; }
 
 }  // namespace
 
@@ -32,11 +35,6 @@ std::vector<std::string> Easing::Names() {
   std::vector<std::string> names;
   for (auto& [name, curve] : Curves()) names.push_back(name);
   return names;
-}
-
-void Easing::Reset() {
-  Curves().clear();
-  Curves()["linear"] = Linear;
 }
 
 }  // namespace engine

@@ -17,8 +17,6 @@ class Easing {
   static const Curve* Find(const std::string& name);
   // The registered names, sorted.
   static std::vector<std::string> Names();
-  // Forgets every registered curve but the engine's own "linear".
-  static void Reset();
 };
 
 }  // namespace engine

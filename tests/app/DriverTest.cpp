@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoScene.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/driver/DumpSections.h"
@@ -15,15 +15,15 @@ using namespace engine;
 
 namespace {
 
+// Logs a line when a touch that began on its object is released.
+class ReleaseLogger : public Component {
+ public:
+  void OnTouchUp(Vec2) override { Log::Write(gameObject().name() + " released"); }
+};
+
 class DriverFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    DumpSections::Reset();
-  }
-  void TearDown() override { DumpSections::Reset(); }
+  void SetUp() override { ResetAllState(); }
   int RunScript(const std::string& text) {
     std::vector<Script::Command> commands;
     std::string error;
@@ -107,11 +107,14 @@ TEST_F(DriverFixture, ObjectsListsActiveObjectsDepthFirst) {
 }
 
 TEST_F(DriverFixture, PressObjHoldsTheTouchUntilARelease) {
-  DemoScene::Build(scene);
-  EXPECT_EQ(RunScript("pressobj DemoButton\nframes 3\n"), 0);
+  SceneObject* button = scene.Create("Button");
+  button->SetPosition({0.5f, -1, 0});
+  button->AddCollider({2.4f, 0.9f});
+  button->AddComponent<ReleaseLogger>();
+  EXPECT_EQ(RunScript("pressobj Button\nframes 3\n"), 0);
   EXPECT_TRUE(Log::Peek().empty());
   EXPECT_EQ(RunScript("release 0 0\n"), 0);
-  EXPECT_EQ(Log::Take(), std::vector<std::string>{"DemoButton released"});
+  EXPECT_EQ(Log::Take(), std::vector<std::string>{"Button released"});
 }
 
 TEST_F(DriverFixture, WaitRunsWholeFramesUntilTheTimeHasPassed) {

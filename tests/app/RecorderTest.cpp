@@ -31,7 +31,6 @@ class RecorderFixture : public ::testing::Test {
     options.screenW = 600;
     options.screenH = 800;
   }
-  void TearDown() override { publicMethods::Reset(); }
   // The world point of a design point, as the driver turns it.
   engine::Vec2 World(float x, float y) const {
     const engine::Camera& cam = scene.camera();
@@ -164,7 +163,6 @@ TEST(RecorderHeader, ADamagedSavedLineIsLoggedAndLeftOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     engine::Log::Reset();
-    engine::Log::SetEcho(false);
     Options o;
     int64_t clock = 0;
     ASSERT_TRUE(Recorder::ApplyHeader(header + c.line + "frames 1\n", o, clock));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BoardModel.h"
+#include "common/CleanState.h"
 #include "data/GameConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -11,7 +12,7 @@
 namespace {
 
 TEST(BoardModel, StartsAsAnEmptyTenByTwelveMap) {
-  GameConfig::Reset();
+  ResetAllState();
   BoardModel board;
   EXPECT_EQ(board.xLen, 10);
   EXPECT_EQ(board.yLen, 12);
@@ -22,6 +23,7 @@ TEST(BoardModel, StartsAsAnEmptyTenByTwelveMap) {
 }
 
 TEST(BoardModel, RefusesSizesBeyondTheSearchBuffers) {
+  ResetAllState();
   struct Case {
     int* field;
     int value;
@@ -38,7 +40,6 @@ TEST(BoardModel, RefusesSizesBeyondTheSearchBuffers) {
   GameConfig::xNum = BoardModel::kMaxSide - 2;
   GameConfig::yNum = BoardModel::kMaxSide - 2;
   EXPECT_NO_THROW(BoardModel());
-  GameConfig::Reset();
 }
 
 TEST(BoardModel, TileNamesRoundTrip) {
@@ -66,7 +67,7 @@ TEST(BoardModel, NamesWithoutNumbersReadAsMinusOne) {
 }
 
 TEST(BoardModel, TileTableReplacesRemovesAndAnswersEmptyForUnknownOrDestroyedTiles) {
-  GameConfig::Reset();
+  ResetAllState();
   engine::Scene scene;
   engine::SceneObject* first = scene.Create("gamessY1X1");
   engine::SceneObject* second = scene.Create("gamessY1X1");

@@ -6,6 +6,7 @@
 
 #include "board/BoardSolver.h"
 #include "board/LevelData.h"
+#include "common/CleanState.h"
 #include "data/GameConfig.h"
 #include "data/GameSettings.h"
 #include "engine/core/Random.h"
@@ -16,14 +17,9 @@ namespace {
 class LevelDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameConfig::Reset();
-    LevelData::Reset();
+    ResetAllState();
     engine::Random::Seed(77);
     LevelData::init();
-  }
-  void TearDown() override {
-    LevelData::Reset();
-    GameConfig::Reset();
   }
 
   // Tiles per picture type of a map.
@@ -177,10 +173,6 @@ TEST_F(LevelDataTest, ResetRestoresTheStartValues) {
 
 class SolvableDealsTest : public LevelDataTest {
  protected:
-  void TearDown() override {
-    engine::Settings::Reset();
-    LevelDataTest::TearDown();
-  }
   static std::vector<int> FirstDeal(unsigned seed) {
     engine::Random::Seed(seed);
     return LevelData::getLevelOfInfinite(9)->mapData;

@@ -9,6 +9,7 @@
 #include "BoardText.h"
 #include "PlainLinkSearch.h"
 #include "board/BoardModel.h"
+#include "common/CleanState.h"
 #include "data/GameConfig.h"
 
 namespace {
@@ -141,7 +142,7 @@ std::optional<LinkPair> OracleLink(const BoardModel& board, TurnLimitedSearch& s
 
 class LinkSearchDifferentialTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameConfig::Reset(); }
+  void SetUp() override { ResetAllState(); }
 };
 
 // From one random tile of each board to up to a dozen others: a route exactly when the independent

@@ -7,6 +7,7 @@
 #include "BoardText.h"
 #include "PlainLinkSearch.h"
 #include "board/BoardModel.h"
+#include "common/CleanState.h"
 #include "data/GameConfig.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct RouteCase {
 
 class LinkSearchTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameConfig::Reset(); }
+  void SetUp() override { ResetAllState(); }
 
   static void Check(const RouteCase& c) {
     std::optional<LinkPath> got = c.board.isLinkable(c.a[0], c.a[1], c.b[0], c.b[1]);

@@ -38,11 +38,7 @@ class PlayLoopFixture : public ::testing::Test {
 
   void SetUp() override {
     ResetAllState();
-    engine::PrefStore::Reset();
-    GameData::Reset();
     GameData::InitAry();
-    WindowsBase::Reset();
-    engine::Audio::Reset();
     engine::Random::Seed(5);
     BaseEase::RegisterAll();
     std::vector<float> tone(400, 0.25f);
@@ -62,12 +58,6 @@ class PlayLoopFixture : public ::testing::Test {
   static const engine::Template& ScreenTemplate() {
     static const engine::Template link = templates::MainPage_link(art::Art());
     return link;
-  }
-
-  void TearDown() override {
-    WindowsBase::Reset();
-    GameData::Reset();
-    engine::Audio::Reset();
   }
 
   // A level record of the board: full bar 150 units, starting at startTime, 0.5 per combo step.

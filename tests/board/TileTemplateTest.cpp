@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/Tile.h"
+#include "common/CleanState.h"
 #include "content/art/ArtLibrary.h"
 #include "content/templates/TileTemplates.h"
 #include "data/GameConfig.h"
@@ -14,12 +15,7 @@ namespace {
 
 class TileTemplateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    GameConfig::Reset();
-  }
+  void SetUp() override { ResetAllState(); }
   Tile* Make(int pictureType) {
     SceneObject* o = tileLink.Instantiate(nullptr, {0.3f, -1.2f, 0});
     Tile* tile = o->GetComponent<Tile>();

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "board/publicMethods.h"
+#include "common/CleanState.h"
 
 namespace {
 
 class PublicMethodsTest : public ::testing::Test {
  protected:
-  void TearDown() override { publicMethods::Reset(); }
+  void SetUp() override { ResetAllState(); }
 };
 
 std::tm At(int month0, int mday, int hour, int min, int sec) {

@@ -20,6 +20,7 @@
 #include "display/GameButton.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioWav.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/driver/HeadlessRunner.h"
@@ -42,12 +43,6 @@ class ScreenScene : public ::testing::Test {
   void SetUp() override {
     ResetAllState();
     engine::Random::Seed(7);
-    engine::PrefStore::Reset();
-    engine::PhoneActivity::Reset();
-    engine::Device::Reset();
-    GameData::Reset();
-    GameControl::Reset();
-    WindowsBase::Reset();
     localTime = std::tm{};
     localTime.tm_mday = 12;
     localTime.tm_mon = 2;
@@ -55,19 +50,10 @@ class ScreenScene : public ::testing::Test {
     publicMethods::LocalTime = [this] { return localTime; };
     phone = std::make_shared<engine::PhoneRecorder>();
     engine::PhoneActivity::SetCurrent(phone);
-    engine::Audio::Reset();
     std::vector<float> tone(400, 0.25f);
     for (const auto& e : AudioContent::Effects())
       engine::Audio::RegisterClip(e.id, engine::AudioWav::Encode(tone, 8000, 1));
     engine::Audio::RegisterClip(AudioContent::MusicId(), engine::AudioWav::Encode(tone, 8000, 1));
-  }
-
-  void TearDown() override {
-    WindowsBase::Reset();
-    publicMethods::Reset();
-    engine::PhoneActivity::Reset();
-    engine::Audio::Reset();
-    GameData::Reset();
   }
 
   // Builds the scene and runs its first frames: start-up and the menu.

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "common/CleanState.h"
 #include "data/GameConfig.h"
 
 namespace {
 
 // The board geometry other code derives cell centres from.
 TEST(GameConfig, RingCellsLieWhereTheBoardGeometrySaysAndResetRestores) {
-  GameConfig::Reset();
+  ResetAllState();
   EXPECT_FLOAT_EQ(GameConfig::mapX + 0 * GameConfig::tileWidth, -12.0f);
   EXPECT_FLOAT_EQ(GameConfig::mapY + 0 * GameConfig::tileHeigh, 80.0f);
   EXPECT_FLOAT_EQ(GameConfig::mapX + 9 * GameConfig::tileWidth, 492.0f);
@@ -23,7 +24,7 @@ TEST(GameConfig, RingCellsLieWhereTheBoardGeometrySaysAndResetRestores) {
 }
 
 TEST(GameConfig, PricesAllowOneGemForEverythingButTheShuffle) {
-  GameConfig::Reset();
+  ResetAllState();
   struct Case {
     const char* name;
     int price;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "board/publicMethods.h"
+#include "common/CleanState.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/core/Clock.h"
@@ -20,30 +21,11 @@
 class SavedDataFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::Reset();
-    engine::Log::Reset();
-    engine::Log::SetEcho(false);
+    ResetAllState();
     engine::Random::Seed(1234);
-    engine::PrefStore::Reset();
-    engine::Settings::Reset();
-    engine::Device::Reset();
     engine::Device::SetScreenSize(480, 800);
-    engine::PhoneActivity::Reset();
-    engine::PhoneMessages::Reset();
-    engine::Overlay::Reset();
-    GameConfig::Reset();
-    GameData::Reset();
     SetClock(2026, 6, 10, 8, 0, 0);
     publicMethods::LocalTime = [this] { return now_; };
-  }
-  void TearDown() override {
-    publicMethods::Reset();
-    engine::PhoneActivity::Reset();
-    engine::PhoneMessages::Reset();
-    GameData::Reset();
-    engine::PrefStore::Reset();
-    engine::Settings::Reset();
-    engine::Device::Reset();
   }
 
   // The local clock as calendar fields (month 1 .. 12).

@@ -21,15 +21,10 @@ class BaseSpriteAnimTest : public DisplayFixture {
  protected:
   void SetUp() override {
     DisplayFixture::SetUp();
-    BaseSpriteAnim::Reset();
     object = scene.Create("banner");
     object->SetLocalPosition({0.3f, 1.5f, 0});
     anim = object->AddComponent<BaseSpriteAnim>();
     runner.Frame();  // start from a running clock
-  }
-  void TearDown() override {
-    BaseSpriteAnim::Reset();
-    DisplayFixture::TearDown();
   }
 
   // Runs the frames of the given seconds and records the object after each.

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "common/CleanState.h"
 #include "display/CoordinateSystem.h"
 
 namespace {
 
 class CoordinateSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override { CoordinateSystem::Reset(); }
-  void TearDown() override { CoordinateSystem::Reset(); }
+  void SetUp() override { ResetAllState(); }
 };
 
 TEST_F(CoordinateSystemTest, FlashAndCentredPositionsConvertBothWays) {

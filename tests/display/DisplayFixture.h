@@ -53,7 +53,6 @@ class DisplayFixture : public ::testing::Test {
     engine::Random::Seed(7);
     DisplayCalls().clear();
   }
-  void TearDown() override { CoordinateSystem::Reset(); }
 
   // Clock times of the recorded calls of one object.
   static std::vector<double> TimesOf(const std::string& who) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "display/BaseEase.h"
 #include "engine/tween/Easing.h"
 
@@ -13,10 +14,9 @@ using Curve = float (*)(float, float, float);
 class EaseRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Easing::Reset();
+    ResetAllState();
     BaseEase::RegisterAll();
   }
-  void TearDown() override { engine::Easing::Reset(); }
 };
 
 TEST_F(EaseRegistryTest, EveryCurveIsFoundUnderItsOwnName) {

@@ -13,16 +13,9 @@ class ScreenAdaptationTest : public DisplayFixture {
  protected:
   void SetUp() override {
     DisplayFixture::SetUp();
-    ScreenAdaptation::Reset();
-    Device::Reset();
     cameraObject = scene.Create("Camera");
     cameraObject->SetPosition({0, 0, -10});
     adaptation = cameraObject->AddComponent<ScreenAdaptation>();
-  }
-  void TearDown() override {
-    ScreenAdaptation::Reset();
-    Device::Reset();
-    DisplayFixture::TearDown();
   }
 
   SceneObject* cameraObject = nullptr;

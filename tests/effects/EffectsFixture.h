@@ -30,11 +30,6 @@ class EffectsFixture : public ::testing::Test {
     engine::Random::Seed(7);
     BaseEase::RegisterAll();
   }
-  void TearDown() override {
-    ScreenAdaptation::Reset();
-    CoordinateSystem::Reset();
-    engine::Easing::Reset();
-  }
 
   // An object of that name with an empty picture, carrying component C.
   template <class C>

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -41,9 +42,7 @@ class Listener : public Component {
 class EventsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
+    ResetAllState();
     g_calls.clear();
     source = scene.Create("source")->AddComponent<EventDispatcher>();
     a = scene.Create("a")->AddComponent<Listener>("a");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/CleanState.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtScale.h"
 #include "content/templates/TimerBarTemplates.h"
@@ -26,10 +27,7 @@ float DrawnRightEnd(const SceneObject& mask) {
 class TimerBarTemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    IntervalTimer::Reset();
+    ResetAllState();
     SceneObject* bar = templates::TimerBarTemplate(art::Art()).Instantiate(nullptr, {0, 3.1f, 0});
     timer = bar->GetComponent<GameTimer>();
   }

@@ -7,6 +7,7 @@
 
 #include "board/LevelData.h"
 #include "board/publicMethods.h"
+#include "common/CleanState.h"
 #include "content/audio/AudioContent.h"
 #include "content/templates/PageTemplates.h"
 #include "data/GameConfig.h"
@@ -58,35 +59,15 @@ class PageScene : public ::testing::Test {
   }
 
   void SetUp() override {
-    engine::Clock::Reset();
-    engine::Log::Reset();
-    engine::Log::SetEcho(false);
+    ResetAllState();
     engine::Random::Seed(7);
-    engine::PrefStore::Reset();
-    engine::PhoneActivity::Reset();
-    engine::Device::Reset();
-    engine::Easing::Reset();
-    GameConfig::Reset();
-    GameData::Reset();
-    GameControl::Reset();
-    ScreenAdaptation::Reset();
-    CoordinateSystem::Reset();
-    LevelData::Reset();
-    IntervalTimer::Reset();
     RecordingIphone::Requests().clear();
     localTime = Noon();
     publicMethods::LocalTime = [this] { return localTime; };
     phone = std::make_shared<engine::PhoneRecorder>();
     engine::PhoneActivity::SetCurrent(phone);
-    engine::Audio::Reset();
     for (const auto& e : AudioContent::Effects()) engine::Audio::RegisterClip(e.id, Tone());
     engine::Audio::RegisterClip(AudioContent::MusicId(), Tone());
-  }
-
-  void TearDown() override {
-    publicMethods::Reset();
-    engine::PhoneActivity::Reset();
-    engine::Audio::Reset();
   }
 
   static std::vector<uint8_t> Tone() {

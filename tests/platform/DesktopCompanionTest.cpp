@@ -28,10 +28,6 @@ class DesktopCompanionTest : public SavedDataFixture {
     companion = std::make_shared<DesktopCompanion>(options);
     engine::PhoneActivity::SetCurrent(companion);
   }
-  void TearDown() override {
-    engine::DataFolder::Reset();
-    SavedDataFixture::TearDown();
-  }
   std::shared_ptr<DesktopCompanion> companion;
   std::vector<std::string> opened;
 };

@@ -37,7 +37,6 @@ class SoundPlayers : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAllState();
-    Audio::Reset();
     for (const char* id : kClipIds) ASSERT_TRUE(Audio::RegisterClip(id, Tone(0.5)));
     ASSERT_TRUE(Audio::RegisterClip(AudioContent::MusicId(), Tone(4.0)));
     SceneObject* control = scene.Create("GameControl");
@@ -46,7 +45,6 @@ class SoundPlayers : public ::testing::Test {
     runner.Frame();  // first activation
     Audio::TakePlays();
   }
-  void TearDown() override { Audio::Reset(); }
 
   int Plays(int number) {
     int n = 0;
@@ -205,10 +203,7 @@ TEST_F(SoundPlayers, PauseStopsAndForgetsResumeStartsTheOwnClipAgain) {
 }
 
 TEST(SoundPlayersBeforeTheFirstFrame, AThrottledSoundAtClockZeroIsReleasedLikeAnyOther) {
-  Clock::Reset();
-  Log::Reset();
-  Log::SetEcho(false);
-  Audio::Reset();
+  ResetAllState();
   ASSERT_TRUE(Audio::RegisterClip("CrushClip", Tone(0.2)));
   Scene scene;
   HeadlessRunner runner(scene, 1.0 / 60.0);
@@ -217,7 +212,6 @@ TEST(SoundPlayersBeforeTheFirstFrame, AThrottledSoundAtClockZeroIsReleasedLikeAn
   runner.RunFor(0.2);
   sound->PlaySound(22, 1, 0.1f);
   EXPECT_EQ(Audio::TakePlays().size(), 2u);
-  Audio::Reset();
 }
 
 }  // namespace

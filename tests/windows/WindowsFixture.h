@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "display/BaseEase.h"
@@ -72,27 +73,11 @@ class FakeHost : public Sprite, public WindowHost {
 class WindowsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::Reset();
-    engine::Log::Reset();
-    engine::Log::SetEcho(false);
+    ResetAllState();
     engine::Random::Seed(11);
-    engine::Easing::Reset();
     BaseEase::RegisterAll();
-    CoordinateSystem::Reset();
-    ScreenAdaptation::Reset();
-    IntervalTimer::Reset();
-    GameConfig::Reset();
-    GameData::Reset();
-    WindowsBase::Reset();
     page = scene.Create("MainPage");
     host = page->AddComponent<FakeHost>();
-  }
-  void TearDown() override {
-    WindowsBase::Reset();
-    ScreenAdaptation::Reset();
-    CoordinateSystem::Reset();
-    engine::Easing::Reset();
-    GameData::Reset();
   }
 
   // Runs frames until the engine clock reaches t (within a microsecond).

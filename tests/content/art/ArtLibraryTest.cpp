@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArtTestUtil.h"
+#include "common/CleanState.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtScale.h"
 #include "content/art/DrawIcons.h"
@@ -13,8 +14,7 @@ namespace {
 
 // Every picture of the start-up set is drawn, at twice its design size, and not blank.
 TEST(ArtLibrary, EveryPictureIsDrawnAtItsSize) {
-  engine::Log::Reset();
-  engine::Log::SetEcho(false);
+  ResetAllState();
   auto set = art::BuildArt();
   struct Entry {
     std::string what;

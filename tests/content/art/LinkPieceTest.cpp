@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArtTestUtil.h"
+#include "common/CleanState.h"
 #include "content/anim/LinkGlow.h"
 #include "content/art/ArtScale.h"
 #include "content/art/DrawLink.h"
@@ -41,7 +42,7 @@ std::vector<int> Edge(const engine::Texture& t, Side side) {
 // Each piece leaves its cell through exactly the sides the route takes, and there it looks
 // exactly like a straight piece, so any two neighbours join without a step or a gap.
 TEST(LinkPieces, PiecesOpenOnTheirRouteSidesAndJoinSeamlessly) {
-  GameConfig::Reset();
+  ResetAllState();
   struct Case {
     int kind;
     bool open[4];  // left, right, up, down

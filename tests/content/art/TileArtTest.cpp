@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ArtTestUtil.h"
+#include "common/CleanState.h"
 #include "content/art/ArtScale.h"
 #include "content/art/EmojiPictures.h"
 #include "content/art/FallbackPictures.h"
@@ -36,11 +37,7 @@ float WorstOverlap(const TextureList& pictures, int* a, int* b) {
 
 class TileArt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::Reset();
-    engine::Log::SetEcho(false);
-  }
-  void TearDown() override { engine::Log::Reset(); }
+  void SetUp() override { ResetAllState(); }
 };
 
 // Pictures must differ in outline, not only in colour: two round fruits of different colours

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "content/audio/AudioContent.h"
 #include "content/audio/PcmBuffer.h"
 #include "engine/audio/Audio.h"
@@ -54,11 +55,9 @@ class AudioContentTest : public ::testing::Test {
  protected:
   // Rendering every sound is the slow part; do it once for all cases.
   static void SetUpTestSuite() {
-    engine::Log::SetEcho(false);
-    Audio::Reset();
+    ResetAllState();
     AudioContent::RegisterAll();
   }
-  static void TearDownTestSuite() { Audio::Reset(); }
 };
 
 TEST_F(AudioContentTest, EveryEffectIsRegisteredAndSoundsLikeAFinishedClip) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -30,18 +31,12 @@ std::vector<uint8_t> Tone(double seconds) {
 class AudioMixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    Audio::Reset();
+    ResetAllState();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(Audio::RegisterClip("tick", Tone(0.03)));
     ASSERT_TRUE(Audio::RegisterClip("tune", Tone(1.0)));
   }
-  void TearDown() override {
-    Audio::Reset();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
+  void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
   AudioMixer* mixer() { return dynamic_cast<AudioMixer*>(&Audio::backend()); }
   // Waits in real time for the mixer to finish a voice.
   bool WaitUntilDone(uint64_t voice) {

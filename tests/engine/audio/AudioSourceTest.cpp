@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSource.h"
@@ -25,15 +26,11 @@ std::vector<uint8_t> Tone(double seconds) {
 class AudioSourceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    Audio::Reset();
+    ResetAllState();
     ASSERT_TRUE(Audio::RegisterClip("blip", Tone(0.25)));
     ASSERT_TRUE(Audio::RegisterClip("tune", Tone(2.0)));
     source = scene.Create("player")->AddComponent<AudioSource>();
   }
-  void TearDown() override { Audio::Reset(); }
   AudioRecorder& rec() { return *Audio::recorder(); }
   // The voice's volume, or -1 once it has stopped.
   float VolumeOf(uint64_t voice) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -32,9 +33,7 @@ class Recorder : public Component {
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
+    ResetAllState();
     g_events.clear();
   }
   Scene scene;

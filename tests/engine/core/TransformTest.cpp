@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -120,7 +121,7 @@ class Touchable : public Component {
 };
 
 TEST(Touch, TopmostColliderGetsThePressAndTheReleaseGoesToIt) {
-  Clock::Reset();
+  ResetAllState();
   Scene scene;
   scene.SetSortingLayers({"Default", "window"});
   HeadlessRunner runner(scene, 0.01);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -98,9 +99,7 @@ class TouchRecorder : public Component {
 class TouchFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
+    ResetAllState();
     g_seen.clear();
     scene.SetSortingLayers({"Default", "window"});
   }

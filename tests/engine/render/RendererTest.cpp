@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -37,10 +38,7 @@ class RendererFixture : public ::testing::Test {
   // A quarter-size phone screen: 25 pixels per world unit.
   static constexpr int kW = 120, kH = 200;
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    Overlay::Reset();
+    ResetAllState();
     scene.camera().pixelWidth = kW;
     scene.camera().pixelHeight = kH;
     scene.SetSortingLayers({"Default", "Top"});

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/CleanState.h"
 #include "common/SmallDisk.h"
 #include "common/TempFolder.h"
 #include "engine/core/Log.h"
@@ -35,18 +36,7 @@ class EnvVar {
 
 class DataFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DataFolder::Reset();
-    Device::Reset();
-    Settings::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-  }
-  void TearDown() override {
-    DataFolder::Reset();
-    Device::Reset();
-    Settings::Reset();
-  }
+  void SetUp() override { ResetAllState(); }
   TempFolder dir;
 };
 

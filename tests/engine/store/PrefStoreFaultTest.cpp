@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "common/CleanState.h"
 #include "common/SmallDisk.h"
 #include "common/TempFolder.h"
 #include "engine/core/Clock.h"
@@ -32,13 +33,7 @@ namespace {
 
 class PrefStoreFaultTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    Overlay::Reset();
-  }
-  void TearDown() override { Overlay::Reset(); }
+  void SetUp() override { ResetAllState(); }
   static int PrefLineCount() {
     int n = 0;
     for (const auto& line : Log::Take()) n += line.rfind("prefs:", 0) == 0;

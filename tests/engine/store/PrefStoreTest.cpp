@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "common/CleanState.h"
 #include "common/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
@@ -21,8 +22,7 @@ namespace {
 class PrefStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::Reset();
-    Log::SetEcho(false);
+    ResetAllState();
     ASSERT_FALSE(dir.path().empty());
   }
   std::vector<std::string> PrefLines() {

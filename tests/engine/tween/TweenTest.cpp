@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -43,15 +44,11 @@ class Listener : public Component {
 class TweenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    Easing::Reset();
+    ResetAllState();
     Random::Seed(7);
     obj = scene.Create("obj");
     obj->SetPosition({1, 2, 0});
   }
-  void TearDown() override { Easing::Reset(); }
   Scene scene;
   HeadlessRunner runner{scene, 0.01};
   SceneObject* obj = nullptr;
