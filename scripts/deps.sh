@@ -8,7 +8,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
   libcpp-httplib-dev libpqxx-dev postgresql clang libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core
-  xvfb xauth xdotool imagemagick sox valgrind
+  xvfb xdotool valgrind
   # making the Debian package and checking it with Debian's tools
   dpkg-dev file man-db desktop-file-utils appstream lintian
 )
