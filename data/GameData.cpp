@@ -20,6 +20,7 @@ const char* kLeaderboardId = "com.Tarvendo.gendrivo.leader";
 const char* kUploadPending = "UploadPending";
 constexpr int kPendingGems = 1, kPendingScore = 2;
 int g_uploadSerial = 0;
+const engine::StateReset kUploadSerialReset([] { g_uploadSerial = 0; });
 
 std::string HighScoreKey(int index) { return "HIGHSCORES_" + std::to_string(index); }
 

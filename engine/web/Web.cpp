@@ -13,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/store/DataFolder.h"
 #include "engine/web/WebUrl.h"
 
@@ -63,10 +64,8 @@ struct State {
   }
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+const Service<State> g_state;
+State& S() { return g_state.get(); }
 
 size_t CapFor(WebBody body) {
   return body == WebBody::Picture ? S().limits.pictureCap : S().limits.jsonCap;

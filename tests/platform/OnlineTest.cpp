@@ -25,7 +25,6 @@ class OnlineTest : public SavedDataFixture {
  protected:
   void SetUp() override {
     SavedDataFixture::SetUp();
-    engine::Web::Reset();
     engine::Web::Install(scene);
     engine::WebLimits quick;
     quick.connectTimeoutMs = 300;

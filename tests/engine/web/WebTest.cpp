@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "common/CleanState.h"
 #include "common/TempFolder.h"
 #include "common/TestHttpServer.h"
 #include "engine/core/Clock.h"
@@ -23,17 +24,11 @@ namespace {
 class WebTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    Web::Reset();
+    ResetAllState();
     Web::Install(scene);
     owner = scene.Create("owner")->AddComponent<Component>();
   }
-  void TearDown() override {
-    Web::Reset();
-    DataFolder::Reset();
-  }
+  void TearDown() override { Web::Reset(); }
 
   // Runs frames until the request finished, waiting on the network between them; bounded by
   // wall-clock seconds.
