@@ -5,6 +5,7 @@
 
 #include "content/art/ArtLibrary.h"
 #include "content/art/ContactSheet.h"
+#include "content/art/PictureBook.h"
 #include "engine/core/Services.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   }
   engine::Services services;
   const std::string path = argv[1];
+  // The sheet shows what the drawing code makes, so nothing comes from the baked pages.
+  art::PictureBook::UseDrawing();
   auto art = art::BuildArt();
   if (!art::WriteContactSheet(*art, path)) {
     std::fprintf(stderr, "pairlink-art-sheet: cannot write \"%s\"\n", path.c_str());

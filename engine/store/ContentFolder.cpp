@@ -6,18 +6,19 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
 
-std::string& Override() {
-  static std::string path;
-  return path;
-}
+struct Place {
+  std::string override;
+  std::optional<std::string> found;
+};
+const Service<Place> g_place;
 
-std::optional<std::string>& Found() {
-  static std::optional<std::string> found;
-  return found;
-}
+std::string& Override() { return g_place.get().override; }
+std::optional<std::string>& Found() { return g_place.get().found; }
 
 bool HoldsIndex(const std::filesystem::path& folder) {
   std::error_code ec;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/CleanState.h"
 #include "common/TempFolder.h"
 #include "engine/store/ContentFolder.h"
 
@@ -15,9 +16,9 @@ namespace {
 class ContentFolderLookup : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetAllState();
     if (const char* old = getenv("PAIRLINK_CONTENT_DIR")) env_ = old;
     unsetenv("PAIRLINK_CONTENT_DIR");
-    ContentFolder::Reset();
   }
   void TearDown() override {
     env_ ? setenv("PAIRLINK_CONTENT_DIR", env_->c_str(), 1) : unsetenv("PAIRLINK_CONTENT_DIR");
