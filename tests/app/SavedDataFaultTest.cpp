@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "common/SmallDisk.h"
 #include "common/TempFolder.h"
 #include "engine/core/Log.h"
@@ -119,7 +120,7 @@ TEST(SavedDataCrash, KillingThePlayingProgramAtRandomMomentsLosesNothingReported
   // Most kills come while levels are played and saved (a level takes milliseconds at pace 0),
   // one in four while the program starts and counts the start.
   std::uniform_int_distribution<int> whilePlaying(0, 150), whileStarting(0, 600), which(0, 3);
-  engine::Log::SetEcho(false);
+  ResetAllState();
 
   int reportedHigh = 0, startsSeen = 0, levels = 0, killed = 0;
   const auto begin = Clock::now();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CleanState.h"
 #include "common/TempFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -88,12 +89,7 @@ std::vector<uint8_t> Draw(const std::shared_ptr<Texture>& texture, const Pose& p
 
 class BakedTextures : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Clock::Reset();
-    Log::Reset();
-    Log::SetEcho(false);
-    Overlay::Reset();
-  }
+  void SetUp() override { ResetAllState(); }
   TempFolder folder;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/render/Overlay.h"
 
@@ -11,8 +12,7 @@ namespace {
 // A notice the engine sets at start-up must not be lost under the toasts that follow at once
 // (the sign-in reward's message, say): it waits them out and then shows for its whole time.
 TEST(Overlay, ANoticeWaitsOutTheToastsOverItAndShowsForItsWholeTime) {
-  Clock::Reset();
-  Overlay::Reset();
+  ResetAllState();
   Overlay::SetNotice("Progress cannot be saved", 4);
   Clock::Advance(1);
   Overlay::SetToast("You got 3 gems", 3);
@@ -32,8 +32,6 @@ TEST(Overlay, ANoticeWaitsOutTheToastsOverItAndShowsForItsWholeTime) {
     if (s.advance == 0) Overlay::SetToast("second toast", 1);
     EXPECT_EQ(Overlay::ToastText(), s.shown) << "at " << Clock::Now();
   }
-  Overlay::Reset();
-  Clock::Reset();
 }
 
 }  // namespace

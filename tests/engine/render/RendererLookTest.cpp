@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Overlay.h"
@@ -63,8 +64,7 @@ TEST(RendererLook, ChangesExactlyWhenThePictureWould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Clock::Reset();
-    Overlay::Reset();
+    ResetAllState();
     Scene scene;
     SceneObject* o = scene.Create("sprite");
     o->AddRenderer().sprite.rect = {0, 0, 10, 10};
@@ -75,7 +75,6 @@ TEST(RendererLook, ChangesExactlyWhenThePictureWould) {
     scene.Frame(1.0 / 60);
     EXPECT_EQ(renderer.Look(scene) != before, c.seen);
   }
-  Overlay::Reset();
 }
 
 }  // namespace
