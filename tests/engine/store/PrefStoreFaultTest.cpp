@@ -278,12 +278,7 @@ TEST_F(PrefStoreFaultTest, TheProgramsFramesRetryAPendingWriteUntilItLands) {
     EXPECT_EQ(PrefStore::Current().pending(), 0u);
     EXPECT_EQ(PrefStore::OpenFile(path)->GetInt("GemNum"), 8);
   }
-  PrefStore::Reset();
-  engine::Web::Reset();
-  engine::PhoneMessages::Reset();
-  engine::PhoneActivity::Reset();
-  engine::Settings::Reset();
-  engine::DataFolder::Reset();
+  ResetAllState();
 }
 
 }  // namespace
