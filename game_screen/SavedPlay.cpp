@@ -6,9 +6,12 @@
 #include "data/GameConfig.h"
 #include "data/GameSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/store/PrefStore.h"
 
 bool SavedPlay::Offered = false;
+// Back to the start values whenever all process-wide state is reset.
+const engine::StateReset kSavedPlayReset(&SavedPlay::Reset);
 
 bool SavedPlay::Enabled() { return GameSettings::IsOn(GameSettings::kContinueLevel); }
 

@@ -12,6 +12,7 @@
 #include "display/CoordinateSystem.h"
 #include "display/ScreenAdaptation.h"
 #include "events/IntervalTimer.h"
+#include "game_screen/SavedPlay.h"
 #include "pages/GameControl.h"
 #include "windows/WindowsBase.h"
 
@@ -51,6 +52,7 @@ TEST(StateReset, ResetAllStatePutsEveryStaticHolderOfTheGameBack) {
        [] { return BaseSpriteAnim::Base_Id == 0; }},
       {"WindowsBase", [] { WindowsBase::WinsPool.push_back(4); },
        [] { return WindowsBase::WinsPool.empty(); }},
+      {"SavedPlay", [] { SavedPlay::Offered = true; }, [] { return !SavedPlay::Offered; }},
       {"GameControl", [] { GameControl::GAME_STATE = GameControl::MAIN_INDEX; },
        [] { return GameControl::GAME_STATE == 0; }},
   };

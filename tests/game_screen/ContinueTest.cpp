@@ -19,6 +19,7 @@
 #include "common/ScreenFixture.h"
 #include "common/SettingOn.h"
 #include "data/GameSettings.h"
+#include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 #include "game_screen/SavedPlay.h"
 #include "windows/ContinueWin.h"
@@ -158,11 +159,12 @@ TEST_F(ContinueScreen, ASavedGameThatDoesNotLoadIsDroppedWithOneLogLine) {
 }
 
 TEST_F(ContinueScreen, MenuAndGameOverLeaveNothingToContinue) {
-  SettingOn on(GameSettings::kContinueLevel);
   for (const char* leave : {"menu", "time out"}) {
     SCOPED_TRACE(leave);
     TearDown();
     SetUp();
+    // After SetUp: it starts from all state reset, settings included.
+    SettingOn on(GameSettings::kContinueLevel);
     scene.Clear();
     Start();
     EnterAndPlay();

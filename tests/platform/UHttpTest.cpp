@@ -58,7 +58,6 @@ class UHttpTest : public SavedDataFixture {
  protected:
   void SetUp() override {
     SavedDataFixture::SetUp();
-    engine::Web::Reset();
     engine::Web::Install(scene);
     engine::DataFolder::SetOverride(dir.File("data"));
     fs::create_directories(dir.File("server/content/images/icon"));
