@@ -131,7 +131,7 @@ TEST(LinkPieces, UnknownKindIsEmpty) {
 // Every piece lights up as it is drawn: unseen when made, its line full within kFadeIn while the
 // white flare flashes and is gone by kFlareEnd, well inside the 0.2 s a link is shown.
 TEST(LinkPieces, EachPieceGlowsInAndSettlesWithinTheLinksTime) {
-  GameConfig::Reset();
+  ResetAllState();
   engine::Scene scene;
   engine::HeadlessRunner runner{scene, 0.01};
   const std::vector<engine::Template> pieces = templates::TileSkin_link();
