@@ -251,7 +251,7 @@ void DrawTrailAndBlast(Canvas& sheet, float y) {
 
 }  // namespace
 
-bool WriteContactSheet(const ArtSet& art, const std::string& path) {
+bool WriteContactSheet(const ArtSet& art, const std::string& path, Vision v) {
   const float mid = kSheetWidth / 2.0f;
   Canvas sheet(kSheetWidth, kSheetHeight);
   Band(sheet, 0, kSheetHeight, kSkyTop, kSkyBottom);
@@ -356,7 +356,7 @@ bool WriteContactSheet(const ArtSet& art, const std::string& path) {
   DrawMenuScreen(sheet, art, 560, y);
   DrawPauseWindow(sheet, art, 1080, y);
   DrawTrailAndBlast(sheet, kSheetHeight - 130);
-  auto texture = sheet.ToTexture("sheet");
+  auto texture = SeenBy(v, *sheet.ToTexture("sheet"));
   return stbi_write_png(path.c_str(), texture->width, texture->height, 4, texture->rgba.data(),
                         texture->width * 4) != 0;
 }

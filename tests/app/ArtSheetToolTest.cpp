@@ -37,13 +37,17 @@ TEST(ArtSheetTool, WritesThePngWhereItIsToldAndNowhereElse) {
   const std::filesystem::path dir = testing::TempDir() + "art_sheet_" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   const std::filesystem::path sheet = dir / "sheet.png";
-  ToolRun r = ArtSheet("'" + sheet.string() + "'");
-  ASSERT_EQ(r.code, 0) << r.err;
-  std::ifstream in(sheet, std::ios::binary);
-  char signature[8] = {};
-  in.read(signature, 8);
-  EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  for (const char* vision : {"", "--vision deuteranopia "}) {
+    SCOPED_TRACE(vision);
+    ToolRun r = ArtSheet(vision + ("'" + sheet.string() + "'"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(sheet, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove(sheet);
+  }
   std::filesystem::remove_all(dir);
 }
 
@@ -56,6 +60,8 @@ TEST(ArtSheetTool, MissingOrUnwritablePlacesFailWithAMessage) {
   const Case cases[] = {
       {"", 2, "usage: pairlink-art-sheet FILE.png"},
       {"a.png b.png", 2, "usage: pairlink-art-sheet FILE.png"},
+      {"--vision sepia a.png", 2, "--vision normal|deuteranopia|"},
+      {"--vision grey", 2, "usage: pairlink-art-sheet FILE.png"},
       {"/nonexistent-folder/sheet.png", 1, "cannot write \"/nonexistent-folder/sheet.png\""},
   };
   for (const Case& c : cases) {
