@@ -26,7 +26,8 @@ void GameTimer::init() {
 
 void GameTimer::placeHeart(float s) {
   if (!Heart || !MaskObject) return;
-  Heart->SetPosition({MaskObject->position().x + s * kBarLength, gameObject().position().y, 0});
+  const float length = kBarLength * gameObject().lossyScale().x;
+  Heart->SetPosition({MaskObject->position().x + s * length, gameObject().position().y, 0});
 }
 
 void GameTimer::start(float startTime, float timeSpeed, float allTime) {

@@ -69,7 +69,7 @@ class GameTimer : public BaseSprite {
   float Sceond_cha = 1;
   engine::Ref<engine::SceneObject> Heart;
 
-  // World length of a full bar.
+  // Length of a full bar in the bar's own units (world units when the bar is not scaled).
   static constexpr float kBarLength = 4.59f;
 
  private:

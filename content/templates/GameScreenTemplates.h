@@ -8,11 +8,11 @@ namespace templates {
 inline constexpr const char* kHudLayer = "GroundLayer";
 inline constexpr int kHudOrder = 5;
 // Where the score counter stands (design pixels); the flying scores end there.
-inline constexpr float kScoreX = 100, kScoreY = 40;
+inline constexpr float kScoreX = 90, kScoreY = 40;
 // Rows of the top bar and the Pause and Shop buttons' diameters, full and small for screens cut
 // at the bottom, where the top row rises toward the top edge (design pixels).
 inline constexpr float kTopRowY = 34;
-inline constexpr float kTopButtonSize = 52, kSmallTopButtonSize = 44;
+inline constexpr float kTopButtonSize = 48, kSmallTopButtonSize = 38;
 inline constexpr float kTimerBarY = 86;
 // The power-up buttons' heights (full, and low for screens cut at the bottom) and the least room
 // kept above and below them; the bottom edge of the board's last row on an uncut screen (the

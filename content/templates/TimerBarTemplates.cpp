@@ -41,7 +41,7 @@ engine::Template TimerBarTemplate(const art::ArtSet& art) {
         marker->SetLocalScale({s, s, 1});
         BaseSpriteAnim* beat = marker->AddComponent<BaseSpriteAnim>();
         beat->init(engine::Params::Make({{"Type", 3},
-                                         {"ScaleBig", s * 0.18f},
+                                         {"ScaleBig", s * kTimerHeartSwell},
                                          {"ScaleSmall", 0.0f},
                                          {"BigTime", 0.12f},
                                          {"SmallTime", 0.05f},

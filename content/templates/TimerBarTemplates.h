@@ -6,8 +6,10 @@ namespace templates {
 
 // The bar's pieces draw in this sorting layer: frame, fill, heart.
 inline constexpr const char* kTimerBarLayer = "GroundLayer";
-// Heart marker size in design pixels.
-inline constexpr float kTimerHeartDesign = 40;
+// Heart marker size in design pixels; it swells by kTimerHeartSwell as it beats, reaching
+// kTimerHeartReach from its centre.
+inline constexpr float kTimerHeartDesign = 30, kTimerHeartSwell = 0.18f;
+inline constexpr float kTimerHeartReach = kTimerHeartDesign * (1 + kTimerHeartSwell) / 2;
 
 // The countdown bar with its GameTimer: the frame centred on the root (475 x 34 design pixels,
 // so design x 240 centres it on the screen), the mask whose horizontal scale is the shown

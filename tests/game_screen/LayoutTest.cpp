@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LayoutBoxes.h"
 #include "common/ScreenFixture.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
@@ -14,11 +15,6 @@ namespace {
 
 // Design pixels every two touch areas keep between them.
 constexpr float kClear = 4;
-
-struct Box {
-  std::string name;
-  float left, bottom, right, top;  // design pixels of world space, y up
-};
 
 struct Shape {
   int width, height;
@@ -36,40 +32,24 @@ std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
 class Layout : public ScreenScene, public testing::WithParamInterface<Shape> {
  protected:
   // The active colliders under o, tiles apart.
-  static void Collect(engine::SceneObject* o, std::vector<Box>& buttons, std::vector<Box>& tiles) {
+  static void Collect(engine::SceneObject* o, std::vector<LayoutBox>& buttons,
+                      std::vector<LayoutBox>& tiles) {
     if (!o->activeSelf() || o->destroyPending()) return;
-    if (const engine::BoxCollider2D* c = o->collider(); c && c->enabled) {
-      const engine::Vec3 scale = o->lossyScale();
-      const engine::Vec2 at = o->TransformPoint(c->offset);
-      const float hw = std::abs(c->size.x * scale.x) / 2, hh = std::abs(c->size.y * scale.y) / 2;
-      Box b{o->name(), (at.x - hw) * 100, (at.y - hh) * 100, (at.x + hw) * 100, (at.y + hh) * 100};
-      (o->name().rfind("gamess", 0) == 0 ? tiles : buttons).push_back(b);
-    }
+    if (const engine::BoxCollider2D* c = o->collider(); c && c->enabled)
+      (o->name().rfind("gamess", 0) == 0 ? tiles : buttons).push_back(ColliderBox(*o));
     for (size_t i = 0; i < o->childCount(); ++i) Collect(o->child(i), buttons, tiles);
   }
 
   void ExpectClear(const std::string& where, engine::SceneObject* root) {
     SCOPED_TRACE(where);
     ASSERT_NE(root, nullptr);
-    std::vector<Box> buttons, tiles;
+    std::vector<LayoutBox> buttons, tiles;
     Collect(root, buttons, tiles);
     EXPECT_GE(buttons.size(), 2u);
-    const engine::Camera& cam = scene.camera();
-    const float halfH = cam.orthographicSize * 100, halfW = halfH * cam.aspect;
-    const float cx = cam.position.x * 100, cy = cam.position.y * 100;
-    auto apart = [](const Box& a, const Box& b, float gap) {
-      return a.right + gap <= b.left || b.right + gap <= a.left || a.top + gap <= b.bottom ||
-             b.top + gap <= a.bottom;
-    };
-    for (size_t i = 0; i < buttons.size(); ++i) {
-      const Box& a = buttons[i];
-      EXPECT_TRUE(a.left >= cx - halfW && a.right <= cx + halfW && a.bottom >= cy - halfH &&
-                  a.top <= cy + halfH)
-          << a.name << " runs off the screen";
-      for (size_t j = i + 1; j < buttons.size(); ++j)
-        EXPECT_TRUE(apart(a, buttons[j], kClear)) << a.name << " meets " << buttons[j].name;
-      for (const Box& t : tiles) EXPECT_TRUE(apart(a, t, kClear)) << a.name << " meets " << t.name;
-    }
+    ExpectInside(buttons, ScreenBox(scene.camera()));
+    ExpectApart(buttons, kClear);
+    for (const LayoutBox& a : buttons)
+      for (const LayoutBox& t : tiles) EXPECT_TRUE(Apart(a, t, kClear)) << a << " meets " << t;
   }
 
   // The page is on screen once its slide has ended and it has initialised.
