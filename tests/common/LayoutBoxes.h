@@ -94,13 +94,13 @@ inline LayoutBox InkBox(const engine::SceneObject& o) {
         for (int x = 0; x < int(rect.w); ++x)
           if (TexelAlpha(t, int(rect.x) + x, int(rect.y) + y) >= 64)
             lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
-      it->second = hx < 0 ? engine::Rect{} : engine::Rect{float(lx), float(ly), float(hx - lx + 1),
-                                                          float(hy - ly + 1)};
+      it->second = hx < 0
+                       ? engine::Rect{}
+                       : engine::Rect{float(lx), float(ly), float(hx - lx + 1), float(hy - ly + 1)};
     }
   }
   if (it->second.w <= 0) return box;
-  const float x0 = it->second.x, y0 = it->second.y, x1 = x0 + it->second.w,
-              y1 = y0 + it->second.h;
+  const float x0 = it->second.x, y0 = it->second.y, x1 = x0 + it->second.w, y1 = y0 + it->second.h;
   // Local corners: the pivot at the origin, y up, flips mirror about it.
   const float ppu = r->sprite.pixelsPerUnit, fx = r->flipX ? -1.0f : 1.0f,
               fy = r->flipY ? -1.0f : 1.0f;

@@ -100,7 +100,8 @@ TEST_P(HudLayout, SixDigitCountersButtonsBarAndHeartKeepApartAndOnScreen) {
     const std::vector<LayoutBox> tiles = Tiles();
     ASSERT_FALSE(tiles.empty());
     for (const LayoutBox& p : pieces)
-      for (const LayoutBox& tile : tiles) EXPECT_TRUE(Apart(p, tile, kGap)) << p << " meets " << tile;
+      for (const LayoutBox& tile : tiles)
+        EXPECT_TRUE(Apart(p, tile, kGap)) << p << " meets " << tile;
   }
 }
 
