@@ -184,112 +184,114 @@ engine::Template MainPage_link(const art::ArtSet& art) {
              {"GemIcon", icon(art::Icon::kGem)}};
 
   const engine::Template popup = PopUp_link(art);
-  return engine::Template("MainPage_link", [parts, popup](engine::Scene& scene,
-                                                          engine::SceneObject* parent) {
-    const ScreenParts& p = *parts;
-    engine::SceneObject* root = scene.Create("MainPage", parent);
-    MainPage* page = root->AddComponent<MainPage>();
-    page->PopUp_link = popup;
-    Picture(scene, root, "Background", p.background, "Default", -10);
+  return engine::Template(
+      "MainPage_link", [parts, popup](engine::Scene& scene, engine::SceneObject* parent) {
+        const ScreenParts& p = *parts;
+        engine::SceneObject* root = scene.Create("MainPage", parent);
+        MainPage* page = root->AddComponent<MainPage>();
+        page->PopUp_link = popup;
+        Picture(scene, root, "Background", p.background, "Default", -10);
 
-    page->TimerLink = IntervalTimer::TimerTemplate();
-    page->Tile_link = p.Tile_link;
-    page->Empty_Sprite_link = p.Empty_Sprite_link;
-    page->TileSkin_link = p.TileSkin_link;
-    page->FlyScore_link = p.FlyScore_link;
-    page->Comobtip_link = p.Comobtip_link;
-    page->clearAnim_link = p.clearAnim_link;
-    page->StarRadius_link = p.StarRadius_link;
-    page->Nomore_link = p.Nomore_link;
-    page->PauseWin_link = p.PauseWin_link;
-    page->TxtTip_link = p.TxtTip_link;
-    page->LevelTip_link = p.LevelTip_link;
-    page->GameOverWin_link = p.GameOverWin_link;
-    page->LevelComplete_link = p.LevelComplete_link;
-    page->Shop_link = p.Shop_link;
-    page->record_link = p.record_link;
+        page->TimerLink = IntervalTimer::TimerTemplate();
+        page->Tile_link = p.Tile_link;
+        page->Empty_Sprite_link = p.Empty_Sprite_link;
+        page->TileSkin_link = p.TileSkin_link;
+        page->FlyScore_link = p.FlyScore_link;
+        page->Comobtip_link = p.Comobtip_link;
+        page->clearAnim_link = p.clearAnim_link;
+        page->StarRadius_link = p.StarRadius_link;
+        page->Nomore_link = p.Nomore_link;
+        page->PauseWin_link = p.PauseWin_link;
+        page->TxtTip_link = p.TxtTip_link;
+        page->LevelTip_link = p.LevelTip_link;
+        page->GameOverWin_link = p.GameOverWin_link;
+        page->LevelComplete_link = p.LevelComplete_link;
+        page->Shop_link = p.Shop_link;
+        page->record_link = p.record_link;
 
-    // On screens cut at the bottom the game screen raises its board by 60 x clip_height design
-    // pixels; the top row and the timer bar rise with it (within the room above them) so the
-    // bar stays clear of the first row of tiles. The top row keeps 2 design pixels below the
-    // screen's top edge: where the full-size buttons would not, the small ones stand there.
-    const float cut = ScreenAdaptation::clip_height;
-    float topRowY = kTopRowY - std::min(10.0f, 22.0f * cut);
-    const int small = topRowY - kTopButtonSize / 2 < 2 ? 1 : 0;
-    const float buttonSize = small ? kSmallTopButtonSize : kTopButtonSize;
-    if (small) topRowY = 2 + buttonSize / 2;
-    // The bar shows 440 design pixels of fill, so the heart riding its end stays on screen at
-    // full and at empty; the beating heart keeps 3 design pixels clear of the buttons above.
-    constexpr float kBarScale = 440 / art::kTimerBarLength;
-    const float timerBarY = std::max(kTimerBarY - std::min(26.0f, 55.0f * cut),
-                                     topRowY + buttonSize / 2 + 3 + kTimerHeartReach * kBarScale);
+        // On screens cut at the bottom the game screen raises its board by 60 x clip_height design
+        // pixels; the top row and the timer bar rise with it (within the room above them) so the
+        // bar stays clear of the first row of tiles. The top row keeps 2 design pixels below the
+        // screen's top edge: where the full-size buttons would not, the small ones stand there.
+        const float cut = ScreenAdaptation::clip_height;
+        float topRowY = kTopRowY - std::min(10.0f, 22.0f * cut);
+        const int small = topRowY - kTopButtonSize / 2 < 2 ? 1 : 0;
+        const float buttonSize = small ? kSmallTopButtonSize : kTopButtonSize;
+        if (small) topRowY = 2 + buttonSize / 2;
+        // The bar shows 440 design pixels of fill, so the heart riding its end stays on screen at
+        // full and at empty; the beating heart keeps 3 design pixels clear of the buttons above.
+        const float barScale = 440 / art::kTimerBarLength;
+        const float heartClear = buttonSize / 2 + 3 + kTimerHeartReach * barScale;
+        const float timerBarY =
+            std::max(kTimerBarY - std::min(26.0f, 55.0f * cut), topRowY + heartClear);
 
-    // Star, trophy and gem (centre x, size) before the score, high score and gem counters
-    // (left end): six-digit scores and three-digit gem counts end 4 design pixels before the
-    // next piece.
-    constexpr float kHighX = 230, kGemX = 370;
-    const float iconAt[][2] = {{kScoreX - 20, 28}, {kHighX - 20, 28}, {kGemX - 20, 28}};
-    for (size_t k = 0; k < p.icons.size(); ++k) {
-      engine::SceneObject* o =
-          Picture(scene, root, p.icons[k].first, p.icons[k].second, kHudLayer, kHudOrder);
-      const float s = iconAt[k][1] / art::kIconDesign;
-      o->SetLocalScale({s, s, 1});
-      Place(o, iconAt[k][0], topRowY);
-    }
+        // Star, trophy and gem (centre x, size) before the score, high score and gem counters
+        // (left end): six-digit scores and three-digit gem counts end 4 design pixels before the
+        // next piece.
+        constexpr float kHighX = 230, kGemX = 370;
+        const float iconAt[][2] = {{kScoreX - 20, 28}, {kHighX - 20, 28}, {kGemX - 20, 28}};
+        for (size_t k = 0; k < p.icons.size(); ++k) {
+          engine::SceneObject* o =
+              Picture(scene, root, p.icons[k].first, p.icons[k].second, kHudLayer, kHudOrder);
+          const float s = iconAt[k][1] / art::kIconDesign;
+          o->SetLocalScale({s, s, 1});
+          Place(o, iconAt[k][0], topRowY);
+        }
 
-    auto counter = [&](const engine::Template& link, float x) {
-      engine::SceneObject* o = link.Instantiate(root);
-      Place(o, x, topRowY);
-      return o ? o->GetComponent<GameScoreScript>() : nullptr;
-    };
-    page->Score_num = counter(p.scoreCounter, kScoreX);
-    page->HighScore_num = counter(p.highScoreCounter, kHighX);
-    page->Gem_num = counter(p.gemCounter, kGemX);
+        auto counter = [&](const engine::Template& link, float x) {
+          engine::SceneObject* o = link.Instantiate(root);
+          Place(o, x, topRowY);
+          return o ? o->GetComponent<GameScoreScript>() : nullptr;
+        };
+        page->Score_num = counter(p.scoreCounter, kScoreX);
+        page->HighScore_num = counter(p.highScoreCounter, kHighX);
+        page->Gem_num = counter(p.gemCounter, kGemX);
 
-    engine::SceneObject* bar = p.timerBar.Instantiate(root);
-    Place(bar, 240, timerBarY);
-    if (bar) bar->SetLocalScale({kBarScale, kBarScale, 1});
-    page->gameTimer = bar ? bar->GetComponent<GameTimer>() : nullptr;
+        engine::SceneObject* bar = p.timerBar.Instantiate(root);
+        Place(bar, 240, timerBarY);
+        if (bar) bar->SetLocalScale({barScale, barScale, 1});
+        page->gameTimer = bar ? bar->GetComponent<GameTimer>() : nullptr;
 
-    auto button = [&](const engine::Template& link, float x, float y) {
-      engine::SceneObject* o = link.Instantiate(root);
-      Place(o, x, y);
-      return o;
-    };
-    auto gameButton = [](engine::SceneObject* o) {
-      return o ? o->GetComponent<GameButton>() : nullptr;
-    };
-    // Pause and Shop stand 4 design pixels in from the sides.
-    page->PauseObj = gameButton(button(p.pauseButton[small], 4 + buttonSize / 2, topRowY));
-    page->ShopButtom = gameButton(button(p.shopButton[small], 476 - buttonSize / 2, topRowY));
-    // The power-up row sits midway between the board's last row and the screen's bottom edge
-    // once the page has lifted it; where the full-size row would not keep clear of both, the
-    // low one is used.
-    const float clip = 100 * cut;
-    const float boardBottom = kBoardBottomY - 60 * cut;
-    const float screenBottom = 800 - 2 * clip;
-    const int low = screenBottom - boardBottom - 2 * kPowerUpMargin < kPowerUpHeight ? 1 : 0;
-    const float lift = GameData::Adaptable ? 1.25f * clip : 0;
-    const float powerUpY = (boardBottom + screenBottom) / 2 + lift;
-    page->Frush_Button = gameButton(button(p.frushButton[low], 96, powerUpY));
-    page->Search_Button = gameButton(button(p.searchButton[low], 384, powerUpY));
+        auto button = [&](const engine::Template& link, float x, float y) {
+          engine::SceneObject* o = link.Instantiate(root);
+          Place(o, x, y);
+          return o;
+        };
+        auto gameButton = [](engine::SceneObject* o) {
+          return o ? o->GetComponent<GameButton>() : nullptr;
+        };
+        // Pause and Shop stand 4 design pixels in from the sides.
+        const float side = 4 + buttonSize / 2;
+        page->PauseObj = gameButton(button(p.pauseButton[small], side, topRowY));
+        page->ShopButtom = gameButton(button(p.shopButton[small], 480 - side, topRowY));
+        // The power-up row sits midway between the board's last row and the screen's bottom edge
+        // once the page has lifted it; where the full-size row would not keep clear of both, the
+        // low one is used.
+        const float clip = 100 * cut;
+        const float boardBottom = kBoardBottomY - 60 * cut;
+        const float screenBottom = 800 - 2 * clip;
+        const int low = screenBottom - boardBottom - 2 * kPowerUpMargin < kPowerUpHeight ? 1 : 0;
+        const float lift = GameData::Adaptable ? 1.25f * clip : 0;
+        const float powerUpY = (boardBottom + screenBottom) / 2 + lift;
+        page->Frush_Button = gameButton(button(p.frushButton[low], 96, powerUpY));
+        page->Search_Button = gameButton(button(p.searchButton[low], 384, powerUpY));
 
-    // The hammer button handles its touches itself: its GameButton gives way to a HammerScript.
-    engine::SceneObject* hammerButton = button(p.hammerButton[low], 240, powerUpY);
-    if (hammerButton) {
-      GameButton* plain = hammerButton->GetComponent<GameButton>();
-      HammerScript* hammer = hammerButton->AddComponent<HammerScript>();
-      // The hammer is the button's child: a sinking button would drag it off the finger.
-      hammer->Anim_type = 0;
-      if (plain) {
-        hammer->PressAlpha = plain->PressAlpha;
-        hammerButton->RemoveComponent(plain);
-      }
-      hammer->HammerSelect_link = p.HammerSelect_link;
-      page->Humer_Button = hammer;
-    }
-    return root;
-  });
+        // The hammer button handles its touches itself: its GameButton gives way to a HammerScript.
+        engine::SceneObject* hammerButton = button(p.hammerButton[low], 240, powerUpY);
+        if (hammerButton) {
+          GameButton* plain = hammerButton->GetComponent<GameButton>();
+          HammerScript* hammer = hammerButton->AddComponent<HammerScript>();
+          // The hammer is the button's child: a sinking button would drag it off the finger.
+          hammer->Anim_type = 0;
+          if (plain) {
+            hammer->PressAlpha = plain->PressAlpha;
+            hammerButton->RemoveComponent(plain);
+          }
+          hammer->HammerSelect_link = p.HammerSelect_link;
+          page->Humer_Button = hammer;
+        }
+        return root;
+      });
 }
 
 engine::Template MainPage_link() { return MainPage_link(art::Art()); }
