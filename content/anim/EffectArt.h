@@ -10,6 +10,9 @@ namespace anim {
 constexpr float kComboTipWidth = 340;
 constexpr float kComboTipHeight = 110;
 constexpr float kComboNumberX = 84;
+// The tip is shown at this share of its design size: big enough to cheer, small enough to fit
+// under the timer bar.
+constexpr float kComboTipShown = 0.7f;
 
 // The combo tip: a glossy pink banner on a golden burst with "COMBO x" in bold letters; the
 // combo count's digits go to its right end.

@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/DrawnRect.h"
 
 namespace anim {
 
@@ -31,18 +32,25 @@ float LinkGlow::FlareAlphaAt(double t) {
 
 void LinkGlow::Start() {
   startedAt_ = engine::Clock::Now();
-  KeepInView();
+  KeepClear();
   Show(0);
 }
 
-void LinkGlow::KeepInView() {
+void LinkGlow::KeepClear() {
   const engine::Camera& cam = gameObject().scene().camera();
-  const float halfW = cam.orthographicSize * cam.aspect - kInView;
-  const float halfH = cam.orthographicSize - kInView;
+  const float halfW = cam.orthographicSize * cam.aspect, halfH = cam.orthographicSize;
+  engine::Rect area{cam.position.x - halfW, cam.position.y - halfH, 2 * halfW, 2 * halfH};
+  if (ClearArea) area = engine::Intersect(area, ClearArea(gameObject()));
   const engine::Vec3 at = gameObject().position();
-  const float dx = std::clamp(at.x, cam.position.x - halfW, cam.position.x + halfW) - at.x;
-  const float dy = std::clamp(at.y, cam.position.y - halfH, cam.position.y + halfH) - at.y;
-  if (dx == 0 && dy == 0) return;
+  drawnAt_ = {at.x, at.y};
+  if (engine::Empty(area)) return;
+  // Into the area shrunk by kInView; an area narrower than that keeps its middle line.
+  auto into = [](float v, float lo, float hi) {
+    return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
+  };
+  drawnAt_ = {into(at.x, area.x + kInView, area.x + area.w - kInView),
+              into(at.y, area.y + kInView, area.y + area.h - kInView)};
+  const float dx = drawnAt_.x - at.x, dy = drawnAt_.y - at.y;
   // The shift in the piece's own turned axes, as a fraction of its picture.
   const float turn = gameObject().rotation() * 3.1415927f / 180;
   const float lx = dx * std::cos(turn) + dy * std::sin(turn);
@@ -54,6 +62,8 @@ void LinkGlow::KeepInView() {
     const float h = r->sprite.texture->height / r->sprite.pixelsPerUnit;
     if (w > 0) r->sprite.pivot.x -= lx / w;
     if (h > 0) r->sprite.pivot.y -= ly / h;
+    // The glow of a piece next to the HUD, or of a stub pointing at it, stops at the area's edge.
+    if (!engine::CropTo(*o, area)) r->enabled = false;
   }
 }
 

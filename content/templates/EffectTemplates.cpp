@@ -4,10 +4,13 @@
 #include <string>
 
 #include "content/anim/EffectArt.h"
+#include "content/anim/KeepInArea.h"
 #include "content/art/ArtScale.h"
 #include "content/art/DrawShapes.h"
+#include "content/templates/ClearArea.h"
 #include "content/templates/CounterTemplates.h"
 #include "display/GameScoreScript.h"
+#include "display/ScreenAdaptation.h"
 #include "effects/ComboTxt.h"
 #include "effects/EffectTip.h"
 #include "effects/Effect_RowBomb.h"
@@ -124,13 +127,17 @@ engine::Template PopScore_link(const art::ArtSet& art) {
 engine::Template PopScore_link() { return PopScore_link(art::Art()); }
 
 engine::Template ComboTxt_link(const art::ArtSet& art) {
+  // The digits share the banner's order and come after it, so a newer tip over a fading one
+  // covers the old number too.
   engine::Template counter =
-      CounterTemplate(art, ScoreDigits("Txt", 3, "left", 1.0f, kComboTipOrder + 1));
+      CounterTemplate(art, ScoreDigits("Txt", 3, "left", anim::kComboTipShown, kComboTipOrder));
   return engine::Template("ComboTxt", [counter](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create("ComboTxt", parent);
     ComboTxt* combo = o->AddComponent<ComboTxt>();
     if (engine::SceneObject* txt = counter.Instantiate(o)) {
-      txt->SetLocalPosition({anim::kComboNumberX / 100, 0.01f, 0});
+      // init lifts the number's object by clip_height; its digits stay on the banner.
+      txt->SetLocalPosition({anim::kComboNumberX * anim::kComboTipShown / 100,
+                             0.01f * anim::kComboTipShown - ScreenAdaptation::clip_height, 0});
       combo->Txt = txt->GetComponent<GameScoreScript>();
     }
     return o;
@@ -143,10 +150,13 @@ engine::Template Comobtip_link(const art::ArtSet& art) {
   engine::Template number = ComboTxt_link(art);
   return engine::Template("Comobtip", [number](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create("Comobtip", parent);
-    Picture(*o, banner, kComboTipOrder);
+    Picture(*o, banner, kComboTipOrder, art::kPixelsPerUnit / anim::kComboTipShown);
     EffectTip* tip = o->AddComponent<EffectTip>();
     tip->Timer_link = IntervalTimer::TimerTemplate();
     tip->EffectTxt_link = number;
+    // On the game screen the banner and its number are drawn below the timer bar, clear of the
+    // bar and the counters; the tip's own place and timing stay as they are.
+    o->AddComponent<anim::KeepInArea>()->ClearArea = BoardClearArea;
     return o;
   });
 }

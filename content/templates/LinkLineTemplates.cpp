@@ -4,6 +4,7 @@
 
 #include "content/anim/LinkGlow.h"
 #include "content/art/DrawLink.h"
+#include "content/templates/ClearArea.h"
 #include "content/templates/EffectTemplates.h"
 #include "display/Sprite.h"
 #include "engine/core/Scene.h"
@@ -42,7 +43,7 @@ std::vector<engine::Template> TileSkin_link(const art::ArtSet& art) {
                        h.sortingOrder = kLinkOrder + 1;
                        h.color.a = 0;
                        o->AddComponent<Sprite>();
-                       o->AddComponent<anim::LinkGlow>();
+                       o->AddComponent<anim::LinkGlow>()->ClearArea = BoardClearArea;
                        return o;
                      });
   }

@@ -14,7 +14,7 @@ inline constexpr int kLinkOrder = 40;
 engine::Template Empty_Sprite_link();
 // TileSkin_link: the seven link-line pieces, entry k - 1 of kind k (1 horizontal, 2 vertical,
 // 3 left-up, 4 left-down, 5 right-up, 6 right-down, 7 the stub), each centred on its cell and
-// glowing in (anim::LinkGlow) with its white-hot "Flare" child.
+// glowing in (anim::LinkGlow) with its white-hot "Flare" child, kept to BoardClearArea.
 std::vector<engine::Template> TileSkin_link(const art::ArtSet& art);
 std::vector<engine::Template> TileSkin_link();
 
