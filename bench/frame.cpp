@@ -144,6 +144,10 @@ void FrameInPlay(benchmark::State& state, bool render) {
   }
   if (play.page().endCount != 80) state.SkipWithError("the board lost tiles");
   Report(state, us);
+  if (renderer) {
+    // The share of the screen the last measured frame redrew.
+    state.counters["redrawn_pct"] = 100 * renderer->redrawnShare();
+  }
 }
 
 void BM_FrameLogic(benchmark::State& state) { FrameInPlay(state, false); }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,6 +25,33 @@ constexpr const char* kToastFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.
 
 uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// Above this share of the screen a whole frame is drawn: cutting every sprite to many small
+// boxes costs more than it saves.
+constexpr double kWholeFrameShare = 0.6;
+
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Add(const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Value(const T& v) {
+    Add(&v, sizeof v);
+  }
+};
+
+// Everything of an object that decides the pixels of its sprite, given the camera.
+void AddSpriteLook(Hash& h, const SceneObject& o) {
+  const SpriteRenderer& r = *o.renderer();
+  h.Value(r.sprite.texture.get()), h.Value(r.sprite.rect), h.Value(r.sprite.pivot);
+  h.Value(r.sprite.pixelsPerUnit), h.Value(r.color), h.Value(r.materialColor);
+  h.Value(r.flipX), h.Value(r.flipY), h.Value(o.localToWorld());
+}
+
+void AddCamera(Hash& h, const Camera& cam) {
+  h.Value(cam.position), h.Value(cam.orthographicSize), h.Value(cam.aspect);
 }
 
 bool HasPicture(const SpriteRenderer& r) {
@@ -300,36 +329,43 @@ void Renderer::DropDeadTextures() {
 }
 
 uint64_t Renderer::Look(const Scene& scene) const {
-  uint64_t h = 1469598103934665603ull;
-  auto add = [&h](const void* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
-  };
-  auto addValue = [&](const auto& v) { add(&v, sizeof v); };
-  const Camera& cam = scene.camera();
-  addValue(cam.position), addValue(cam.orthographicSize), addValue(cam.aspect);
-  addValue(clear_);
-  for (const SceneObject* o : DrawOrder(scene)) {
-    const SpriteRenderer& r = *o->renderer();
-    const Texture* texture = r.sprite.texture.get();
-    addValue(texture), addValue(r.sprite.rect), addValue(r.sprite.pivot);
-    addValue(r.sprite.pixelsPerUnit), addValue(r.color), addValue(r.materialColor);
-    addValue(r.flipX), addValue(r.flipY), addValue(o->localToWorld());
-  }
+  Hash h;
+  AddCamera(h, scene.camera());
+  h.Value(clear_);
+  for (const SceneObject* o : DrawOrder(scene)) AddSpriteLook(h, *o);
   if (drawToast_) {
     const std::string toast = Overlay::ToastText();
-    add(toast.data(), toast.size());
+    h.Add(toast.data(), toast.size());
   }
-  return h;
+  return h.h;
 }
 
 void Renderer::Draw(const Scene& scene) {
   if (!renderer_) return;
   DropDeadTextures();
-  SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
-                         ToByte(clear_.a));
-  SDL_RenderClear(renderer_);
   ++draws_;
-  for (const SceneObject* o : DrawOrder(scene)) DrawSprite(scene, *o);
+  std::vector<Placed> placed;
+  for (const SceneObject* o : DrawOrder(scene)) {
+    Placed p;
+    if (Place(scene, *o, p) && Prepare(p)) placed.push_back(p);
+  }
+  const std::string toast = drawToast_ ? Overlay::ToastText() : std::string();
+  // Only the software picture is kept between frames: a window's renderer may hand back any
+  // buffer.
+  if (!(changesOnly_ && ownsRenderer_ && DrawChanges(placed, toast))) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
+                           ToByte(clear_.a));
+    SDL_RenderClear(renderer_);
+    for (const Placed& p : placed) DrawSprite(p);
+    if (drawToast_) DrawToast();
+    redrawnShare_ = 1;
+  }
+  last_.clear();
+  for (const Placed& p : placed)
+    last_.push_back({p.obj, {p.look, p.obj->renderer()->sprite.texture, p.box}});
+  lastToastText_ = toast;
+  lastClear_ = clear_;
+  lastValid_ = true;
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (it->second.lastDraw + kScaledKeep < draws_) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -338,15 +374,86 @@ void Renderer::Draw(const Scene& scene) {
       ++it;
     }
   }
-  if (drawToast_) DrawToast();
   SDL_RenderPresent(renderer_);
 }
 
-void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
+bool Renderer::DrawChanges(const std::vector<Placed>& placed, const std::string& toast) {
+  if (!lastValid_ || toast != lastToastText_ ||
+      std::memcmp(&lastClear_, &clear_, sizeof clear_) != 0)
+    return false;
+  // Where a sprite appeared, went, changed, or moved in the draw order.
+  std::vector<Box> damage;
+  std::unordered_map<const SceneObject*, size_t> lastIndex;
+  for (size_t k = 0; k < last_.size(); ++k) lastIndex[last_[k].first] = k;
+  std::vector<char> seen(last_.size(), 0);
+  long latest = -1;
+  for (const Placed& p : placed) {
+    auto it = lastIndex.find(p.obj);
+    if (it == lastIndex.end()) {
+      damage.push_back(p.box);
+      continue;
+    }
+    const long k = long(it->second);
+    const Drawn& d = last_[k].second;
+    seen[k] = 1;
+    const Texture* texture = p.obj->renderer()->sprite.texture.get();
+    // A weak pointer tells a new picture at a dead one's address from the old one.
+    if (d.look != p.look || (texture && d.texture.lock().get() != texture) || k < latest) {
+      damage.push_back(p.box);
+      damage.push_back(d.box);
+    }
+    latest = std::max(latest, k);
+  }
+  for (size_t k = 0; k < last_.size(); ++k)
+    if (!seen[k]) damage.push_back(last_[k].second.box);
+  damage.erase(std::remove_if(damage.begin(), damage.end(), [](const Box& b) { return b.empty(); }),
+               damage.end());
+  // Disjoint boxes, each holding whole every sprite it meets that cannot be cut.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t i = 0; i < damage.size(); ++i)
+      for (size_t j = i + 1; j < damage.size();) {
+        if (damage[i].Meets(damage[j])) {
+          damage[i] = damage[i].Join(damage[j]);
+          damage.erase(damage.begin() + long(j));
+          grew = true;
+        } else {
+          ++j;
+        }
+      }
+    for (Box& b : damage)
+      for (const Placed& p : placed)
+        if (!p.clips && b.Meets(p.box) && !b.Holds(p.box)) {
+          b = b.Join(p.box);
+          grew = true;
+        }
+  }
+  long area = 0;
+  for (const Box& b : damage) area += b.area();
+  const double share = double(area) / (double(width_) * height_);
+  if (share > kWholeFrameShare) return false;
+  for (const Box& b : damage) {
+    const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
+                           ToByte(clear_.a));
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Placed& p : placed)
+      if (p.box.Meets(b)) DrawSprite(p);
+    if (!toast.empty()) DrawToast();
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  redrawnShare_ = share;
+  return true;
+}
+
+bool Renderer::Place(const Scene& scene, const SceneObject& obj, Placed& out) const {
   const SpriteRenderer& r = *obj.renderer();
   const SpriteFrame& frame = r.sprite;
   Color c = r.color * r.materialColor;
-  if (c.a <= 0) return;
+  if (c.a <= 0) return false;
 
   Rect rect = frame.rect;
   if (frame.texture && (rect.w <= 0 || rect.h <= 0))
@@ -357,7 +464,7 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   // The sprite's centre and its per-texel axes, carried from sprite space to screen pixels.
   const Camera& cam = scene.camera();
   const float halfH = cam.orthographicSize, halfW = cam.orthographicSize * cam.aspect;
-  if (halfH <= 0 || halfW <= 0) return;
+  if (halfH <= 0 || halfW <= 0) return false;
   const float kx = width_ / (2 * halfW), ky = height_ / (2 * halfH);
   const Affine m = obj.localToWorld();
   const float w = rect.w / ppu, h = rect.h / ppu;
@@ -370,14 +477,105 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
   // One texel of the source rect; for solid rectangles the rect itself is measured in texels.
   Vec2 eu = toScreen({fx / ppu, 0}), ev = toScreen({0, -fy / ppu});
   float su = std::hypot(eu.x, eu.y);
-  if (su < 1e-6f) return;
+  if (su < 1e-6f) return false;
   float sv = (eu.x * ev.y - eu.y * ev.x) / su;
-  SDL_RendererFlip flip = SDL_FLIP_NONE;
-  if (sv < 0) flip = SDL_FLIP_VERTICAL, sv = -sv;
-  if (sv < 1e-6f) return;
-  float angle = std::atan2(eu.y, eu.x) * 180.0f / 3.14159265f;
+  bool flipV = false;
+  if (sv < 0) flipV = true, sv = -sv;
+  if (sv < 1e-6f) return false;
+  const float angle = std::atan2(eu.y, eu.x) * 180.0f / 3.14159265f;
 
+  // The pixels it may touch, with room for SDL's rounding and a turned picture's corners.
+  float rx, ry;
   if (!frame.texture) {
+    const Vec2 hu = eu * (rect.w / 2), hv = ev * (rect.h / 2);
+    rx = std::abs(hu.x) + std::abs(hv.x), ry = std::abs(hu.y) + std::abs(hv.y);
+  } else if (std::abs(angle) < 1e-3f && !flipV) {
+    rx = rect.w * su / 2, ry = rect.h * sv / 2;
+  } else {
+    rx = ry = std::hypot(rect.w * su, rect.h * sv) / 2;
+  }
+  constexpr float kMargin = 2;
+  const float lx = std::max(0.0f, std::floor(screenCentre.x - rx - kMargin));
+  const float ly = std::max(0.0f, std::floor(screenCentre.y - ry - kMargin));
+  const float hx = std::min(float(width_), std::ceil(screenCentre.x + rx + kMargin));
+  const float hy = std::min(float(height_), std::ceil(screenCentre.y + ry + kMargin));
+  if (!(lx < hx && ly < hy)) return false;
+  out.obj = &obj;
+  out.c = c;
+  out.rect = rect;
+  out.centre = screenCentre;
+  out.eu = eu, out.ev = ev;
+  out.su = su, out.sv = sv, out.angle = angle;
+  out.flipV = flipV;
+  out.box = {int(lx), int(ly), int(hx), int(hy)};
+  Hash look;
+  AddCamera(look, cam);
+  AddSpriteLook(look, obj);
+  out.look = look.h;
+  return true;
+}
+
+bool Renderer::Prepare(Placed& p) {
+  const SpriteFrame& frame = p.obj->renderer()->sprite;
+  const Rect rect = p.rect;
+  const Vec2 screenCentre = p.centre;
+  const float su = p.su, sv = p.sv, angle = p.angle;
+  const bool upright = std::abs(angle) < 1e-3f && !p.flipV;
+  if (!frame.texture) {
+    p.clips = std::abs(p.eu.y) < 1e-4f && std::abs(p.ev.x) < 1e-4f;
+    return true;
+  }
+  SDL_FRect dst{0, 0, rect.w * su, rect.h * sv};
+  dst.x = screenCentre.x - dst.w / 2;
+  dst.y = screenCentre.y - dst.h / 2;
+  // A picture drawn at half its size or less comes from a halved copy, and when that copy is
+  // within a pixel of the drawn size it is blitted unscaled at whole pixels.
+  const float shrink = std::max(su, sv);
+  int level = 0;
+  while (level < 6 && shrink * float(1 << (level + 1)) <= 1.02f &&
+         (frame.texture->width >> (level + 1)) > 0 && (frame.texture->height >> (level + 1)) > 0)
+    ++level;
+  Source source = Pick(frame.texture, rect, level);
+  SDL_Texture* tex = source.texture;
+  if (!tex) return false;
+  SDL_Rect src{source.x, source.y, source.w, source.h};
+  if (level > 0 && upright && std::abs(dst.w - src.w) < 1.0f && std::abs(dst.h - src.h) < 1.0f) {
+    dst = {std::round(screenCentre.x - src.w / 2.0f), std::round(screenCentre.y - src.h / 2.0f),
+           float(src.w), float(src.h)};
+  }
+  // Cut to the picture only now: the size asked for (a halved odd size rounds up) places it.
+  const SDL_Rect bounds{source.x0, source.y0, source.x1 - source.x0, source.y1 - source.y0};
+  if (!SDL_IntersectRect(&src, &bounds, &src)) return false;
+  if (scaleCopies_ && upright) {
+    // The software renderer truncates a float rectangle to whole pixels.
+    const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (whole.w > 0 && whole.h > 0 && (whole.w != src.w || whole.h != src.h))
+      if (SDL_Texture* copy = Scaled(tex, src, whole.w, whole.h)) {
+        tex = copy;
+        src = {0, 0, whole.w, whole.h};
+        dst = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
+      }
+  }
+  p.tex = tex;
+  p.sx = src.x, p.sy = src.y, p.sw = src.w, p.sh = src.h;
+  p.dx = dst.x, p.dy = dst.y, p.dw = dst.w, p.dh = dst.h;
+  // Opaque pictures (backgrounds) are copied: blending a whole screen is the dearest blit.
+  p.copy = ToByte(p.c.a) == 255 && textures_[frame.texture.get()].opaque;
+  p.clips = upright && int(dst.w) == src.w && int(dst.h) == src.h;
+  // The blit chosen is part of the look: a scaled copy taking over from a stretch is a change.
+  Hash look{p.look};
+  look.Value(p.tex), look.Add(&p.sx, 4 * sizeof(int)), look.Add(&p.dx, 4 * sizeof(float));
+  look.Value(p.copy);
+  p.look = look.h;
+  return true;
+}
+
+void Renderer::DrawSprite(const Placed& p) {
+  const Color c = p.c;
+  const Rect rect = p.rect;
+  const Vec2 screenCentre = p.centre, eu = p.eu, ev = p.ev;
+
+  if (!p.obj->renderer()->sprite.texture) {
     SDL_Texture* white = White();
     if (!white) return;
     // Solid rectangles as two coloured triangles: exact under any turn and much cheaper than
@@ -401,48 +599,18 @@ void Renderer::DrawSprite(const Scene& scene, const SceneObject& obj) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
-  SDL_FRect dst{0, 0, rect.w * su, rect.h * sv};
-  dst.x = screenCentre.x - dst.w / 2;
-  dst.y = screenCentre.y - dst.h / 2;
-  // A picture drawn at half its size or less comes from a halved copy, and when that copy is
-  // within a pixel of the drawn size it is blitted unscaled at whole pixels.
-  const float shrink = std::max(su, sv);
-  int level = 0;
-  while (level < 6 && shrink * float(1 << (level + 1)) <= 1.02f &&
-         (frame.texture->width >> (level + 1)) > 0 && (frame.texture->height >> (level + 1)) > 0)
-    ++level;
-  Source source = Pick(frame.texture, rect, level);
-  SDL_Texture* tex = source.texture;
-  if (!tex) return;
-  SDL_Rect src{source.x, source.y, source.w, source.h};
-  if (level > 0 && std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE &&
-      std::abs(dst.w - src.w) < 1.0f && std::abs(dst.h - src.h) < 1.0f) {
-    dst = {std::round(screenCentre.x - src.w / 2.0f), std::round(screenCentre.y - src.h / 2.0f),
-           float(src.w), float(src.h)};
-  }
-  // Cut to the picture only now: the size asked for (a halved odd size rounds up) places it.
-  const SDL_Rect bounds{source.x0, source.y0, source.x1 - source.x0, source.y1 - source.y0};
-  if (!SDL_IntersectRect(&src, &bounds, &src)) return;
-  if (scaleCopies_ && std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE) {
-    // The software renderer truncates a float rectangle to whole pixels.
-    const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    if (whole.w > 0 && whole.h > 0 && (whole.w != src.w || whole.h != src.h))
-      if (SDL_Texture* copy = Scaled(tex, src, whole.w, whole.h)) {
-        tex = copy;
-        src = {0, 0, whole.w, whole.h};
-        dst = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
-      }
-  }
+  SDL_Texture* tex = p.tex;
+  const SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
+  const SDL_FRect dst{p.dx, p.dy, p.dw, p.dh};
   SDL_FPoint pivot{dst.w / 2, dst.h / 2};
   SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(tex, ToByte(c.a));
-  // Opaque pictures (backgrounds) are copied: blending a whole screen is the dearest blit.
-  const bool copy = ToByte(c.a) == 255 && textures_[frame.texture.get()].opaque;
-  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (std::abs(angle) < 1e-3f && flip == SDL_FLIP_NONE)
+  SDL_SetTextureBlendMode(tex, p.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (std::abs(p.angle) < 1e-3f && !p.flipV)
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
   else
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &pivot, flip);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, p.angle, &pivot,
+                      p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 void Renderer::DrawToast() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,6 +44,12 @@ class Renderer {
   void SetClearColor(Color c) { clear_ = c; }
   // Whether the toast of engine::Overlay is drawn on top (it is by default).
   void SetDrawToast(bool draw) { drawToast_ = draw; }
+  // Software path: a frame redraws only the parts of the picture where a sprite appeared, went or
+  // changed, and keeps the rest of the last frame (on by default; the picture is the same
+  // either way, pixel for pixel).
+  void SetRedrawChangesOnly(bool on) { changesOnly_ = on; }
+  // The share of the screen's pixels the last Draw redrew (1 for a whole frame).
+  double redrawnShare() const { return redrawnShare_; }
 
   // Draws every visible sprite back to front, then the toast.
   void Draw(const Scene& scene);
@@ -96,6 +103,50 @@ class Renderer {
     int x = 0, y = 0, w = 0, h = 0;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
+  // A sprite as it will be drawn this frame: its colour, source rectangle, centre and per-texel
+  // axes in screen pixels, the pixels it may touch, and a number that changes with its look.
+  // A box of screen pixels, [x0, x1) x [y0, y1).
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Holds(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
+    long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+    Box Join(const Box& o) const {
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+  };
+  // A sprite as it will be drawn this frame: its colour, where it lies in screen pixels, the
+  // pixels it may touch, a number that changes with its look, and (textured) the blit itself.
+  struct Placed {
+    const SceneObject* obj = nullptr;
+    Color c;
+    Rect rect;
+    Vec2 centre, eu, ev;
+    float su = 0, sv = 0, angle = 0;
+    bool flipV = false;
+    Box box;  // clamped to the screen
+    uint64_t look = 0;
+    SDL_Texture* tex = nullptr;
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    float dx = 0, dy = 0, dw = 0, dh = 0;
+    bool copy = false;
+    // Drawn the same, pixel for pixel, when cut by a clip rectangle: an unscaled upright blit or
+    // an upright fill. Others are redrawn whole or not at all.
+    bool clips = false;
+  };
+  // False when the sprite draws nothing.
+  bool Place(const Scene& scene, const SceneObject& obj, Placed& out) const;
+  // Picks the texture and rectangles of a textured sprite; false when it draws nothing.
+  bool Prepare(Placed& p);
+  // What a sprite looked like last frame.
+  struct Drawn {
+    uint64_t look = 0;
+    std::weak_ptr<const Texture> texture;
+    Box box;
+  };
+  // Redraws the parts of the last frame that change; false when the whole frame is to be drawn.
+  bool DrawChanges(const std::vector<Placed>& placed, const std::string& toast);
   Cached* Upload(const std::shared_ptr<const Texture>& texture);
   SDL_Texture* PageTexture(const std::shared_ptr<AtlasPage>& page);
   // The picture halved `level` times (0: the picture itself) and the part of it that `rect` (in
@@ -109,7 +160,7 @@ class Renderer {
   void Forget(SDL_Texture* texture);
   SDL_Texture* White();
   void DropDeadTextures();
-  void DrawSprite(const Scene& scene, const SceneObject& obj);
+  void DrawSprite(const Placed& p);
   void DrawToast();
 
   int width_, height_;
@@ -132,6 +183,14 @@ class Renderer {
   bool ownsRenderer_ = true;
   Color clear_{0, 0, 0, 1};
   bool drawToast_ = true;
+  bool changesOnly_ = true;
+  // The sprites of the last frame in draw order, and the toast's box; lastValid_ is false when
+  // the screen does not hold the last frame.
+  std::vector<std::pair<const SceneObject*, Drawn>> last_;
+  std::string lastToastText_;
+  Color lastClear_;
+  bool lastValid_ = false;
+  double redrawnShare_ = 1;
   bool ttfReady_ = false;
   bool fontMissing_ = false;
   TTF_Font* font_ = nullptr;

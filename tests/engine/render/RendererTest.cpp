@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +263,124 @@ TEST_F(Rendering, DrawsTheToastOverTheScene) {
   Clock::Advance(2.5);
   Draw();
   EXPECT_EQ(pixels, before);
+}
+
+// A w x h picture whose colour and cover change across it, so every blend shows in the result.
+std::shared_ptr<Texture> Blob(int w, int h, Rgb c, bool opaque = false) {
+  auto t = std::make_shared<Texture>();
+  t->width = w, t->height = h, t->name = "blob";
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+      const int a = opaque ? 255 : std::clamp(int(300 * (0.5f - std::hypot(dx, dy))) + 90, 0, 255);
+      t->rgba.insert(t->rgba.end(), {uint8_t((c.r + 7 * x) % 256), uint8_t((c.g + 5 * y) % 256),
+                                     uint8_t(c.b), uint8_t(a)});
+    }
+  return t;
+}
+
+TEST(RedrawingChanges, EveryFrameIsThePictureOfAWholeRedraw) {
+  ResetAllState();
+  constexpr int kW = 240, kH = 400;  // 50 pixels per world unit
+  Scene scene;
+  scene.camera().pixelWidth = kW;
+  scene.camera().pixelHeight = kH;
+  scene.SetSortingLayers({"Default", "Top"});
+  auto add = [&](const char* name, Vec2 at, std::shared_ptr<Texture> tex) {
+    SceneObject* o = scene.Create(name);
+    o->SetPosition({at.x, at.y, 0});
+    SpriteFrame& sprite = o->AddRenderer().sprite;
+    sprite.texture = std::move(tex);
+    sprite.pixelsPerUnit = 50;  // a texel a pixel
+    return o;
+  };
+  add("background", {0, 0}, Blob(240, 400, {10, 40, 90}, true));
+  // Overlapping tiles, as on the board.
+  std::vector<SceneObject*> tiles;
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 4; ++col)
+      tiles.push_back(add("tile", {-1.5f + col * 0.95f, 3 - row * 1.2f},
+                          Blob(60, 72, {uint8_t(40 * col), uint8_t(50 * row), 200})));
+  SceneObject* turned = add("turned", {1.2f, -2.5f}, Blob(40, 30, {250, 200, 0}));
+  turned->SetRotation(30);
+  SceneObject* grown = add("grown", {-1.2f, -2.6f}, Blob(30, 30, {0, 250, 120}));
+  grown->SetLocalScale({1.37f, 1.37f, 1});  // still at another size: drawn from a scaled copy
+  SceneObject* solid = scene.Create("solid");
+  solid->SetPosition({0, -3.2f, 0});
+  solid->AddRenderer().sprite.rect = {0, 0, 80, 20};
+  solid->renderer()->color = {1, 0.3f, 0.3f, 0.7f};
+  SceneObject* mover = add("mover", {-2.2f, 2.4f}, Blob(50, 50, {255, 255, 255}));
+  mover->renderer()->sortingLayer = "Top";
+  const std::shared_ptr<Texture> other = Blob(60, 72, {255, 0, 255});
+  SceneObject* spawned = nullptr;
+
+  // What happens before each frame; the frames between them keep still.
+  const std::vector<std::pair<int, std::function<void()>>> steps = {
+      {8,
+       [&] {
+         mover->SetPosition({-1.4f, 2.1f, 0});
+       }},
+      {9,
+       [&] {
+         mover->SetPosition({-0.5f, 1.7f, 0});
+       }},
+      {10,
+       [&] {
+         mover->SetPosition({2.3f, -3.8f, 0});
+       }},  // partly off the screen
+      {12,
+       [&] {
+         tiles[5]->renderer()->color = {1, 1, 1, 0.5f};
+       }},
+      {13,
+       [&] {
+         tiles[6]->SetLocalScale({1.2f, 1.2f, 1});
+       }},  // a selected tile grows
+      {14,
+       [&] {
+         tiles[6]->SetLocalScale({1.25f, 1.25f, 1});
+       }},
+      {15, [&] { tiles[7]->SetRotation(10); }},
+      {16, [&] { tiles[9]->SetActive(false); }},
+      {18, [&] { tiles[9]->SetActive(true); }},
+      {19, [&] { tiles[2]->renderer()->sortingOrder = 1; }},  // over its neighbours now
+      {20, [&] { tiles[10]->renderer()->sprite.texture = other; }},
+      {21, [&] { tiles[11]->Destroy(); }},
+      {22,
+       [&] {
+         spawned = add("spawned", {0.3f, 0.2f}, Blob(70, 40, {0, 0, 0}));
+       }},
+      {23, [&] { spawned->renderer()->flipY = true; }},
+      {24,
+       [&] {
+         grown->SetLocalScale({1.6f, 1.6f, 1});
+       }},  // next to the turned one
+      {25, [&] { turned->SetRotation(45); }},
+      {26, [&] { solid->SetRotation(20); }},
+      {27, [&] { Overlay::SetToast("Saved", 1); }},
+      {29,
+       [&] {
+         mover->SetPosition({0.5f, -2.2f, 0});
+       }},  // over a corner of the turned one
+      {30,
+       [&] {
+         mover->SetPosition({0, -2.7f, 0});
+       }},                                 // under the toast
+      {32, [&] { Clock::Advance(1.5); }},  // the toast goes
+      {34, [&] { scene.camera().orthographicSize *= 1.1f; }},
+  };
+  Renderer changes(kW, kH), whole(kW, kH);
+  whole.SetRedrawChangesOnly(false);
+  int partial = 0;
+  for (int frame = 0, next = 0; frame < 38; ++frame) {
+    for (; next < int(steps.size()) && steps[next].first == frame; ++next) steps[next].second();
+    scene.Frame(0);
+    changes.Draw(scene);
+    whole.Draw(scene);
+    ASSERT_EQ(changes.Pixels(), whole.Pixels()) << "frame " << frame;
+    partial += changes.redrawnShare() < 0.5;
+  }
+  EXPECT_GT(partial, 25) << "most frames redraw only a part";
 }
 
 }  // namespace
