@@ -25,9 +25,9 @@ engine::Rect BoardClearArea(const engine::SceneObject& under) {
                                           page->Search_Button.get()};
     for (const engine::Component* b : buttons) {
       // The button's own picture: the hammer it holds may be out on the board.
-      const engine::Rect box =
-          b && b->gameObject().activeInHierarchy() ? engine::DrawnRect(b->gameObject())
-                                                   : engine::Rect{};
+      const engine::Rect box = b && b->gameObject().activeInHierarchy()
+                                   ? engine::DrawnRect(b->gameObject())
+                                   : engine::Rect{};
       if (!engine::Empty(box)) bottom = std::max(bottom, box.y + box.h);
     }
   }

@@ -22,8 +22,8 @@ float Ppu(const SpriteFrame& f) { return f.pixelsPerUnit > 0 ? f.pixelsPerUnit :
 // The bounding box of a box's four corners under m.
 Rect Map(const Affine& m, const Rect& r) {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (Vec2 p : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h},
-                 Vec2{r.x + r.w, r.y + r.h}}) {
+  for (Vec2 p :
+       {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
     const Vec2 q = m.Apply(p);
     x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
     x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);

@@ -147,8 +147,8 @@ TEST_P(HudClear, EveryRouteRoundTheRingIsDrawnOnScreenAndClearOfTheHud) {
         ASSERT_NE(part, nullptr);
         const Rect box = engine::DrawnRect(*part);
         EXPECT_TRUE(Inside(box, view)) << part->name() << " " << Show(box) << " leaves the screen";
-        EXPECT_TRUE(Apart(box, bar)) << part->name() << " " << Show(box) << " is over the bar "
-                                     << Show(bar);
+        EXPECT_TRUE(Apart(box, bar))
+            << part->name() << " " << Show(box) << " is over the bar " << Show(bar);
         for (const Rect& b : buttons)
           EXPECT_TRUE(Apart(box, b)) << part->name() << " " << Show(box) << " is over a button";
       }
@@ -211,8 +211,8 @@ TEST_P(HudClear, TheComboBannerLeavesTheTimerBarAndTheCountersInSight) {
       EXPECT_TRUE(Apart(banner, box)) << Show(banner) << " covers " << name;
       EXPECT_TRUE(Apart(digits, box)) << Show(digits) << " covers " << name;
     }
-    EXPECT_TRUE(Inside(digits, banner)) << "the number " << Show(digits) << " is off its banner "
-                                        << Show(banner);
+    EXPECT_TRUE(Inside(digits, banner))
+        << "the number " << Show(digits) << " is off its banner " << Show(banner);
     if (!shown->isRunning()) {
       // At rest: all of it on the screen.
       EXPECT_TRUE(Inside(banner, View())) << Show(banner);
