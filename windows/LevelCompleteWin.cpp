@@ -18,9 +18,10 @@ void Show(const engine::Ref<GameScoreScript>& counter, int value) {
 void LevelCompleteWin::init(int levelnum, int Bouns, int lev_score, int level_high) {
   HideType = -1;
   IOType = 2;
-  AddLabel(UFont_link, BounsTxt.get(), 0, "Bonus", "window", 2);
-  AddLabel(UFont_link, ScoreTxt.get(), 0, "Score", "window", 2);
-  AddLabel(UFont_link, HighScoreTxt.get(), 0, "HighScore", "window", 2);
+  // Smaller than the buttons' captions, so a six-digit number fits beside "HIGHSCORE".
+  AddLabel(UFont_link, BounsTxt.get(), 0, "Bonus", "window", 2, 0.8f);
+  AddLabel(UFont_link, ScoreTxt.get(), 0, "Score", "window", 2, 0.8f);
+  AddLabel(UFont_link, HighScoreTxt.get(), 0, "HighScore", "window", 2, 0.8f);
   AddLabel(UFont_link, NextLevel ? NextLevel->sceneObject() : nullptr, 0, "Next", "window", 2);
   AddLabel(UFont_link, Rank ? Rank->sceneObject() : nullptr, 0, "Ranking", "window", 2);
   AddLabel(UFont_link, FeedBack ? FeedBack->sceneObject() : nullptr, 0, "feedback", "window", 2);

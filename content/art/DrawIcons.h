@@ -6,8 +6,9 @@
 
 namespace art {
 
-// The small pictures of the pages and windows. Button symbols (play to refresh) are white
-// with a soft shadow, to sit on coloured buttons; the others are objects in their own colours.
+// The small pictures of the pages and windows. Button symbols (play to refresh, the switches'
+// crossed ones, home) are white with a soft shadow, to sit on coloured buttons; the others are
+// objects in their own colours.
 enum class Icon {
   kPlay,
   kQuestion,
@@ -29,8 +30,9 @@ enum class Icon {
   kStar,
   kMusicOff,    // the note struck through: music switched off
   kSpeakerOff,  // the speaker with a cross in place of its waves: sound switched off
+  kHome,        // a house: back to the menu
 };
-constexpr int kIconCount = static_cast<int>(Icon::kSpeakerOff) + 1;
+constexpr int kIconCount = static_cast<int>(Icon::kHome) + 1;
 
 // The icon on a square texture of `size` design pixels.
 std::shared_ptr<engine::Texture> MakeIcon(Icon icon, float size);

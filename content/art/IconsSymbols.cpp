@@ -92,6 +92,15 @@ Shape Refresh() {
   return arrow(200, 320).Union(arrow(20, 140));
 }
 
+// A house: a roof with eaves over a body with its door cut out.
+Shape Home() {
+  Shape roof = Shape::Polygon({{50, 14}, {88, 50}, {12, 50}}).Grown(3);
+  Shape chimney = Shape::RoundRect(63, 18, 11, 22, 2);
+  Shape body = Shape::RoundRect(24, 44, 52, 42, 4);
+  Shape door = Shape::RoundRect(42, 60, 16, 26, 4);
+  return roof.Union(chimney).Union(body).Minus(door);
+}
+
 }  // namespace
 
 std::vector<IconLayer> SymbolLayers(Icon icon) {
@@ -118,6 +127,8 @@ std::vector<IconLayer> SymbolLayers(Icon icon) {
       return {White(Pause())};
     case Icon::kRefresh:
       return {White(Refresh())};
+    case Icon::kHome:
+      return {White(Home())};
     default:
       return {};
   }

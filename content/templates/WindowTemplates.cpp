@@ -298,7 +298,7 @@ engine::Template PauseWin_link(const art::ArtSet& art) {
   const engine::Template resume =
       ButtonTemplate(art, Button("Resume", 310, 74, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template menu =
-      ButtonTemplate(art, Button("Menu", 310, 74, art::kButtonOrange, art::Icon::kRefresh, L));
+      ButtonTemplate(art, Button("Menu", 310, 74, art::kButtonOrange, art::Icon::kHome, L));
   const engine::Template feedback =
       ButtonTemplate(art, Round("FeedBackBtn", 70, art::kButtonPurple, art::Icon::kFeedback, L));
   const engine::Template social =
@@ -333,8 +333,9 @@ engine::Template GameOverWin_link(const art::ArtSet& art) {
   const art::TexturePtr well = art::MakePanel(340, 200, Ribbon(art::Hex(0xF3C77E)));
   const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 38);
   const std::string L = kWindowLayer;
+  // Replay takes the player to the menu, so it shows the home symbol.
   const engine::Template replay =
-      ButtonTemplate(art, Button("Replay", 310, 78, art::kButtonGreen, art::Icon::kRefresh, L));
+      ButtonTemplate(art, Button("Replay", 340, 78, art::kButtonGreen, art::Icon::kHome, L));
   const engine::Template feedback =
       ButtonTemplate(art, Button("FeedBack", 340, 70, art::kButtonPurple, art::Icon::kFeedback, L));
   return engine::Template("GameOverWin", [=, &art](engine::Scene& s, SceneObject* parent) {
@@ -366,7 +367,7 @@ engine::Template LevelComplete_link(const art::ArtSet& art) {
   const art::TexturePtr bigStar = art::MakeIcon(art::Icon::kStar, 62);
   const std::string L = kWindowLayer;
   const engine::Template next =
-      ButtonTemplate(art, Button("NextLevel", 310, 72, art::kButtonGreen, art::Icon::kPlay, L));
+      ButtonTemplate(art, Button("NextLevel", 340, 72, art::kButtonGreen, art::Icon::kPlay, L));
   const engine::Template rank =
       ButtonTemplate(art, Button("Rank", 340, 60, art::kButtonBlue, art::Icon::kLeaderboard, L));
   const engine::Template feedback =
@@ -381,12 +382,18 @@ engine::Template LevelComplete_link(const art::ArtSet& art) {
     Piece(s, root, "StarC", At(0, -178), bigStar, L, 1);
     Piece(s, root, "StarR", At(64, -172), star, L, 1);
     Piece(s, root, "ScoreWell", At(0, -64), well, L, 1);
-    w->BounsTxt = Anchor(s, root, "BounsTxt", At(-65, -110));
-    w->TimeBounsNum = MakeCounter(art, root, "TimeBounsNum", At(122, -110), 0.7f, L, 2);
-    w->ScoreTxt = Anchor(s, root, "ScoreTxt", At(-65, -64));
-    w->ScoreNum = MakeCounter(art, root, "ScoreNum", At(122, -64), 0.7f, L, 2);
-    w->HighScoreTxt = Anchor(s, root, "HighScoreTxt", At(-65, -18));
-    w->HighScoreNum = MakeCounter(art, root, "HighScoreNum", At(122, -18), 0.7f, L, 2);
+    // Labels (drawn at 0.8) in a column on the left, the numbers right-aligned in one column on
+    // the right: six digits keep clear of the longest label and inside the well.
+    auto label = [&](const char* name, float dy) { return Anchor(s, root, name, At(-88, dy)); };
+    auto number = [&](const char* name, float dy) {
+      return MakeCounter(art, root, name, At(170, dy), 0.62f, L, 2, 6, "right");
+    };
+    w->BounsTxt = label("BounsTxt", -110);
+    w->TimeBounsNum = number("TimeBounsNum", -110);
+    w->ScoreTxt = label("ScoreTxt", -64);
+    w->ScoreNum = number("ScoreNum", -64);
+    w->HighScoreTxt = label("HighScoreTxt", -18);
+    w->HighScoreNum = number("HighScoreNum", -18);
     w->NextLevel = MakeButton(next, root, At(0, 62), art);
     w->Rank = MakeButton(rank, root, At(0, 140), art);
     w->FeedBack = MakeButton(feedback, root, At(0, 212), art);

@@ -4,6 +4,7 @@
 
 #include "common/LayoutBoxes.h"
 #include "common/ScreenFixture.h"
+#include "display/GameScoreScript.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "windows/GameOverWin.h"
@@ -109,6 +110,122 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Layout,
                          testing::Values(Shape{480, 800, 0}, Shape{480, 800, 1},
                                          Shape{768, 1024, 0}, Shape{768, 1024, 1},
                                          Shape{1080, 2340, 0}, Shape{1080, 2340, 1}),
+                         ShapeName);
+
+// The dialogs that list numbers, with up to six digits in their counters, on the three phone
+// shapes: each number and label lies inside the well they share and keeps clear of the others, a
+// list's numbers end on one right edge, the wide buttons of a dialog share one width and Menu
+// shows the home symbol.
+class DialogLayout : public ScreenScene, public testing::WithParamInterface<Shape> {
+ protected:
+  static constexpr float kGap = 3;
+
+  void SetUp() override {
+    ScreenScene::SetUp();
+    Start(GetParam().width, GetParam().height);
+    GameData::earn_gem = 1;
+    EnterAndPlay();
+  }
+
+  engine::SceneObject* In(const engine::Ref<engine::SceneObject>& o) {
+    RunFor(1.5);  // fully in
+    return o.get();
+  }
+
+  // The pieces of a list inside its well, apart, and the well on its panel and on the screen.
+  void ExpectInWell(engine::SceneObject* root, const std::vector<LayoutBox>& pieces) {
+    const LayoutBox well = DrawnBox(*root->Find("ScoreWell"));
+    ExpectInside(pieces, well, kGap);
+    ExpectApart(pieces, kGap);
+    ExpectInside({well}, DrawnBox(*root->Find("Panel"), false));
+    ExpectInside({well}, ScreenBox(scene.camera()));
+  }
+
+  // Each counter showing its value.
+  static std::vector<LayoutBox> Numbers(
+      const std::vector<std::pair<GameScoreScript*, int>>& counters) {
+    std::vector<LayoutBox> boxes;
+    for (const auto& [c, value] : counters) {
+      c->setNumber(value);
+      boxes.push_back(DrawnBox(c->gameObject()));
+    }
+    return boxes;
+  }
+
+  static void ExpectOneWidth(engine::SceneObject* root) {
+    std::vector<GameButton*> buttons;
+    root->GetComponentsInChildren(buttons);
+    std::vector<LayoutBox> wide;
+    for (GameButton* b : buttons)
+      if (LayoutBox c = ColliderBox(b->gameObject()); c.width() > 1.5f * (c.top - c.bottom))
+        wide.push_back(c);
+    ASSERT_GE(wide.size(), 2u);
+    for (const LayoutBox& b : wide) EXPECT_NEAR(b.width(), wide[0].width(), 0.5f) << b;
+  }
+
+  static void ExpectHome(const engine::Ref<GameButton>& button) {
+    const engine::SceneObject* icon = button->gameObject().Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->renderer()->sprite.texture->name, "Icon_home");
+  }
+};
+
+TEST_P(DialogLayout, SixDigitNumbersStayInTheirWellsInOneColumnAndButtonsShareAWidth) {
+  {
+    SCOPED_TRACE("level complete");
+    PlayBoard(1, {"a.a"}, 100);
+    TapCell(1, 1);
+    TapCell(3, 1);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(game()->LevelComplete_Obj); }));
+    engine::SceneObject* root = In(game()->LevelComplete_Obj);
+    LevelCompleteWin* w = OpenWindow<LevelCompleteWin>();
+    // Numbers of unlike lengths show whether they end on one edge.
+    std::vector<LayoutBox> pieces = Numbers({{w->TimeBounsNum.get(), 999},
+                                             {w->ScoreNum.get(), 99999},
+                                             {w->HighScoreNum.get(), 999999}});
+    for (const LayoutBox& n : pieces) EXPECT_NEAR(n.right, pieces[0].right, 1) << n;
+    for (const auto& label : {w->BounsTxt, w->ScoreTxt, w->HighScoreTxt})
+      pieces.push_back(DrawnBox(*label));
+    ExpectInWell(root, pieces);
+    ExpectOneWidth(root);
+    Tap(w->NextLevel);
+    WaitForPlay();
+  }
+  {
+    SCOPED_TRACE("pause");
+    Tap(game()->PauseObj);
+    engine::SceneObject* root = In(game()->PauseWinObj);
+    ExpectOneWidth(root);
+    ExpectHome(OpenWindow<PauseWin>()->Menu);
+    Tap(OpenWindow<PauseWin>()->Resume);
+    ASSERT_TRUE(RunUntil([&] { return !game()->PauseWinObj && !game()->isPause; }));
+  }
+  {
+    SCOPED_TRACE("shop");
+    Tap(game()->ShopButtom);
+    ExpectOneWidth(In(game()->ShopObj));
+    Tap(OpenWindow<Shop>()->Close);
+    ASSERT_TRUE(RunUntil([&] { return !game()->ShopObj; }));
+  }
+  {
+    SCOPED_TRACE("game over");
+    game()->ShowGameOverHandle();
+    engine::SceneObject* root = In(game()->GameOverWin_Obj);
+    GameOverWin* w = OpenWindow<GameOverWin>();
+    std::vector<LayoutBox> pieces =
+        Numbers({{w->ScoreNum.get(), 999999}, {w->HighScoreNum.get(), 999999}});
+    for (const auto& label : {w->ScoreTxt, w->HighScoreTxt}) pieces.push_back(DrawnBox(*label));
+    for (const char* trophy : {"TrophyL", "TrophyR"})
+      pieces.push_back(DrawnBox(*root->Find(trophy)));
+    ExpectInWell(root, pieces);
+    ExpectOneWidth(root);
+    ExpectHome(w->Replay);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DialogLayout,
+                         testing::Values(Shape{480, 800, 0}, Shape{768, 1024, 0},
+                                         Shape{1080, 2340, 0}),
                          ShapeName);
 
 }  // namespace
