@@ -18,6 +18,9 @@ namespace {
 constexpr int kEmojiStrikeSize = 109;
 // The largest side of a picture, design pixels.
 constexpr float kPictureDesign = 42;
+// The outline around each picture: its width, design pixels, and its ink.
+constexpr float kOutlineDesign = 1.5f;
+constexpr Rgba kOutlineInk = Hex(0x3B2412);
 
 struct Crop {
   int x0, y0, x1, y1;  // ink box, x1 and y1 exclusive
@@ -38,9 +41,30 @@ Crop InkBox(const std::vector<uint8_t>& rgba, int w, int h) {
   return c;
 }
 
+// The silhouette of c grown by `radius` pixels, in colour `ink`.
+Canvas Outline(const Canvas& c, int radius, Rgba ink) {
+  Canvas out(c.width(), c.height());
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      float a = 0;
+      for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+          if (dx * dx + dy * dy > radius * radius + radius) continue;
+          a = std::max(a, c.At(x + dx, y + dy).a);
+        }
+      }
+      out.Blend(x, y, ink, a);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::array<uint32_t, 23>& TileEmoji() {
+  // Chosen, with their outlines, so that no two come close as seen with a dichromacy or in grey:
+  // one berry cluster (grapes), three greens of different lightness and shape (pear, pea pod,
+  // broccoli), one long orange diagonal (carrot).
   static const std::array<uint32_t, 23> emoji = {
       0x1F34E,  // red apple
       0x1F350,  // pear
@@ -49,21 +73,21 @@ const std::array<uint32_t, 23>& TileEmoji() {
       0x1F349,  // watermelon
       0x1F347,  // grapes
       0x1F353,  // strawberry
-      0x1FAD0,  // blueberries
+      0x1FAD8,  // beans
       0x1F352,  // cherries
       0x1F34D,  // pineapple
       0x1F965,  // coconut
-      0x1F95D,  // kiwi
+      0x1F96D,  // mango
       0x1F346,  // eggplant
-      0x1F951,  // avocado
+      0x1F954,  // potato
       0x1F966,  // broccoli
       0x1F955,  // carrot
       0x1F33D,  // corn
-      0x1F336,  // hot pepper
-      0x1F9C4,  // garlic
+      0x1F360,  // roasted sweet potato
+      0x1F9C5,  // onion
       0x1F344,  // mushroom
-      0x1F95C,  // peanuts
-      0x1FAD1,  // bell pepper
+      0x1F330,  // chestnut
+      0x1FADA,  // ginger root
       0x1FADB,  // pea pod
   };
   return emoji;
@@ -94,6 +118,9 @@ std::shared_ptr<engine::Texture> MakeEmojiPicture(const std::string& path, uint3
   Canvas picture(size, size);
   picture.Draw(art.Silhouette({0.25f, 0.12f, 0.0f, 0.35f}).Blurred(static_cast<int>(Px(1))), 0,
                static_cast<int>(Px(1.5f)));
+  // A dark outline keeps pale pictures (banana, onion, pear) apart from the cream face in every
+  // kind of colour vision and in grey, and sharpens each outline at tile size.
+  picture.Draw(Outline(art, static_cast<int>(Px(kOutlineDesign)), kOutlineInk), 0, 0);
   picture.Draw(art, 0, 0);
   char name[32];
   std::snprintf(name, sizeof name, "TilePicture_%X", codepoint);

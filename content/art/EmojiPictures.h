@@ -9,10 +9,12 @@
 
 namespace art {
 
-// Fruit and vegetables whose outlines differ at tile size, index = picture type.
+// Fruit, vegetables and nuts whose outlines and lightness differ at tile size, index = picture
+// type.
 const std::array<uint32_t, 23>& TileEmoji();
 
-// One emoji of the font at `path` as a tile picture; null when the font or the emoji is missing.
+// One emoji of the font at `path` as a tile picture, outlined in dark brown; null when the font or
+// the emoji is missing.
 std::shared_ptr<engine::Texture> MakeEmojiPicture(const std::string& path, uint32_t codepoint);
 
 // The pictures drawn from the colour emoji font at `path`, centred on tile-sized textures;
