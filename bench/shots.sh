@@ -30,5 +30,15 @@ for size in "480 800" "1080 2340"; do
   shoot help "$1" "$2" 'wait 1\ntapobj HelpButton\nwait 1.5\nshot @.png\n'
   shoot high "$1" "$2" 'wait 1\ntapobj HighButton\nwait 1.5\nshot @.png\n'
   shoot game "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 1.5\nshot @_tip.png\nwait 4\nshot @_board.png\ntapobj Search_Button\nwait 0.3\nshot @_hint.png\ntapobj PauseObj\nwait 1\nshot @_pause.png\ntapobj Resume\nwait 1\ntapobj Frush_Button\nwait 1\ntapobj Frush_Button\nwait 1\ntapobj Frush_Button\nwait 1\nshot @_shop.png\n'
+  # The top bar at its widest (a six-digit best, 997 gems, the shop open, today's sign-in taken),
+  # the shop, and the end of the level played through by bench/clear_level.py.
+  six="# pairlink session: seed 7 screen $1 $2 step 0.016666666666666666 clock 1000000\n"
+  six+='# pairlink saved: {"earn_gem":1,"GemNum":997,"HIGHSCORES_0":987654,"activate":1,"LastTimes":3678000}\n'
+  start='wait 1\ntapobj PlayButton\nwait 6\n'
+  data=$(mktemp -d)
+  moves=$(printf '%b' "$six${start}dump\n" | "$bin" --headless --data-dir "$data" --script - |
+    tail -1 | python3 "$(dirname "$0")/clear_level.py")
+  rm -rf "$data"
+  shoot hud "$1" "$2" "$six${start}shot @.png\ntapobj ShopButtom\nwait 1\nshot @_shop.png\ntapobj Close\nwait 1\n$moves\nwait 2.5\nshot @_clear.png\n"
   [ -n "${SHOTS_QUICK:-}" ] || shoot over "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 6\nwait 400\nshot @.png\nwait 3\nshot @_after.png\n'
 done
