@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/AtlasPage.h"
+#include "engine/render/DrawnRect.h"
 
 // Boxes of what a screen shows, for layout tests: design pixels of world space (world units
 // x 100, y up).
@@ -83,9 +85,11 @@ inline LayoutBox InkBox(const engine::SceneObject& o) {
   engine::Rect rect = r->sprite.rect;
   if (rect.w <= 0 || rect.h <= 0) rect = {0, 0, float(t.width), float(t.height)};
   // Inked texel bounds inside rect: x0..x1 from the left, y0..y1 from the top.
-  static std::map<std::pair<const engine::Texture*, std::vector<int>>, engine::Rect> inked;
+  // Kept by picture and rectangle; the name guards against a freed picture's address reused.
+  static std::map<std::tuple<const engine::Texture*, std::string, std::vector<int>>, engine::Rect>
+      inked;
   const std::vector<int> key{int(rect.x), int(rect.y), int(rect.w), int(rect.h)};
-  auto [it, fresh] = inked.try_emplace({&t, key});
+  auto [it, fresh] = inked.try_emplace({&t, t.name, key});
   if (fresh) {
     it->second = {0, 0, rect.w, rect.h};
     if (TexelAlpha(t, int(rect.x), int(rect.y)) >= 0) {
@@ -100,17 +104,15 @@ inline LayoutBox InkBox(const engine::SceneObject& o) {
     }
   }
   if (it->second.w <= 0) return box;
-  const float x0 = it->second.x, y0 = it->second.y, x1 = x0 + it->second.w, y1 = y0 + it->second.h;
-  // Local corners: the pivot at the origin, y up, flips mirror about it.
-  const float ppu = r->sprite.pixelsPerUnit, fx = r->flipX ? -1.0f : 1.0f,
-              fy = r->flipY ? -1.0f : 1.0f;
-  const float px = r->sprite.pivot.x * rect.w, py = r->sprite.pivot.y * rect.h;
-  const engine::Affine m = o.localToWorld();
-  for (float u : {x0, x1})
-    for (float v : {y0, y1}) {
-      const engine::Vec2 w = m.Apply({fx * (u - px) / ppu, fy * (rect.h - v - py) / ppu});
-      box.Add({"", w.x * 100, w.y * 100, w.x * 100, w.y * 100});
-    }
+  // The inked share of the drawn box, mirrored with the sprite (turns and mirroring scales are not
+  // looked at).
+  float u0 = it->second.x / rect.w, u1 = (it->second.x + it->second.w) / rect.w;
+  float v0 = 1 - (it->second.y + it->second.h) / rect.h, v1 = 1 - it->second.y / rect.h;
+  if (r->flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+  if (r->flipY) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
+  const engine::Rect d = engine::DrawnRect(o);
+  box.left = (d.x + u0 * d.w) * 100, box.right = (d.x + u1 * d.w) * 100;
+  box.bottom = (d.y + v0 * d.h) * 100, box.top = (d.y + v1 * d.h) * 100;
   return box;
 }
 
