@@ -105,11 +105,12 @@ Shape Outline(int k) {
   }
 }
 
+// One colour per outline, placed so that outlines that overlap most differ most in lightness.
 const Rgba kColours[kTilePictureCount] = {
-    Hex(0xE53935), Hex(0x1E88E5), Hex(0x43A047), Hex(0x8E24AA), Hex(0xFDD835), Hex(0x00897B),
-    Hex(0xEC407A), Hex(0xFB8C00), Hex(0x4FC3F7), Hex(0x8D6E63), Hex(0xC0CA33), Hex(0x26C6DA),
-    Hex(0x283593), Hex(0xFFB300), Hex(0xD81B60), Hex(0xB71C1C), Hex(0x2E7D32), Hex(0x607D8B),
-    Hex(0xFF7043), Hex(0x5E35B1), Hex(0x827717), Hex(0xAB47BC), Hex(0xF9A825),
+    Hex(0x3E2723), Hex(0xFF7043), Hex(0xC0CA33), Hex(0x004D40), Hex(0x827717), Hex(0x00897B),
+    Hex(0x283593), Hex(0x2E7D32), Hex(0x1E88E5), Hex(0xAB47BC), Hex(0x8E24AA), Hex(0x607D8B),
+    Hex(0xB71C1C), Hex(0xF48FB1), Hex(0xD81B60), Hex(0x1A237E), Hex(0x43A047), Hex(0xEC407A),
+    Hex(0x5E35B1), Hex(0xE53935), Hex(0x26C6DA), Hex(0x8D6E63), Hex(0x263238),
 };
 
 }  // namespace

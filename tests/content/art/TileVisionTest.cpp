@@ -9,6 +9,7 @@
 #include "ArtTestUtil.h"
 #include "common/CleanState.h"
 #include "content/art/EmojiPictures.h"
+#include "content/art/FallbackPictures.h"
 #include "content/art/PictureBook.h"
 #include "content/art/TileArt.h"
 #include "content/art/Vision.h"
@@ -102,12 +103,11 @@ class TileVision : public ::testing::Test {
     ResetAllState();
     // The pictures as our code draws them (the bake writes the same).
     art::PictureBook::UseDrawing();
-    if (!std::filesystem::exists(art::kEmojiFontPath)) GTEST_SKIP() << "no colour emoji font";
   }
+  static bool HasEmojiFont() { return std::filesystem::exists(art::kEmojiFontPath); }
 };
 
-TEST_F(TileVision, EveryTwoPicturesStayApartInEveryVision) {
-  TextureList pictures = art::MakeTilePictures();
+void ExpectApartInEveryVision(const TextureList& pictures) {
   ASSERT_EQ(pictures.size(), 23u);
   for (art::Vision v : art::kOtherVisions) {
     SCOPED_TRACE(art::NameOf(v));
@@ -123,11 +123,22 @@ TEST_F(TileVision, EveryTwoPicturesStayApartInEveryVision) {
   }
 }
 
+TEST_F(TileVision, EveryTwoPicturesStayApartInEveryVision) {
+  if (!HasEmojiFont()) GTEST_SKIP() << "no colour emoji font";
+  ExpectApartInEveryVision(art::MakeTilePictures());
+}
+
+// The shapes our code draws when the emoji font is missing hold to the same measure.
+TEST_F(TileVision, DrawnStandInsStayApartInEveryVision) {
+  ExpectApartInEveryVision(art::MakeFallbackPictures());
+}
+
 // The simulations take away what each dichromacy loses: the red and the green apple, one
 // outline in two colours, are far apart in full colour; either red-green dichromacy brings them
 // within a third of that, tritanopia (blue-yellow) keeps most of it, and in grey they are closer
 // than two pictures may be.
 TEST_F(TileVision, SimulationsTakeAwayTheColoursEachVisionLoses) {
+  if (!HasEmojiFont()) GTEST_SKIP() << "no colour emoji font";
   TextureList apples = {art::MakeEmojiPicture(art::kEmojiFontPath, 0x1F34E),
                         art::MakeEmojiPicture(art::kEmojiFontPath, 0x1F34F)};
   ASSERT_TRUE(apples[0] && apples[1]);
