@@ -50,12 +50,7 @@ void KeepInArea::Fit() {
 
 void KeepInArea::Move(engine::Vec2 d) {
   if (d.x == 0 && d.y == 0) return;
-  engine::SpriteFrame& f = gameObject().renderer()->sprite;
-  const float ppu = f.pixelsPerUnit > 0 ? f.pixelsPerUnit : 100;
-  const float w = (f.rect.w > 0 ? f.rect.w : f.texture ? f.texture->width : 0) / ppu;
-  const float h = (f.rect.h > 0 ? f.rect.h : f.texture ? f.texture->height : 0) / ppu;
-  if (w > 0) f.pivot.x -= d.x / w;
-  if (h > 0) f.pivot.y -= d.y / h;
+  engine::ShiftPicture(*gameObject().renderer(), d);
   for (const engine::Ref<engine::SceneObject>& ref : children_) {
     engine::SceneObject* c = ref.get();
     if (!c) continue;

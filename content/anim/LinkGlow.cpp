@@ -51,17 +51,14 @@ void LinkGlow::KeepClear() {
   drawnAt_ = {into(at.x, area.x + kInView, area.x + area.w - kInView),
               into(at.y, area.y + kInView, area.y + area.h - kInView)};
   const float dx = drawnAt_.x - at.x, dy = drawnAt_.y - at.y;
-  // The shift in the piece's own turned axes, as a fraction of its picture.
+  // The shift in the piece's own turned axes.
   const float turn = gameObject().rotation() * 3.1415927f / 180;
-  const float lx = dx * std::cos(turn) + dy * std::sin(turn);
-  const float ly = -dx * std::sin(turn) + dy * std::cos(turn);
+  const engine::Vec2 local{dx * std::cos(turn) + dy * std::sin(turn),
+                           -dx * std::sin(turn) + dy * std::cos(turn)};
   for (engine::SceneObject* o : {&gameObject(), gameObject().Find("Flare")}) {
     engine::SpriteRenderer* r = o ? o->renderer() : nullptr;
-    if (!r || !r->sprite.texture || r->sprite.pixelsPerUnit <= 0) continue;
-    const float w = r->sprite.texture->width / r->sprite.pixelsPerUnit;
-    const float h = r->sprite.texture->height / r->sprite.pixelsPerUnit;
-    if (w > 0) r->sprite.pivot.x -= lx / w;
-    if (h > 0) r->sprite.pivot.y -= ly / h;
+    if (!r || !r->sprite.texture) continue;
+    engine::ShiftPicture(*r, local);
     // The glow of a piece next to the HUD, or of a stub pointing at it, stops at the area's edge.
     if (!engine::CropTo(*o, area)) r->enabled = false;
   }

@@ -76,6 +76,15 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void ShiftPicture(SpriteRenderer& r, Vec2 d) {
+  SpriteFrame& f = r.sprite;
+  const Rect t = FrameRect(f);
+  const float w = t.w / Ppu(f), h = t.h / Ppu(f);
+  // A flipped picture is drawn mirrored about its object: its pivot moves the other way.
+  if (w > 0) f.pivot.x -= (r.flipX ? -d.x : d.x) / w;
+  if (h > 0) f.pivot.y -= (r.flipY ? -d.y : d.y) / h;
+}
+
 bool CropTo(SceneObject& o, const Rect& world) {
   SpriteRenderer* r = o.renderer();
   if (!r) return false;

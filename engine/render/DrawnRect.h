@@ -4,6 +4,7 @@
 namespace engine {
 
 class SceneObject;
+struct SpriteRenderer;
 
 // World boxes here are Rects with (x, y) the bottom-left corner, y up.
 
@@ -17,6 +18,10 @@ Rect Union(const Rect& a, const Rect& b);
 // The part both share; empty when they do not overlap.
 Rect Intersect(const Rect& a, const Rect& b);
 inline bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+// Moves what a sprite draws by d, in units of its object's own space, through its pivot: the
+// object stays where it is.
+void ShiftPicture(SpriteRenderer& r, Vec2 d);
 
 // Cuts o's sprite down to the whole texels that are drawn inside the world box, leaving them
 // where they were drawn. Exact for turns by multiples of 90 degrees. Answers false, leaving the

@@ -36,8 +36,9 @@ std::string PoseName(const testing::TestParamInfo<Pose>& info) {
 }
 
 // A picture under any turn by a quarter and any flip, off-centre pivot, inside a moved and
-// scaled parent: DrawnRect is the box its pixels cover, and CropTo keeps exactly the whole
-// texels inside the box where they were drawn, as the renderer draws them.
+// scaled parent: DrawnRect is the box its pixels cover, CropTo keeps exactly the whole texels
+// inside the box where they were drawn, as the renderer draws them, and ShiftPicture moves the
+// picture in the object's own space.
 class DrawnRectTest : public testing::TestWithParam<Pose> {
  protected:
   static constexpr int kW = 240, kH = 400;  // 50 pixels per world unit
@@ -127,6 +128,17 @@ TEST_P(DrawnRectTest, TheBoxIsWhereThePixelsAreAndACropKeepsTheInsideInPlace) {
 
   EXPECT_FALSE(CropTo(*o, {box.x + box.w + 1, box.y, 1, 1})) << "nothing inside";
   EXPECT_NEAR(DrawnRect(*o).w, cut.w, 1e-5f) << "left as it was";
+
+  // A shift in the object's own space moves the picture by that, turned and scaled as the
+  // object is, flipped or not.
+  ShiftPicture(*o->renderer(), {0.1f, -0.05f});
+  const float r = GetParam().turn * 3.1415927f / 180;
+  const Vec2 moved{2 * (0.1f * std::cos(r) + 0.05f * std::sin(r)),
+                   2 * (0.1f * std::sin(r) - 0.05f * std::cos(r))};
+  const Rect shifted = DrawnRect(*o);
+  EXPECT_NEAR(shifted.x - cut.x, moved.x, 1e-4f);
+  EXPECT_NEAR(shifted.y - cut.y, moved.y, 1e-4f);
+  EXPECT_NEAR(o->position().x, 0.5f, 1e-5f) << "the object stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, DrawnRectTest,
