@@ -64,7 +64,8 @@ Canvas Outline(const Canvas& c, int radius, Rgba ink) {
 const std::array<uint32_t, 23>& TileEmoji() {
   // Chosen, with their outlines, so that no two come close as seen with a dichromacy or in grey:
   // one berry cluster (grapes), three greens of different lightness and shape (pear, pea pod,
-  // broccoli), one long orange diagonal (carrot).
+  // broccoli), one long orange diagonal (carrot). The menu title shows pictures 3 and 11 and the
+  // help page 7 and 12: fruit there.
   static const std::array<uint32_t, 23> emoji = {
       0x1F34E,  // red apple
       0x1F350,  // pear
@@ -73,11 +74,11 @@ const std::array<uint32_t, 23>& TileEmoji() {
       0x1F349,  // watermelon
       0x1F347,  // grapes
       0x1F353,  // strawberry
+      0x1F96D,  // mango
       0x1FAD8,  // beans
-      0x1F352,  // cherries
       0x1F34D,  // pineapple
       0x1F965,  // coconut
-      0x1F96D,  // mango
+      0x1F352,  // cherries
       0x1F346,  // eggplant
       0x1F954,  // potato
       0x1F966,  // broccoli
