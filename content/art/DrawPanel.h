@@ -19,4 +19,8 @@ struct PanelStyle {
 // its drop shadow stays inside): border, light inner rim and a vertical gradient.
 std::shared_ptr<engine::Texture> MakePanel(float w, float h, const PanelStyle& style = {});
 
+// The same with no drop shadow, 1 design pixel in from the picture's edges all round: for pieces
+// cut from it that overlap where they are stretched, which would darken a shadow twice.
+std::shared_ptr<engine::Texture> MakePill(float w, float h, const PanelStyle& style);
+
 }  // namespace art

@@ -42,6 +42,15 @@ const TextStyle& HelpStyle() {
   return style;
 }
 
+// The captions' look a size smaller, which a toast of 30 letters needs on a narrow screen.
+const TextStyle& ToastStyle() {
+  static const TextStyle style{
+      kBoldFontPath, 14,   1.5f, {Hex(0xFFFBE0), Hex(0xFFE066), Hex(0xFFB321), Hex(0xFF8A00)},
+      Hex(0x6B2508), 1.5f, 1.5f, 0.45f,
+      0.35f};
+  return style;
+}
+
 const TextStyle& ScoreStyle() {
   static const TextStyle style{
       kBoldFontPath, 30, 3,    {Hex(0xFFFFFF), Hex(0xFFF6A8), Hex(0xFFD21F), Hex(0xFFA600)},
@@ -56,6 +65,10 @@ const TextStyle& GemStyle() {
       Hex(0x1E1B6E), 2.5f, 2.0f, 0.45f,
       0.3f};
   return style;
+}
+
+int AnchorOf(int advanceSum, size_t count) {
+  return static_cast<int>(std::lround(0.25f * advanceSum / count));
 }
 
 // Draws a mask with its pen origin at (penX, baseline) of the canvas.
@@ -120,7 +133,7 @@ std::vector<Glyph> RenderSet(const TextStyle& style, const std::string& chars, b
   }
   // One constant pen-to-anchor distance for the whole set keeps the advance boxes of a
   // label's glyphs edge to edge; a quarter of a typical advance centres labels best.
-  int setAnchor = static_cast<int>(std::lround(0.25f * advanceSum / chars.size()));
+  int setAnchor = AnchorOf(advanceSum, chars.size());
   int spread = n + 2 * blur;
   int halfH = std::max(top - cap / 2 + n + 2, cap / 2 + bottom + spread + shadowDy + 2);
 
@@ -200,6 +213,18 @@ std::vector<Glyph> BookGlyphs(const std::string& key, int count,
 std::vector<Glyph> MakeFontGlyphs(int style) {
   return BookGlyphs(Key("glyph", style == 0 ? 0 : 1), kFontGlyphCount,
                     [&] { return DrawFontGlyphs(style); });
+}
+
+float GlyphAnchor(const std::vector<Glyph>& set) {
+  if (set.empty()) return 0;
+  int sum = 0;
+  for (const Glyph& g : set) sum += static_cast<int>(std::lround(g.advance * kPixelsPerUnit));
+  return AnchorOf(sum, set.size()) / kPixelsPerUnit;
+}
+
+std::vector<Glyph> MakeToastGlyphs() {
+  return BookGlyphs("glyph toast", kToastGlyphCount,
+                    [] { return RenderSet(ToastStyle(), kToastChars, false, "Toast"); });
 }
 
 std::vector<Glyph> MakeDigitGlyphs(const std::string& name) {

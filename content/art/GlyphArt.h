@@ -23,6 +23,23 @@ struct Glyph {
 // lines. Rendered once per call; keep the result.
 std::vector<Glyph> MakeFontGlyphs(int style);
 
+// The characters of the toast letters: every printable ASCII character but the space, which
+// advances the pen by kToastSpace and draws nothing; a glyph's index is its position here.
+constexpr const char kToastChars[] =
+    "!\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+constexpr int kToastGlyphCount = 94;
+static_assert(sizeof kToastChars - 1 == kToastGlyphCount && kToastChars[0] == '!');
+constexpr float kToastSpace = 0.08f;  // world units at scale 1
+
+// The toast letters: the captions' gold with its brown edge, in both cases, for messages the
+// game does not write itself.
+std::vector<Glyph> MakeToastGlyphs();
+
+// The distance from the left edge of a glyph's advance box to its centre, one for the whole set
+// (every set but the digits, whose glyphs are centred on their boxes).
+float GlyphAnchor(const std::vector<Glyph>& set);
+
 // The digits 0..9 of a counter style, "ScoreNum" or "GemNum", each centred on its texture;
 // empty for any other name. A counter's digit spacing is the advance times its digit scale.
 std::vector<Glyph> MakeDigitGlyphs(const std::string& name);

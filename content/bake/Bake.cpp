@@ -20,6 +20,7 @@
 #include "content/templates/PageTemplates.h"
 #include "content/templates/TileTemplates.h"
 #include "content/templates/TimerBarTemplates.h"
+#include "content/templates/ToastTemplates.h"
 #include "content/templates/WindowTemplates.h"
 #include "engine/render/Mipmap.h"
 #include "engine/render/Png.h"
@@ -65,6 +66,8 @@ void AskForEverything() {
     PictureBook::SetGroup(group);
     make();
   }
+  PictureBook::SetGroup("toast");
+  templates::Toast_link();
   PictureBook::SetGroup("effects");
   templates::Star_Small_link();
   templates::StarRadius_link();

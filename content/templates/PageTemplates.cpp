@@ -15,6 +15,7 @@
 #include "content/templates/CursorTemplates.h"
 #include "content/templates/FontTemplates.h"
 #include "content/templates/PopupTemplates.h"
+#include "content/templates/ToastTemplates.h"
 #include "content/templates/WindowTemplates.h"
 #include "display/BaseEase.h"
 #include "display/GameButton.h"
@@ -407,8 +408,8 @@ engine::Template IphoneBridgeTemplate() {
 }
 
 GameControl* BuildGameScene(engine::Scene& scene, const engine::Template& mainPage) {
-  scene.SetSortingLayers(
-      {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
+  scene.SetSortingLayers({"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop",
+                          "FlowAd", kToastLayer});
   BaseEase::RegisterAll();
   if (!engine::Audio::HasClip(AudioContent::MusicId())) AudioContent::RegisterAll();
 
@@ -425,6 +426,7 @@ GameControl* BuildGameScene(engine::Scene& scene, const engine::Template& mainPa
   control->IpInterface = IphoneBridgeTemplate();
   control->Pages = {MenuPageTemplate(), mainPage, HelpPageTemplate(), HighPageTemplate()};
   control->FlowAdsObject = FlowAds_link().Instantiate(root);
+  Toast_link().Instantiate(root);
   KeyboardPlay* keys = root->AddComponent<KeyboardPlay>();
   keys->Control = control;
   keys->Cursor_link = KeyCursor_link();

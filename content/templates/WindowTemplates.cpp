@@ -15,6 +15,7 @@
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/FontTemplates.h"
+#include "content/templates/ToastTemplates.h"
 #include "data/GameData.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
@@ -488,38 +489,36 @@ engine::Template LevelTip_link(const art::ArtSet& art) {
 engine::Template TxtTip_link(const art::ArtSet& art) {
   const engine::Template label = LabelTemplate(art);
   const std::vector<std::string> texts = {"NOT ENOUGH GEMS!", "THE SHOP IS CLOSED NOW"};
+  constexpr float kScale = 0.65f;
   std::vector<engine::Template> pictures;
   std::vector<float> widths;
   for (const std::string& text : texts) {
     pictures.push_back(engine::Template("TipText", [=](engine::Scene& s, SceneObject* parent) {
       SceneObject* o = s.Create("TipText", parent);
-      Text(label, o, text, 1, 0.9f, kTopLayer, 6);
+      Text(label, o, text, 0, kScale, kTopLayer, 6);
       return o;
     }));
-    widths.push_back(TextWidth(art, text, 1, 0.9f) + 16);
+    widths.push_back(TextWidth(art, text, 0, kScale) + 16);
   }
-  // One pill cut in three: caps of 25 and a middle of 10 design pixels that stretches.
-  art::PanelStyle style;
-  style.top = art::Hex(0x35406E, 0.92f);
-  style.bottom = art::Hex(0x1D2447, 0.92f);
-  style.border = art::Hex(0xFFFFFF, 0.85f);
-  style.radius = 26;
-  style.borderWidth = 3;
-  const art::TexturePtr pill = art::MakePanel(60, 56, style);
+  // The tip stretches a middle of 10 design pixels between caps of 25. Each cap is cut 4 pixels
+  // longer, over the middle, and the middle comes from the straight part of the pill: drawn at
+  // whole pixels, no gap or bend shows where they meet.
+  const art::TexturePtr pill = art::MakePill(80, 48, TipPillStyle(23));
   return engine::Template("TxtTip", [=](engine::Scene& s, SceneObject* parent) {
     SceneObject* root = s.Create("TxtTip", parent);
     TxtTip* w = root->AddComponent<TxtTip>();
     w->txt = pictures;
     w->widths = widths;
     w->hideTime = IntervalTimer::TimerTemplate();
-    auto cut = [&](const std::string& name, float x0, float wpx) {
-      SceneObject* o = Piece(s, root, name, At(0, 0), pill, kTopLayer, 5);
-      o->renderer()->sprite.rect = {art::Px(x0), 0, art::Px(wpx), art::Px(56)};
+    auto cut = [&](const std::string& name, float x0, float wpx, float pivotX, int order) {
+      SceneObject* o = Piece(s, root, name, At(0, 0), pill, kTopLayer, order);
+      o->renderer()->sprite.rect = {art::Px(x0), 0, art::Px(wpx), art::Px(48)};
+      o->renderer()->sprite.pivot = {pivotX, 0.5f};
       return o;
     };
-    w->leftObj = cut("Left", 0, 25);
-    w->centerObj = cut("Center", 25, 10);
-    w->rightObj = cut("Right", 35, 25);
+    w->centerObj = cut("Center", 35, 10, 0.5f, 4);
+    w->leftObj = cut("Left", 0, 29, 12.5f / 29, 5);
+    w->rightObj = cut("Right", 51, 29, 16.5f / 29, 5);
     return root;
   });
 }

@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +14,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/AtlasPage.h"
 #include "engine/render/Mipmap.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/Png.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kToastFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -117,9 +113,6 @@ Renderer::~Renderer() {
   for (auto& [key, copy] : scaled_)
     if (copy.texture) SDL_DestroyTexture(copy.texture);
   if (white_) SDL_DestroyTexture(white_);
-  if (toastTexture_) SDL_DestroyTexture(toastTexture_);
-  if (font_) TTF_CloseFont(font_);
-  if (ttfReady_) TTF_Quit();
   if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -333,10 +326,6 @@ uint64_t Renderer::Look(const Scene& scene) const {
   AddCamera(h, scene.camera());
   h.Value(clear_);
   for (const SceneObject* o : DrawOrder(scene)) AddSpriteLook(h, *o);
-  if (drawToast_) {
-    const std::string toast = Overlay::ToastText();
-    h.Add(toast.data(), toast.size());
-  }
   return h.h;
 }
 
@@ -349,21 +338,18 @@ void Renderer::Draw(const Scene& scene) {
     Placed p;
     if (Place(scene, *o, p) && Prepare(p)) placed.push_back(p);
   }
-  const std::string toast = drawToast_ ? Overlay::ToastText() : std::string();
   // Only the software picture is kept between frames: a window's renderer may hand back any
   // buffer.
-  if (!(changesOnly_ && ownsRenderer_ && DrawChanges(placed, toast))) {
+  if (!(changesOnly_ && ownsRenderer_ && DrawChanges(placed))) {
     SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
                            ToByte(clear_.a));
     SDL_RenderClear(renderer_);
     for (const Placed& p : placed) DrawSprite(p);
-    if (drawToast_) DrawToast();
     redrawnShare_ = 1;
   }
   last_.clear();
   for (const Placed& p : placed)
     last_.push_back({p.obj, {p.look, p.obj->renderer()->sprite.texture, p.box}});
-  lastToastText_ = toast;
   lastClear_ = clear_;
   lastValid_ = true;
   for (auto it = scaled_.begin(); it != scaled_.end();) {
@@ -377,10 +363,8 @@ void Renderer::Draw(const Scene& scene) {
   SDL_RenderPresent(renderer_);
 }
 
-bool Renderer::DrawChanges(const std::vector<Placed>& placed, const std::string& toast) {
-  if (!lastValid_ || toast != lastToastText_ ||
-      std::memcmp(&lastClear_, &clear_, sizeof clear_) != 0)
-    return false;
+bool Renderer::DrawChanges(const std::vector<Placed>& placed) {
+  if (!lastValid_ || std::memcmp(&lastClear_, &clear_, sizeof clear_) != 0) return false;
   // Where a sprite appeared, went, changed, or moved in the draw order.
   std::vector<Box> damage;
   std::unordered_map<const SceneObject*, size_t> lastIndex;
@@ -442,7 +426,6 @@ bool Renderer::DrawChanges(const std::vector<Placed>& placed, const std::string&
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const Placed& p : placed)
       if (p.box.Meets(b)) DrawSprite(p);
-    if (!toast.empty()) DrawToast();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   redrawnShare_ = share;
@@ -611,49 +594,6 @@ void Renderer::DrawSprite(const Placed& p) {
   else
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, p.angle, &pivot,
                       p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-}
-
-void Renderer::DrawToast() {
-  std::string text = Overlay::ToastText();
-  if (text.empty() || fontMissing_) return;
-  if (!font_) {
-    if (!ttfReady_) {
-      if (TTF_Init() != 0) {
-        fontMissing_ = true;
-        Log::Write(std::string("Renderer: no font engine, toasts are not drawn: ") +
-                   TTF_GetError());
-        return;
-      }
-      ttfReady_ = true;
-    }
-    font_ = TTF_OpenFont(kToastFont, std::max(12, height_ / 40));
-    if (!font_) {
-      fontMissing_ = true;
-      Log::Write(std::string("Renderer: no DejaVu Sans at ") + kToastFont +
-                 ", toasts are not drawn");
-      return;
-    }
-  }
-  if (text != toastText_ || !toastTexture_) {
-    if (toastTexture_) SDL_DestroyTexture(toastTexture_);
-    toastTexture_ = nullptr;
-    toastText_ = text;
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-        font_, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(width_ * 0.8));
-    if (!s) return;
-    toastTexture_ = SDL_CreateTextureFromSurface(renderer_, s);
-    toastW_ = s->w, toastH_ = s->h;
-    SDL_FreeSurface(s);
-    if (!toastTexture_) return;
-    SDL_SetTextureScaleMode(toastTexture_, SDL_ScaleModeLinear);
-  }
-  int pad = std::max(6, height_ / 100);
-  SDL_Rect box{(width_ - toastW_) / 2 - pad * 2, height_ * 85 / 100 - toastH_ - pad,
-               toastW_ + pad * 4, toastH_ + pad * 2};
-  SDL_SetRenderDrawColor(renderer_, 20, 20, 20, 200);
-  SDL_RenderFillRect(renderer_, &box);
-  SDL_Rect dst{box.x + pad * 2, box.y + pad, toastW_, toastH_};
-  SDL_RenderCopy(renderer_, toastTexture_, nullptr, &dst);
 }
 
 std::vector<uint8_t> Renderer::Pixels() const {

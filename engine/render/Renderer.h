@@ -14,7 +14,6 @@ struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -42,8 +41,6 @@ class Renderer {
   int height() const { return height_; }
   // The colour of what no sprite covers.
   void SetClearColor(Color c) { clear_ = c; }
-  // Whether the toast of engine::Overlay is drawn on top (it is by default).
-  void SetDrawToast(bool draw) { drawToast_ = draw; }
   // Software path: a frame redraws only the parts of the picture where a sprite appeared, went or
   // changed, and keeps the rest of the last frame (on by default; the picture is the same
   // either way, pixel for pixel).
@@ -51,10 +48,10 @@ class Renderer {
   // The share of the screen's pixels the last Draw redrew (1 for a whole frame).
   double redrawnShare() const { return redrawnShare_; }
 
-  // Draws every visible sprite back to front, then the toast.
+  // Draws every visible sprite back to front.
   void Draw(const Scene& scene);
   // A number that changes whenever the picture Draw would make changes (what is drawn, where,
-  // in which colour, the camera, the toast), so a window can skip presenting an unchanged frame.
+  // in which colour, the camera), so a window can skip presenting an unchanged frame.
   uint64_t Look(const Scene& scene) const;
   // The picture drawn last, RGBA8 rows top to bottom.
   std::vector<uint8_t> Pixels() const;
@@ -146,7 +143,7 @@ class Renderer {
     Box box;
   };
   // Redraws the parts of the last frame that change; false when the whole frame is to be drawn.
-  bool DrawChanges(const std::vector<Placed>& placed, const std::string& toast);
+  bool DrawChanges(const std::vector<Placed>& placed);
   Cached* Upload(const std::shared_ptr<const Texture>& texture);
   SDL_Texture* PageTexture(const std::shared_ptr<AtlasPage>& page);
   // The picture halved `level` times (0: the picture itself) and the part of it that `rect` (in
@@ -161,7 +158,6 @@ class Renderer {
   SDL_Texture* White();
   void DropDeadTextures();
   void DrawSprite(const Placed& p);
-  void DrawToast();
 
   int width_, height_;
   SDL_Surface* surface_ = nullptr;
@@ -182,21 +178,13 @@ class Renderer {
   bool scaleCopies_ = true;  // software only: a GPU scales for free
   bool ownsRenderer_ = true;
   Color clear_{0, 0, 0, 1};
-  bool drawToast_ = true;
   bool changesOnly_ = true;
-  // The sprites of the last frame in draw order, and the toast's box; lastValid_ is false when
+  // The sprites of the last frame in draw order; lastValid_ is false when
   // the screen does not hold the last frame.
   std::vector<std::pair<const SceneObject*, Drawn>> last_;
-  std::string lastToastText_;
   Color lastClear_;
   bool lastValid_ = false;
   double redrawnShare_ = 1;
-  bool ttfReady_ = false;
-  bool fontMissing_ = false;
-  TTF_Font* font_ = nullptr;
-  std::string toastText_;
-  SDL_Texture* toastTexture_ = nullptr;
-  int toastW_ = 0, toastH_ = 0;
 };
 
 }  // namespace engine

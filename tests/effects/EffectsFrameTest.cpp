@@ -146,7 +146,6 @@ TEST_F(EffectsFrameTest, EveryEffectInFlightIsDrawnWhereItIs) {
 
   Renderer renderer(480, 800);
   ASSERT_TRUE(renderer.ok());
-  renderer.SetDrawToast(false);
   renderer.Draw(scene);
   const std::vector<uint8_t> full = renderer.Pixels();
   if (const char* path = std::getenv("PAIRLINK_EFFECTS_SHOT")) {
@@ -203,7 +202,6 @@ TEST_F(EffectsFrameTest, TheTrailTheBlastsAndTheirSparksAreDrawnWhereTheyAre) {
 
   Renderer renderer(480, 800);
   ASSERT_TRUE(renderer.ok());
-  renderer.SetDrawToast(false);
   renderer.Draw(scene);
   const std::vector<uint8_t> full = renderer.Pixels();
   if (const char* path = std::getenv("PAIRLINK_TRAIL_SHOT")) {

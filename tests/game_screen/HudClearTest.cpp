@@ -92,7 +92,6 @@ class HudClear : public ScreenScene, public testing::WithParamInterface<Shape> {
     if (!folder) return;
     engine::Renderer renderer(GetParam().width, GetParam().height);
     ASSERT_TRUE(renderer.ok());
-    renderer.SetDrawToast(false);
     renderer.Draw(scene);
     EXPECT_TRUE(renderer.SaveScreenshot(std::string(folder) + "/" + name + "_" +
                                         std::to_string(GetParam().width) + "x" +

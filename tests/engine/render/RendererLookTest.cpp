@@ -6,7 +6,6 @@
 #include "common/CleanState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -60,7 +59,6 @@ TEST(RendererLook, ChangesExactlyWhenThePictureWould) {
        },
        true},
       {"the camera moved", [](Scene& s, SceneObject&) { s.camera().position.x = 1; }, true},
-      {"a toast", [](Scene&, SceneObject&) { Overlay::SetToast("hello", 5); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,7 +12,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -254,17 +253,6 @@ TEST_F(Rendering, ATexturedEdgeDoesNotDarkenWhenScaledUp) {
   }
 }
 
-TEST_F(Rendering, DrawsTheToastOverTheScene) {
-  Draw();
-  std::vector<uint8_t> before = pixels;
-  Overlay::SetToast("Saved", 2);
-  Draw();
-  EXPECT_NE(pixels, before);
-  Clock::Advance(2.5);
-  Draw();
-  EXPECT_EQ(pixels, before);
-}
-
 // A w x h picture whose colour and cover change across it, so every blend shows in the result.
 std::shared_ptr<Texture> Blob(int w, int h, Rgb c, bool opaque = false) {
   auto t = std::make_shared<Texture>();
@@ -357,7 +345,6 @@ TEST(RedrawingChanges, EveryFrameIsThePictureOfAWholeRedraw) {
        }},  // next to the turned one
       {25, [&] { turned->SetRotation(45); }},
       {26, [&] { solid->SetRotation(20); }},
-      {27, [&] { Overlay::SetToast("Saved", 1); }},
       {29,
        [&] {
          mover->SetPosition({0.5f, -2.2f, 0});
@@ -365,8 +352,7 @@ TEST(RedrawingChanges, EveryFrameIsThePictureOfAWholeRedraw) {
       {30,
        [&] {
          mover->SetPosition({0, -2.7f, 0});
-       }},                                 // under the toast
-      {32, [&] { Clock::Advance(1.5); }},  // the toast goes
+       }},
       {34, [&] { scene.camera().orthographicSize *= 1.1f; }},
   };
   Renderer changes(kW, kH), whole(kW, kH);

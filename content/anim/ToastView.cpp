@@ -1,0 +1,184 @@
+#include "content/anim/ToastView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/art/ArtScale.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Overlay.h"
+
+namespace anim {
+namespace {
+
+constexpr float kUnit = 100;  // design pixels per world unit
+
+// The letter index of a byte of text, or -1 (the space, a control or non-ASCII byte).
+int LetterOf(unsigned char c) { return c > ' ' && c < 0x7F ? c - '!' : -1; }
+
+// The touch areas of the scene but o's own, as world boxes.
+void TouchAreas(const engine::SceneObject* o, const engine::SceneObject* skip,
+                std::vector<engine::Rect>& out) {
+  if (o == skip || !o->activeSelf() || o->destroyPending()) return;
+  if (const engine::BoxCollider2D* c = o->collider(); c && c->enabled) {
+    const engine::Vec2 h = c->size * 0.5f;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) {
+        const engine::Vec2 p = o->TransformPoint({c->offset.x + sx * h.x, c->offset.y + sy * h.y});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+        y1 = std::max(y1, p.y);
+      }
+    out.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  for (size_t i = 0; i < o->childCount(); ++i) TouchAreas(o->child(i), skip, out);
+}
+
+bool Meets(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+float ToastView::TextWidth(const std::string& text) const {
+  float w = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;  // the rest of a multi-byte character
+    const int k = LetterOf(c);
+    w += k >= 0 && k < static_cast<int>(letters.size()) ? letters[k].advance : art::kToastSpace;
+  }
+  return w;
+}
+
+void ToastView::Start() {
+  engine::Scene& scene = gameObject().scene();
+  engine::SceneObject* b = scene.Create("Body", &gameObject());
+  body = b;
+  auto piece = [&](const char* name, float x0, float w, float pivotX, int order) {
+    engine::SceneObject* o = scene.Create(name, b);
+    engine::SpriteRenderer& r = o->AddRenderer();
+    r.sprite.texture = pill;
+    r.sprite.rect = {art::Px(x0), 0, art::Px(w), art::Px(kHeight)};
+    r.sprite.pivot = {pivotX, 0.5f};
+    r.sprite.pixelsPerUnit = art::kPixelsPerUnit;
+    r.sortingLayer = sortingLayer;
+    r.sortingOrder = order;
+    return engine::Ref<engine::SceneObject>(o);
+  };
+  center_ = piece("Center", kMiddleFrom, kMiddleWidth, 0.5f, sortingOrder);
+  left_ = piece("Left", 0, kCapWidth, 0, sortingOrder + 1);
+  right_ = piece("Right", kPillWidth - kCapWidth, kCapWidth, 1, sortingOrder + 1);
+  text_ = scene.Create("Text", b);
+  b->SetActive(false);
+}
+
+void ToastView::Build(const std::string& text) {
+  shown_ = text;
+  shownAt_ = engine::Clock::Now();
+  engine::SceneObject* holder = text_.get();
+  if (!holder) return;
+  for (size_t i = 0; i < holder->childCount(); ++i) holder->child(i)->Destroy();
+  textWidth_ = TextWidth(text);
+  const float anchor = art::GlyphAnchor(letters);
+  float pen = -textWidth_ / 2;
+  int missing = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    const int k = LetterOf(c);
+    if (k < 0 || k >= static_cast<int>(letters.size())) {
+      missing += c != ' ';
+      pen += art::kToastSpace;
+      continue;
+    }
+    engine::SceneObject* o = gameObject().scene().Create("Letter", holder);
+    o->SetLocalPosition({pen + anchor, 0, 0});
+    engine::SpriteRenderer& r = o->AddRenderer();
+    r.sprite.texture = letters[k].texture;
+    r.sprite.pixelsPerUnit = art::kPixelsPerUnit;
+    r.sortingLayer = sortingLayer;
+    r.sortingOrder = sortingOrder + 2;
+    pen += letters[k].advance;
+  }
+  if (missing > 0)
+    engine::Log::Write("toast: no letters for " + std::to_string(missing) + " characters of \"" +
+                       text + "\"");
+  const float w = textWidth_ + 2 * kPad / kUnit;
+  if (engine::SceneObject* c = center_.get())
+    c->SetLocalScale({std::max(0.0f, w - 2 * kCapCurve / kUnit) / (kMiddleWidth / kUnit), 1, 1});
+  if (engine::SceneObject* l = left_.get()) l->SetLocalPosition({-w / 2, 0, 0});
+  if (engine::SceneObject* r = right_.get()) r->SetLocalPosition({w / 2, 0, 0});
+}
+
+void ToastView::LateUpdate() {
+  engine::SceneObject* b = body.get();
+  if (!b) return;
+  const std::string text = engine::Overlay::ToastText();
+  if (text != shown_) Build(text);
+  if (text.empty()) {
+    b->SetActive(false);
+    box_ = {};
+    return;
+  }
+  b->SetActive(true);
+  Place();
+  const double in = (engine::Clock::Now() - shownAt_) / kFadeIn;
+  const double left = engine::Overlay::ToastRemaining();
+  const double out = left > 0 ? left / kFadeOut : 1;
+  Fade(static_cast<float>(std::clamp(std::min(in, out), 0.0, 1.0)));
+}
+
+void ToastView::Place() {
+  engine::SceneObject* b = body.get();
+  const engine::Scene& scene = gameObject().scene();
+  const engine::Camera& cam = scene.camera();
+  const float halfH = cam.orthographicSize, halfW = halfH * cam.aspect;
+  const float margin = kMargin / kUnit, clear = kClear / kUnit;
+  const float fullW = textWidth_ + 2 * kPad / kUnit, fullH = kHeight / kUnit;
+  const float scale = std::min(1.0f, (2 * halfW - 2 * margin) / fullW);
+  const float w = fullW * scale, h = fullH * scale;
+  std::vector<engine::Rect> areas;
+  for (size_t i = 0; i < scene.rootCount(); ++i) TouchAreas(scene.root(i), &gameObject(), areas);
+  const float x = cam.position.x;
+  auto free = [&](float y) {
+    const engine::Rect r{x - w / 2 - clear, y - h / 2 - clear, w + 2 * clear, h + 2 * clear};
+    return std::none_of(areas.begin(), areas.end(),
+                        [&](const engine::Rect& a) { return Meets(r, a); });
+  };
+  const float lowest = cam.position.y - halfH + margin + h / 2;
+  const float highest = cam.position.y + halfH - margin - h / 2;
+  // Where it is, while that stays free; else the free place nearest the preferred one.
+  float y = b->position().y;
+  const bool placed = box_.w > 0 && std::abs(box_.w - w) < 1e-4f;
+  if (!placed || y < lowest || y > highest || !free(y)) {
+    const float preferred = cam.position.y + halfH - 2 * halfH * kPreferredDown;
+    y = std::clamp(preferred, lowest, highest);
+    const float step = 1 / kUnit;
+    for (float d = 0; d <= highest - lowest; d += step) {
+      if (preferred - d >= lowest && free(preferred - d)) {
+        y = preferred - d;
+        break;
+      }
+      if (preferred + d <= highest && free(preferred + d)) {
+        y = preferred + d;
+        break;
+      }
+    }
+  }
+  b->SetPosition({x, y, 0});
+  b->SetLocalScale({scale, scale, 1});
+  box_ = {x - w / 2, y - h / 2, w, h};
+}
+
+void ToastView::Fade(float alpha) {
+  auto set = [alpha](engine::SceneObject* o) {
+    if (o && o->renderer()) o->renderer()->color.a = alpha;
+  };
+  set(left_.get()), set(center_.get()), set(right_.get());
+  if (engine::SceneObject* t = text_.get())
+    for (size_t i = 0; i < t->childCount(); ++i) set(t->child(i));
+}
+
+}  // namespace anim
