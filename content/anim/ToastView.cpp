@@ -36,10 +36,6 @@ void TouchAreas(const engine::SceneObject* o, const engine::SceneObject* skip,
   for (size_t i = 0; i < o->childCount(); ++i) TouchAreas(o->child(i), skip, out);
 }
 
-bool Meets(const engine::Rect& a, const engine::Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 }  // namespace
 
 float ToastView::TextWidth(const std::string& text) const {
@@ -137,38 +133,68 @@ void ToastView::Place() {
   const float halfH = cam.orthographicSize, halfW = halfH * cam.aspect;
   const float margin = kMargin / kUnit, clear = kClear / kUnit;
   const float fullW = textWidth_ + 2 * kPad / kUnit, fullH = kHeight / kUnit;
-  const float scale = std::min(1.0f, (2 * halfW - 2 * margin) / fullW);
-  const float w = fullW * scale, h = fullH * scale;
+  const float fit = std::min(1.0f, (2 * halfW - 2 * margin) / fullW);
   std::vector<engine::Rect> areas;
   for (size_t i = 0; i < scene.rootCount(); ++i) TouchAreas(scene.root(i), &gameObject(), areas);
-  const float x = cam.position.x;
-  auto free = [&](float y) {
-    const engine::Rect r{x - w / 2 - clear, y - h / 2 - clear, w + 2 * clear, h + 2 * clear};
-    return std::none_of(areas.begin(), areas.end(),
-                        [&](const engine::Rect& a) { return Meets(r, a); });
+  const float left = cam.position.x - halfW + margin, right = cam.position.x + halfW - margin;
+  const float bottom = cam.position.y - halfH + margin, top = cam.position.y + halfH - margin;
+
+  // The x nearest the screen's middle at which a toast w x h centred at height y meets no
+  // touch area, if there is one.
+  auto freeAt = [&](float y, float w, float h, float* x) {
+    std::vector<std::pair<float, float>> blocked;
+    for (const engine::Rect& a : areas)
+      if (a.y < y + h / 2 + clear && y - h / 2 - clear < a.y + a.h)
+        blocked.push_back({a.x - clear, a.x + a.w + clear});
+    std::sort(blocked.begin(), blocked.end());
+    bool found = false;
+    float from = left;
+    auto gap = [&](float to) {
+      if (to - from < w) return;
+      const float c = std::clamp(cam.position.x, from + w / 2, to - w / 2);
+      if (!found || std::abs(c - cam.position.x) < std::abs(*x - cam.position.x)) *x = c;
+      found = true;
+    };
+    for (const auto& [l, r] : blocked) {
+      gap(std::min(l, right));
+      from = std::max(from, r);
+    }
+    gap(right);
+    return found;
   };
-  const float lowest = cam.position.y - halfH + margin + h / 2;
-  const float highest = cam.position.y + halfH - margin - h / 2;
-  // Where it is, while that stays free; else the free place nearest the preferred one.
-  float y = b->position().y;
-  const bool placed = box_.w > 0 && std::abs(box_.w - w) < 1e-4f;
-  if (!placed || y < lowest || y > highest || !free(y)) {
+
+  // Where it is while that stays free; else the free place nearest the preferred one, at the
+  // largest of a few sizes that finds one; else the preferred place.
+  const engine::Vec3 at = b->position();
+  const float scaleNow = b->localScale().x;
+  float x = at.x, y = at.y, scale = scaleNow;
+  const bool keep = box_.w > 0 && scaleNow <= fit + 1e-4f && at.y - fullH * scale / 2 >= bottom &&
+                    at.y + fullH * scale / 2 <= top && std::abs(at.x - cam.position.x) <= halfW &&
+                    freeAt(at.y, fullW * scale, fullH * scale, &x) && std::abs(x - at.x) < 1e-4f;
+  if (!keep) {
     const float preferred = cam.position.y + halfH - 2 * halfH * kPreferredDown;
-    y = std::clamp(preferred, lowest, highest);
-    const float step = 1 / kUnit;
-    for (float d = 0; d <= highest - lowest; d += step) {
-      if (preferred - d >= lowest && free(preferred - d)) {
-        y = preferred - d;
-        break;
+    bool found = false;
+    for (float shrink : {1.0f, 0.85f, 0.7f}) {
+      scale = fit * shrink;
+      const float w = fullW * scale, h = fullH * scale;
+      const float lowest = bottom + h / 2, highest = top - h / 2;
+      for (float d = 0; !found && d <= highest - lowest; d += 1 / kUnit) {
+        if (preferred - d >= lowest && freeAt(preferred - d, w, h, &x))
+          y = preferred - d, found = true;
+        else if (preferred + d <= highest && freeAt(preferred + d, w, h, &x))
+          y = preferred + d, found = true;
       }
-      if (preferred + d <= highest && free(preferred + d)) {
-        y = preferred + d;
-        break;
-      }
+      if (found) break;
+    }
+    if (!found) {
+      scale = fit;
+      x = cam.position.x;
+      y = std::clamp(preferred, bottom + fullH * fit / 2, top - fullH * fit / 2);
     }
   }
   b->SetPosition({x, y, 0});
   b->SetLocalScale({scale, scale, 1});
+  const float w = fullW * scale, h = fullH * scale;
   box_ = {x - w / 2, y - h / 2, w, h};
 }
 

@@ -67,7 +67,7 @@ void AskForEverything() {
     make();
   }
   PictureBook::SetGroup("toast");
-  templates::Toast_link();
+  templates::ToastPictures();
   PictureBook::SetGroup("effects");
   templates::Star_Small_link();
   templates::StarRadius_link();

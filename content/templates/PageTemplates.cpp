@@ -426,7 +426,7 @@ GameControl* BuildGameScene(engine::Scene& scene, const engine::Template& mainPa
   control->IpInterface = IphoneBridgeTemplate();
   control->Pages = {MenuPageTemplate(), mainPage, HelpPageTemplate(), HighPageTemplate()};
   control->FlowAdsObject = FlowAds_link().Instantiate(root);
-  Toast_link().Instantiate(root);
+  MakeToast(scene);
   KeyboardPlay* keys = root->AddComponent<KeyboardPlay>();
   keys->Control = control;
   keys->Cursor_link = KeyCursor_link();

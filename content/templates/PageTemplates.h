@@ -36,8 +36,8 @@ engine::Template IphoneBridgeTemplate();
 // Builds the whole game scene in an empty scene: the sorting layers, the easing curves, the
 // sounds (rendered unless the music clip is registered already), the camera with its screen
 // fitting, and the root "GameControl" with its sound and music players, the bridge templates
-// and the four page templates, mainPage being the game screen's. The menu shows in the first
-// frame. Answers the controller.
+// and the four page templates, mainPage being the game screen's, and the toast (a root object
+// after it). The menu shows in the first frame. Answers the controller.
 GameControl* BuildGameScene(engine::Scene& scene, const engine::Template& mainPage);
 
 }  // namespace templates

@@ -18,22 +18,32 @@ art::PanelStyle TipPillStyle(float radius) {
   return style;
 }
 
-engine::Template Toast_link() {
+namespace {
+
+struct Pictures {
+  std::vector<art::Glyph> letters;
+  art::TexturePtr pill;
+};
+
+const Pictures& Get() {
   using anim::ToastView;
-  static const engine::Template toast = [] {
-    const std::vector<art::Glyph> letters = art::MakeToastGlyphs();
-    const art::TexturePtr pill = art::MakePill(ToastView::kPillWidth, ToastView::kHeight,
-                                               TipPillStyle(ToastView::kPillRadius));
-    return engine::Template("Toast", [=](engine::Scene& s, engine::SceneObject* parent) {
-      engine::SceneObject* o = s.Create("Toast", parent);
-      ToastView* view = o->AddComponent<ToastView>();
-      view->letters = letters;
-      view->pill = pill;
-      view->sortingLayer = kToastLayer;
-      return o;
-    });
-  }();
-  return toast;
+  static const Pictures pictures{art::MakeToastGlyphs(),
+                                 art::MakePill(ToastView::kPillWidth, ToastView::kHeight,
+                                               TipPillStyle(ToastView::kPillRadius))};
+  return pictures;
 }
+
+}  // namespace
+
+engine::SceneObject* MakeToast(engine::Scene& scene) {
+  engine::SceneObject* o = scene.Create("Toast");
+  anim::ToastView* view = o->AddComponent<anim::ToastView>();
+  view->letters = Get().letters;
+  view->pill = Get().pill;
+  view->sortingLayer = kToastLayer;
+  return o;
+}
+
+void ToastPictures() { Get(); }
 
 }  // namespace templates

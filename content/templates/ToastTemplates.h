@@ -1,6 +1,6 @@
 #pragma once
 #include "content/art/DrawPanel.h"
-#include "engine/core/Template.h"
+#include "engine/core/Scene.h"
 
 namespace templates {
 
@@ -9,8 +9,10 @@ inline constexpr const char* kToastLayer = "Toast";
 
 // The dark pill with a light rim under the game's short messages (the text tip, the toast).
 art::PanelStyle TipPillStyle(float radius);
-// The toast of the engine's overlay as an object "Toast" (anim::ToastView) drawn in kToastLayer:
-// make one at the scene's root.
-engine::Template Toast_link();
+// Makes the toast of the engine's overlay, an object "Toast" (anim::ToastView) drawn in
+// kToastLayer at the scene's root.
+engine::SceneObject* MakeToast(engine::Scene& scene);
+// Asks for the toast's pictures (the bake).
+void ToastPictures();
 
 }  // namespace templates

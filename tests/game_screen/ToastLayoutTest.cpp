@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/LayoutBoxes.h"
+#include "common/ScreenFixture.h"
+#include "content/anim/ToastView.h"
+#include "engine/render/Overlay.h"
+#include "windows/PauseWin.h"
+
+namespace {
+
+// Design pixels the toast keeps from every touch area.
+constexpr float kClear = 2;
+
+struct Shape {
+  int width, height;
+  int InAdShow;
+};
+
+std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_ads" +
+         std::to_string(info.param.InAdShow);
+}
+
+// Every toast the game shows (the sign-in gift, the saved-data notices), the longest first, over
+// the menu, the board in play and the pause window at the phone shapes the game fits: it covers
+// no touch area, stays inside the screen and shows all its letters on one line.
+class ToastLayout : public ScreenScene, public testing::WithParamInterface<Shape> {
+ protected:
+  const std::vector<std::string> kTexts = {
+      "Today'is First Login,Got 3 Gems!!", "Saved data was damaged and reset",
+      "Today'is First Login,Got 2 Gems!!", "Progress cannot be saved", "Saved data was repaired"};
+
+  anim::ToastView* view() {
+    engine::SceneObject* o = scene.Find("Toast");
+    return o ? o->GetComponent<anim::ToastView>() : nullptr;
+  }
+
+  static void TouchAreas(const engine::SceneObject& o, std::vector<LayoutBox>& out) {
+    if (!o.activeSelf() || o.destroyPending() || o.name() == "Toast") return;
+    if (o.collider() && o.collider()->enabled) out.push_back(ColliderBox(o));
+    for (size_t i = 0; i < o.childCount(); ++i) TouchAreas(*o.child(i), out);
+  }
+
+  void ExpectClear(const std::string& where) {
+    for (const std::string& text : kTexts) {
+      SCOPED_TRACE(where + ": " + text);
+      engine::Overlay::SetToast(text, 3.5);
+      RunFor(0.3);
+      anim::ToastView* v = view();
+      ASSERT_NE(v, nullptr);
+      ASSERT_EQ(v->shown(), text);
+      engine::SceneObject& body = *v->body;
+      ASSERT_TRUE(body.activeInHierarchy());
+      LayoutBox toast = DrawnBox(body);
+      toast.name = "toast";
+      ExpectInside({toast}, ScreenBox(scene.camera()), 2);
+      std::vector<LayoutBox> areas;
+      for (size_t i = 0; i < scene.rootCount(); ++i) TouchAreas(*scene.root(i), areas);
+      EXPECT_FALSE(areas.empty());
+      for (const LayoutBox& a : areas)
+        EXPECT_TRUE(Apart(toast, a, kClear)) << toast << " meets " << a;
+
+      // One line: every letter on the same row, each right of the one before, none left out.
+      engine::SceneObject& letters = *body.Find("Text");
+      size_t shown = 0;
+      float x = -1e9f;
+      for (size_t i = 0; i < letters.childCount(); ++i) {
+        const engine::SceneObject& l = *letters.child(i);
+        if (l.destroyPending()) continue;
+        ++shown;
+        EXPECT_NEAR(l.position().y, letters.position().y, 1e-4);
+        EXPECT_GT(l.position().x, x);
+        x = l.position().x;
+      }
+      EXPECT_EQ(shown, text.size() - std::count(text.begin(), text.end(), ' '));
+    }
+  }
+};
+
+TEST_P(ToastLayout, EveryToastCoversNoTouchAreaAndStaysOnScreenOnOneLine) {
+  const Shape shape = GetParam();
+  engine::PrefStore::Current().SetInt("InAdShow", shape.InAdShow);
+  Start(shape.width, shape.height);
+  ASSERT_EQ(GameData::InAdShow, shape.InAdShow);
+  GameData::earn_gem = 1;
+  ExpectClear("menu");
+  EnterAndPlay();
+  ExpectClear("game screen");
+  Tap(game()->PauseObj);
+  RunFor(1.5);
+  ExpectClear("pause");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ToastLayout,
+                         testing::Values(Shape{480, 800, 0}, Shape{480, 800, 1},
+                                         Shape{768, 1024, 0}, Shape{768, 1024, 1},
+                                         Shape{1080, 2340, 0}, Shape{1080, 2340, 1}),
+                         ShapeName);
+
+}  // namespace
