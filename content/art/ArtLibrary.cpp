@@ -18,6 +18,7 @@ std::unique_ptr<ArtSet> BuildArt(const std::string& emojiFontPath) {
   set->fonts1 = MakeFontGlyphs(1);
   set->scoreNum = MakeDigitGlyphs("ScoreNum");
   set->gemNum = MakeDigitGlyphs("GemNum");
+  set->popNum = MakeDigitGlyphs("PopNum");
   set->tileFace = MakeTileFace(false);
   set->tileFaceSelected = MakeTileFace(true);
   set->tilePictures = MakeTilePictures(emojiFontPath);

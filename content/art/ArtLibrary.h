@@ -21,6 +21,7 @@ struct ArtSet {
   std::vector<Glyph> fonts1;    // glyph style 1
   std::vector<Glyph> scoreNum;  // digits 0..9 of "ScoreNum"
   std::vector<Glyph> gemNum;    // digits 0..9 of "GemNum"
+  std::vector<Glyph> popNum;    // digits 0..9 of "PopNum", the flying scores' pictures
   TexturePtr tileFace, tileFaceSelected;
   std::vector<TexturePtr> tilePictures;  // index = picture type
   std::vector<TexturePtr> tiles;         // face and picture together, index = picture type

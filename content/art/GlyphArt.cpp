@@ -59,6 +59,16 @@ const TextStyle& ScoreStyle() {
   return style;
 }
 
+// The flying score: smaller than the counter's digits, with a thick near-black ring, so two
+// scores of neighbouring cells read as two numbers.
+const TextStyle& PopStyle() {
+  static const TextStyle style{
+      kBoldFontPath, 22, 4,    {Hex(0xFFFFFF), Hex(0xFFF6A8), Hex(0xFFD21F), Hex(0xFFA600)},
+      Hex(0x2A0C00), 3,  2.5f, 0.6f,
+      0.3f};
+  return style;
+}
+
 const TextStyle& GemStyle() {
   static const TextStyle style{
       kBoldFontPath, 24,   2.5f, {Hex(0xF4FEFF), Hex(0xB5F1FF), Hex(0x4FC8FF), Hex(0x2F8DF0)},
@@ -186,6 +196,7 @@ std::vector<Glyph> DrawFontGlyphs(int style) {
 std::vector<Glyph> DrawDigitGlyphs(const std::string& name) {
   if (name == "ScoreNum") return RenderSet(ScoreStyle(), "0123456789", true, name);
   if (name == "GemNum") return RenderSet(GemStyle(), "0123456789", true, name);
+  if (name == "PopNum") return RenderSet(PopStyle(), "0123456789", true, name);
   return {};
 }
 
@@ -228,7 +239,7 @@ std::vector<Glyph> MakeToastGlyphs() {
 }
 
 std::vector<Glyph> MakeDigitGlyphs(const std::string& name) {
-  if (name != "ScoreNum" && name != "GemNum") return {};
+  if (name != "ScoreNum" && name != "GemNum" && name != "PopNum") return {};
   return BookGlyphs("digit " + name, 10, [&] { return DrawDigitGlyphs(name); });
 }
 

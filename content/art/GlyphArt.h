@@ -40,8 +40,9 @@ std::vector<Glyph> MakeToastGlyphs();
 // (every set but the digits, whose glyphs are centred on their boxes).
 float GlyphAnchor(const std::vector<Glyph>& set);
 
-// The digits 0..9 of a counter style, "ScoreNum" or "GemNum", each centred on its texture;
-// empty for any other name. A counter's digit spacing is the advance times its digit scale.
+// The digits 0..9 of a counter style, "ScoreNum", "GemNum" or "PopNum" (the flying scores'),
+// each centred on its texture; empty for any other name. A counter's digit spacing is the advance
+// times its digit scale.
 std::vector<Glyph> MakeDigitGlyphs(const std::string& name);
 
 }  // namespace art

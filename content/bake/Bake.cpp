@@ -46,6 +46,7 @@ void AskForEverything() {
   art::MakeFontGlyphs(1);
   art::MakeDigitGlyphs("ScoreNum");
   art::MakeDigitGlyphs("GemNum");
+  art::MakeDigitGlyphs("PopNum");
   PictureBook::SetGroup("board");
   art::Art();
   PictureBook::SetGroup("menu");

@@ -21,8 +21,9 @@ engine::Template EffectTemplate(const std::string& name) {
 
 engine::Template Counter(const art::ArtSet& art, const CounterSetup& setup,
                          engine::Template effect) {
-  engine::Template num = NumTemplate(art);
-  float width = setup.numWidth > 0 ? setup.numWidth : DigitAdvance(art, setup.Name) * setup.Sale;
+  engine::Template num = NumTemplate(art, setup.pictures);
+  const std::string& pictures = setup.pictures.empty() ? setup.Name : setup.pictures;
+  float width = setup.numWidth > 0 ? setup.numWidth : DigitAdvance(art, pictures) * setup.Sale;
   return engine::Template(setup.objectName, [=](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create(setup.objectName, parent);
     GameScoreScript* counter = o->AddComponent<GameScoreScript>();

@@ -10,6 +10,7 @@ namespace templates {
 struct CounterSetup {
   std::string objectName = "Counter";
   std::string Name = "ScoreNum";  // the digit set: "ScoreNum" or "GemNum"
+  std::string pictures;           // another set's pictures for them ("PopNum"), or none
   int wei = 6;
   std::string align = "center";
   bool showAll = false;

@@ -13,13 +13,15 @@ namespace {
 const std::vector<art::Glyph>* DigitSet(const art::ArtSet& art, const std::string& name) {
   if (name == "ScoreNum") return &art.scoreNum;
   if (name == "GemNum") return &art.gemNum;
+  if (name == "PopNum") return &art.popNum;
   return nullptr;
 }
 
 }  // namespace
 
-engine::Template DigitTemplate(const art::ArtSet& art, const std::string& name, int digit) {
-  const std::vector<art::Glyph>* set = DigitSet(art, name);
+engine::Template DigitTemplate(const art::ArtSet& art, const std::string& name, int digit,
+                               const std::string& pictures) {
+  const std::vector<art::Glyph>* set = DigitSet(art, pictures.empty() ? name : pictures);
   if (!set || digit < 0 || digit >= static_cast<int>(set->size())) return {};
   art::TexturePtr texture = (*set)[digit].texture;
   const std::string objectName = name + "_" + std::to_string(digit);
@@ -33,11 +35,12 @@ engine::Template DigitTemplate(const art::ArtSet& art, const std::string& name, 
                           });
 }
 
-std::vector<engine::Template> DigitTemplates(const art::ArtSet& art, const std::string& name) {
+std::vector<engine::Template> DigitTemplates(const art::ArtSet& art, const std::string& name,
+                                             const std::string& pictures) {
   std::vector<engine::Template> out;
-  if (const std::vector<art::Glyph>* set = DigitSet(art, name))
+  if (const std::vector<art::Glyph>* set = DigitSet(art, pictures.empty() ? name : pictures))
     for (int d = 0; d < static_cast<int>(set->size()); ++d)
-      out.push_back(DigitTemplate(art, name, d));
+      out.push_back(DigitTemplate(art, name, d, pictures));
   return out;
 }
 
@@ -48,8 +51,8 @@ float DigitAdvance(const art::ArtSet& art, const std::string& name) {
   return widest;
 }
 
-engine::Template NumTemplate(const art::ArtSet& art) {
-  std::vector<engine::Template> score = DigitTemplates(art, "ScoreNum");
+engine::Template NumTemplate(const art::ArtSet& art, const std::string& scorePictures) {
+  std::vector<engine::Template> score = DigitTemplates(art, "ScoreNum", scorePictures);
   std::vector<engine::Template> gem = DigitTemplates(art, "GemNum");
   return engine::Template("Num", [=](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create("Num", parent);

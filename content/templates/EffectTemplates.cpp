@@ -63,11 +63,14 @@ CounterSetup ScoreDigits(const std::string& name, int wei, const std::string& al
 template <class Effect>
 engine::Template ScoreEffect(const std::string& name, const art::ArtSet& art,
                              void (*wire)(Effect&)) {
-  engine::Template counter =
-      CounterTemplate(art, ScoreDigits("Txt", 5, "center", 0.9f, kFlyScoreOrder + 1));
+  CounterSetup digits = ScoreDigits("Txt", 5, "center", 0.9f, kFlyScoreOrder + 1);
+  digits.pictures = "PopNum";
+  engine::Template counter = CounterTemplate(art, digits);
+  // Asked for with the template, so the bake has it.
+  const TexturePtr glowPicture = ScoreGlow();
   return engine::Template(name, [=](engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject* o = scene.Create(name, parent);
-    engine::SpriteRenderer& glow = Picture(*o, ScoreGlow(), kFlyScoreOrder);
+    engine::SpriteRenderer& glow = Picture(*o, glowPicture, kFlyScoreOrder);
     glow.color = {1, 1, 1, 0.55f};
     Effect* effect = o->AddComponent<Effect>();
     if (engine::SceneObject* txt = counter.Instantiate(o))
