@@ -11,15 +11,15 @@ namespace art {
 
 std::string IconName(Icon icon) {
   static const char* const names[kIconCount] = {
-      "play",  "question", "leaderboard", "music", "speaker",  "feedback",   "social",
-      "pause", "refresh",  "trophy",      "cross", "shopbag",  "hammer",     "magnifier",
-      "gem",   "heart",    "clock",       "star",  "musicoff", "speakeroff", "home"};
+      "play",    "question", "leaderboard", "music",      "speaker", "feedback",  "social", "pause",
+      "refresh", "trophy",   "cross",       "shopbag",    "hammer",  "magnifier", "gem",    "heart",
+      "clock",   "star",     "musicoff",    "speakeroff", "home",    "cup"};
   return names[static_cast<int>(icon)];
 }
 
 bool IsSymbol(Icon icon) {
   return static_cast<int>(icon) <= static_cast<int>(Icon::kRefresh) || icon == Icon::kMusicOff ||
-         icon == Icon::kSpeakerOff || icon == Icon::kHome;
+         icon == Icon::kSpeakerOff || icon == Icon::kHome || icon == Icon::kCup;
 }
 
 namespace {

@@ -31,8 +31,9 @@ enum class Icon {
   kMusicOff,    // the note struck through: music switched off
   kSpeakerOff,  // the speaker with a cross in place of its waves: sound switched off
   kHome,        // a house: back to the menu
+  kCup,         // the trophy as a white symbol, for a button of the trophy's own gold
 };
-constexpr int kIconCount = static_cast<int>(Icon::kHome) + 1;
+constexpr int kIconCount = static_cast<int>(Icon::kCup) + 1;
 
 // The icon on a square texture of `size` design pixels.
 std::shared_ptr<engine::Texture> MakeIcon(Icon icon, float size);

@@ -20,6 +20,9 @@ bool IsSymbol(Icon icon);
 
 // The layers of a button symbol, drawn in order.
 std::vector<IconLayer> SymbolLayers(Icon icon);
+// The trophy's outline: cup, handles, stem and base.
+Shape TrophyShape();
+
 // The layers of a coloured object icon, drawn in order.
 std::vector<IconLayer> ObjectLayers(Icon icon);
 

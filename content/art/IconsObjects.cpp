@@ -9,14 +9,18 @@ IconLayer Painted(Shape shape, Rgba top, Rgba bottom, Rgba edge, float edgeWidth
   return {std::move(shape), top, bottom, edge, edgeWidth};
 }
 
-std::vector<IconLayer> Trophy() {
-  Rgba top = Hex(0xFFF08A), bottom = Hex(0xF29A00), edge = Hex(0x7A3E00);
+struct TrophyParts {
   Shape cup = Shape::RoundRect(25, 14, 50, 14, 3)
                   .Union(Shape::Circle(50, 28, 25).Intersect(Shape::RoundRect(0, 28, 100, 40, 0)));
   Shape handles =
       Shape::Arc(25, 36, 11, 4.5f, 90, 270).Union(Shape::Arc(75, 36, 11, 4.5f, -90, 90));
   Shape stem = Shape::Polygon({{45, 52}, {55, 52}, {58, 72}, {42, 72}});
   Shape base = Shape::RoundRect(28, 72, 44, 14, 4);
+};
+
+std::vector<IconLayer> Trophy() {
+  Rgba top = Hex(0xFFF08A), bottom = Hex(0xF29A00), edge = Hex(0x7A3E00);
+  const auto [cup, handles, stem, base] = TrophyParts{};
   return {Painted(handles, top, bottom, edge), Painted(stem, top, bottom, edge),
           Painted(base, Hex(0xC9863F), Hex(0x8A4F1E), edge), Painted(cup, top, bottom, edge),
           Painted(Shape::Star(50, 36, 10, 4.5f, 5), Hex(0xFFFFFF), Hex(0xFFE9A8), Hex(0, 0), 0)};
@@ -93,6 +97,11 @@ std::vector<IconLayer> Star() {
 }
 
 }  // namespace
+
+Shape TrophyShape() {
+  const TrophyParts p;
+  return p.cup.Union(p.handles).Union(p.stem).Union(p.base);
+}
 
 std::vector<IconLayer> ObjectLayers(Icon icon) {
   switch (icon) {

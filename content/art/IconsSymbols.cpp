@@ -129,6 +129,8 @@ std::vector<IconLayer> SymbolLayers(Icon icon) {
       return {White(Refresh())};
     case Icon::kHome:
       return {White(Home())};
+    case Icon::kCup:
+      return {White(TrophyShape().Minus(Shape::Star(50, 36, 10, 4.5f, 5)))};
     default:
       return {};
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/anim/RowFit.h"
 #include "content/art/ArtScale.h"
 #include "content/art/DrawBackground.h"
 #include "content/art/DrawButton.h"
@@ -175,13 +176,14 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
   barStyle.border = art::Hex(0x1F5FA8, 0.8f);
   barStyle.radius = 36;
   art::TexturePtr bar = art::MakePanel(420, 88, barStyle);
+  art::TexturePtr shortBar = art::MakePanel(220, 88, barStyle);
   std::vector<art::TexturePtr> tiles = art.tiles;
   engine::Template label = ScaledLabel(art, kMenuLabelScale);
   const engine::Template popup = PopUp_link(art);
   engine::Template play =
       ButtonTemplate(art, Wide("PlayButton", 300, 84, art::kButtonGreen, art::Icon::kPlay));
   engine::Template high =
-      ButtonTemplate(art, Wide("HighButton", 300, 66, art::kButtonOrange, art::Icon::kTrophy));
+      ButtonTemplate(art, Wide("HighButton", 300, 66, art::kButtonOrange, art::Icon::kCup));
   engine::Template help =
       ButtonTemplate(art, Wide("HelpButton", 300, 66, art::kButtonBlue, art::Icon::kQuestion));
   engine::Template rank =
@@ -198,7 +200,7 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
     Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
 
     SceneObject* title = scene.Create("Icon_Anim", root);
-    title->SetLocalPosition(Place(240, 200));
+    title->SetLocalPosition(Place(240, 214));
     page->Icon_Anim = title;
     // Two pairs that could be linked, tilted as if tossed onto the title.
     const int pictures[] = {3, 11, 11, 3};
@@ -217,17 +219,27 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
 
     // The buttons rise by 1.5 and the bottom row by 2 clips: the stack leaves room for the
     // difference on a 3:4 screen.
-    page->PlayButton = MakeButton(play, root, Place(240, 380));
-    page->HighButton = MakeButton(high, root, Place(240, 466));
-    page->HelpButton = MakeButton(help, root, Place(240, 544));
-    page->RankButton = MakeButton(rank, root, Place(240, 622));
+    page->PlayButton = MakeButton(play, root, Place(240, 372));
+    page->HighButton = MakeButton(high, root, Place(240, 458));
+    page->HelpButton = MakeButton(help, root, Place(240, 536));
+    page->RankButton = MakeButton(rank, root, Place(240, 614));
 
     SceneObject* icons = scene.Create("ButtonIcon", root);
     icons->SetLocalPosition(Place(240, 742));
     page->ButtonIcon = icons;
-    Picture(scene, icons, "Bar", bar, Offset(0, 0), kPagePanelOrder);
+    SceneObject* longBar = Picture(scene, icons, "Bar", bar, Offset(0, 0), kPagePanelOrder);
+    SceneObject* short_ =
+        Picture(scene, icons, "ShortBar", shortBar, Offset(0, 0), kPagePanelOrder);
     PlaceSwitches(scene, page, row, icons, Offset(-150, 0), Offset(-52, 0), Offset(52, 0),
                   Offset(150, 0));
+    // Without the feedback and social buttons the two switches close up on a short bar.
+    anim::RowFit* fit = icons->AddComponent<anim::RowFit>();
+    for (GameButton* b : {page->MusicButton.get(), page->SoundButton.get(), page->FeedBackBtn.get(),
+                          page->FaceBookBtn.get()})
+      fit->items.push_back(&b->gameObject());
+    fit->longBar = longBar;
+    fit->shortBar = short_;
+    fit->spacing = 1;
     return root;
   });
 }
