@@ -25,6 +25,7 @@
 #include "engine/core/Services.h"
 #include "engine/driver/FrameLoop.h"
 #include "engine/driver/HeadlessRunner.h"
+#include "engine/driver/StartupProbe.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -220,6 +221,7 @@ int App::RunHeadless(const Options& given) {
 
 int App::RunWindow(const Options& options) {
   std::string why;
+  engine::StartupProbe::Step("main");
   auto window = engine::Window::Open("pairlink", options.screenW, options.screenH, &why);
   if (!window) {
     std::cerr << "pairlink: cannot show the game: " << why << "; use --headless\n";
@@ -230,14 +232,18 @@ int App::RunWindow(const Options& options) {
     if (!options.record.empty()) Recorder::PinClock(clock, options.step);
     engine::Scene scene;
     SetUpScreen(scene, options);
+    engine::StartupProbe::Step("window open");
     std::unique_ptr<engine::Renderer> drawing = window->SceneRenderer();
     engine::Renderer& renderer = *drawing;
     // The replay runs fixed frames, so the recorded session does too.
     engine::FrameLoop loop(scene, *window, renderer, options.record.empty() ? 0 : options.step);
     // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.
     loop.ShowColor({art::kSkyTop.r, art::kSkyTop.g, art::kSkyTop.b, 1});
+    engine::StartupProbe::Step("sky shown");
     Startup::Services(scene, options);
+    engine::StartupProbe::Step("services");
     GameScene::Build(scene);
+    engine::StartupProbe::Step("scene built");
     std::unique_ptr<Recorder> recorder;
     if (!options.record.empty()) recorder = std::make_unique<Recorder>(scene, options, clock);
     std::unique_ptr<Bot> bot;

@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/PlayLoopDump.h"
@@ -10,6 +13,7 @@
 #include "display/BaseEase.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/driver/DumpSections.h"
 #include "engine/platform/DesktopServices.h"
 #include "engine/platform/Device.h"
@@ -27,6 +31,19 @@ nlohmann::json Sounds() {
 
 }  // namespace
 
+void Startup::SoundsAfterFirstFrame(engine::Scene& scene) {
+  engine::Audio::ExpectClips(AudioContent::ClipIds());
+  auto reading = std::make_shared<std::future<AudioContent::Clips>>(
+      std::async(std::launch::async, AudioContent::Load, AudioContent::BakedFolder()));
+  auto frames = std::make_shared<int>(0);
+  scene.AddFrameStartHook([reading, frames] {
+    if (!reading->valid() || ++*frames < 2) return;
+    if (reading->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    engine::Audio::Open();
+    for (auto& [id, wav] : reading->get()) engine::Audio::RegisterClip(id, std::move(wav));
+  });
+}
+
 void Startup::Services(engine::Scene& scene, const Options& options) {
   scene.SetSortingLayers(
       {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
@@ -36,8 +53,10 @@ void Startup::Services(engine::Scene& scene, const Options& options) {
   BaseEase::RegisterAll();
   // Headless runs keep the silent recorder, so the plays show in the dump and nothing needs a
   // sound device; the window opens the real mixer (or falls back to silence with a log line).
-  if (!options.headless) engine::Audio::Open();
-  AudioContent::RegisterAll();
+  if (options.headless)
+    AudioContent::RegisterAll();
+  else
+    SoundsAfterFirstFrame(scene);
 
   engine::DumpSections::Register("gems", [] { return GameDataDump::gems(); });
   engine::DumpSections::Register("high", [] { return GameDataDump::high(); });

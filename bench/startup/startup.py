@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle figures of pairlink, side by side with references, in one run.
 
-bench/startup/startup.py BUILD [--before OLD_BUILD] [--runs N]
+bench/startup/startup.py BUILD [--before OLD_BUILD] [--runs N] [--steps]
 
 Runs alternate between the programs compared, N times each (default 9), and each figure is the
 median. Under a private Xvfb (no other window, no sound device):
   - window: exec to the first menu frame presented, against a minimal SDL program of our own that
-    opens a window and presents one frame (the floor any SDL game pays), and against the fixed goal
-    of 0.75 x 194 ms = 146 ms (a peer's first board frame, measured once elsewhere);
+    opens a window and presents one frame (the floor any SDL game pays; once with SDL's default
+    renderer, which is GL, and once with its software renderer), and against the fixed goal of
+    0.75 x 194 ms = 146 ms (a peer's first board frame, measured once elsewhere); the game once as
+    it chooses and once kept on GL whatever GL is (PAIRLINK_GL_WINDOW, "gl" below), to show what
+    choosing the software renderer over a software GL gains;
   - headless: exec to the first menu frame (goal 60 ms);
   - peak resident memory of the window after one level (goal 115 MiB) and headless (goal 60 MiB);
   - CPU of an idle menu and of a paused game in the window over 10 s (goal 5 % of a core).
 The program says when it showed its first frame (PAIRLINK_FIRST_FRAME_PROBE); the time of exec is
-taken just before the fork, so the figures include the fork.
+taken just before the fork, so the figures include the fork. --steps also prints the median time
+of each start-up step the window run reports (PAIRLINK_STARTUP_STEPS).
 """
 import argparse
 import os
@@ -32,20 +36,28 @@ GOAL_IDLE_PCT = 5
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def env(display):
+def env(display, extra=None):
     e = dict(os.environ)
-    e.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", PAIRLINK_FIRST_FRAME_PROBE="1")
+    e.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", PAIRLINK_FIRST_FRAME_PROBE="1",
+             PAIRLINK_STARTUP_STEPS="1")
     e.pop("SDL_VIDEODRIVER", None)
+    e.pop("PAIRLINK_GL_WINDOW", None)
+    e.pop("PAIRLINK_SOFTWARE_WINDOW", None)
+    e.update(extra or {})
     return e
 
 
-def start(cmd, display):
-    """Starts cmd; answers the process, the exec time and the first-frame time (seconds)."""
+def start(cmd, display, extra=None, steps=None):
+    """Starts cmd; answers the process, the exec time and the first-frame time (seconds). The
+    steps reported on the way go into steps (name: [ms since exec]) when given."""
     t0 = time.time()
-    p = subprocess.Popen(cmd, env=env(display), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                         text=True)
+    p = subprocess.Popen(cmd, env=env(display, extra), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
     shown = None
     for line in p.stderr:
+        if line.startswith("step ") and " at " in line and steps is not None:
+            name, at = line[5:].rsplit(" at ", 1)
+            steps.setdefault(name, []).append((float(at) - t0) * 1000)
         if line.startswith("first frame at "):
             shown = float(line.split()[3])
             break
@@ -62,8 +74,8 @@ def stop(p):
             p.wait()
 
 
-def first_frame_ms(cmd, display):
-    p, t0, shown = start(cmd, display)
+def first_frame_ms(cmd, display, extra=None, steps=None):
+    p, t0, shown = start(cmd, display, extra, steps)
     stop(p)
     return None if shown is None else (shown - t0) * 1000
 
@@ -74,8 +86,8 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
-def idle_cpu_pct(cmd, display, paused):
-    p, _, shown = start(cmd, display)
+def idle_cpu_pct(cmd, display, paused, extra=None):
+    p, _, shown = start(cmd, display, extra)
     if shown is None:
         stop(p)
         return None
@@ -104,8 +116,8 @@ def idle_cpu_pct(cmd, display, paused):
     return 100 * (b - a) / 10
 
 
-def peak_mib(cmd, display):
-    p = subprocess.Popen(cmd, env=env(display), stdout=subprocess.DEVNULL,
+def peak_mib(cmd, display, extra=None):
+    p = subprocess.Popen(cmd, env=env(display, extra), stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(p.pid, 0)
     p.returncode = 0
@@ -126,6 +138,7 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--before")
     ap.add_argument("--runs", type=int, default=9)
+    ap.add_argument("--steps", action="store_true")
     a = ap.parse_args()
     builds = [("now", a.build)] + ([("before", a.before)] if a.before else [])
     display = f":{90 + os.getpid() % 9}"
@@ -143,36 +156,50 @@ def main():
             return [os.path.join(build, "pairlink"), "--data-dir", folder, "--seed", "5", *args]
 
         minimal = [os.path.join(a.build, "bench_min_sdl"), "480", "800"]
+        gl = {"PAIRLINK_GL_WINDOW": "1"}
         window = {name: [] for name, _ in builds}
         headless = {name: [] for name, _ in builds}
-        floor = []
+        floor, floor_sw, on_gl, steps = [], [], [], {}
         for _ in range(a.runs):
             floor.append(first_frame_ms(minimal, display))
+            floor_sw.append(first_frame_ms(minimal + ["software"], display))
             for name, build in builds:
-                window[name].append(first_frame_ms(game(build), display))
+                window[name].append(first_frame_ms(game(build), display,
+                                                   steps=steps if name == "now" else None))
                 headless[name].append(first_frame_ms(
                     game(build, "--headless", "--script", one_frame), display))
-        ref = median(floor)
-        print(f"minimal SDL window, exec to first frame: {fmt(ref, 'ms')}")
+            on_gl.append(first_frame_ms(game(a.build), display, gl))
+        ref, ref_sw = median(floor), median(floor_sw)
+        print(f"minimal SDL window, exec to first frame: {fmt(ref, 'ms')} (GL), "
+              f"{fmt(ref_sw, 'ms')} (software renderer)")
         for name, build in builds:
             w, h = median(window[name]), median(headless[name])
             print(f"[{name}] window, exec to first menu frame: {fmt(w, 'ms')}"
                   f"  = {w / GOAL_WINDOW_MS:.2f} x goal {GOAL_WINDOW_MS:.0f} ms,"
-                  f" {w / ref:.2f} x minimal SDL")
+                  f" {w / ref:.2f} x minimal SDL (GL), {w / ref_sw:.2f} x minimal SDL (software)")
             print(f"[{name}] headless, exec to first menu frame: {fmt(h, 'ms')}"
                   f"  = {h / GOAL_HEADLESS_MS:.2f} x goal {GOAL_HEADLESS_MS} ms")
-        for name, build in builds:
-            rss_w = median([peak_mib(game(build, "--autoplay", "1", "--pace", "0"), display)
+        g = median(on_gl)
+        print(f"[now, gl] window kept on GL, exec to first menu frame: {fmt(g, 'ms')}"
+              f"  = {g / GOAL_WINDOW_MS:.2f} x goal {GOAL_WINDOW_MS:.0f} ms")
+        if a.steps:
+            for name, times in steps.items():
+                print(f"[now] step {name}: {fmt(median(times), 'ms')} after exec")
+        variants = [(name, build, None) for name, build in builds] + [("now, gl", a.build, gl)]
+        for name, build, extra in variants:
+            rss_w = median([peak_mib(game(build, "--autoplay", "1", "--pace", "0"), display, extra)
                             for _ in range(3)])
-            rss_h = median([peak_mib(game(build, "--headless", "--autoplay", "1", "--pace", "0"),
-                                     display) for _ in range(3)])
             print(f"[{name}] peak RSS, window after one level: {fmt(rss_w, 'MiB')}"
                   f"  = {rss_w / GOAL_WINDOW_MIB:.2f} x goal {GOAL_WINDOW_MIB} MiB")
+            if extra:
+                continue
+            rss_h = median([peak_mib(game(build, "--headless", "--autoplay", "1", "--pace", "0"),
+                                     display) for _ in range(3)])
             print(f"[{name}] peak RSS, headless after one level: {fmt(rss_h, 'MiB')}"
                   f"  = {rss_h / GOAL_HEADLESS_MIB:.2f} x goal {GOAL_HEADLESS_MIB} MiB")
-        for name, build in builds:
-            menu = idle_cpu_pct(game(build), display, paused=False)
-            paused = idle_cpu_pct(game(build), display, paused=True)
+        for name, build, extra in variants:
+            menu = idle_cpu_pct(game(build), display, paused=False, extra=extra)
+            paused = idle_cpu_pct(game(build), display, paused=True, extra=extra)
             print(f"[{name}] CPU over 10 s: idle menu {fmt(menu, '%')}, paused game "
                   f"{fmt(paused, '%')} of a core (goal {GOAL_IDLE_PCT} %)")
     finally:

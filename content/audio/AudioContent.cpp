@@ -1,6 +1,7 @@
 #include "content/audio/AudioContent.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
 
@@ -41,35 +42,45 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
-// Registers the baked clips of the content folder; false when any is missing, so all are made.
-bool RegisterBaked(const std::string& folder) {
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> clips;
-  for (const AudioContent::Effect& e : AudioContent::Effects())
-    clips.push_back({e.id, ReadFile(folder + "/sounds/" + e.id + ".wav")});
-  clips.push_back(
-      {AudioContent::MusicId(), ReadFile(folder + "/sounds/" + AudioContent::MusicId() + ".wav")});
-  for (const auto& [id, wav] : clips)
-    if (wav.empty()) {
-      engine::Log::Write("content: no baked sound " + id + " in \"" + folder +
-                         "\"; making the sounds");
-      return false;
-    }
-  for (auto& [id, wav] : clips) engine::Audio::RegisterClip(id, std::move(wav));
-  return true;
+}  // namespace
+
+std::vector<std::string> AudioContent::ClipIds() {
+  std::vector<std::string> ids;
+  for (const Effect& e : Effects()) ids.push_back(e.id);
+  ids.push_back(MusicId());
+  return ids;
 }
 
-}  // namespace
+std::string AudioContent::BakedFolder() {
+  const std::string folder = art::PictureBook::folder();
+  if (folder.empty()) return "";
+  std::error_code ec;
+  for (const std::string& id : ClipIds())
+    if (!std::filesystem::is_regular_file(folder + "/sounds/" + id + ".wav", ec)) {
+      engine::Log::Write("content: no baked sound " + id + " in \"" + folder +
+                         "\"; making the sounds");
+      return "";
+    }
+  return folder;
+}
+
+AudioContent::Clips AudioContent::Load(const std::string& bakedFolder) {
+  Clips clips;
+  if (!bakedFolder.empty()) {
+    for (const std::string& id : ClipIds())
+      clips.push_back({id, ReadFile(bakedFolder + "/sounds/" + id + ".wav")});
+    return clips;
+  }
+  // The music takes longest: it renders on its own thread while the effects render here.
+  auto music = std::async(std::launch::async, [] { return RenderMusic().ToWav(); });
+  for (const Effect& e : Effects()) clips.push_back({e.id, e.render().ToWav()});
+  clips.push_back({MusicId(), music.get()});
+  return clips;
+}
 
 double AudioContent::RegisterAll() {
   const auto start = std::chrono::steady_clock::now();
-  const std::string baked = art::PictureBook::folder();
-  if (!baked.empty() && RegisterBaked(baked))
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The music takes longest: it renders on its own thread while the effects render here. Only
-  // this thread talks to the audio service.
-  auto music = std::async(std::launch::async, [] { return RenderMusic().ToWav(); });
-  for (const Effect& e : Effects()) engine::Audio::RegisterClip(e.id, e.render().ToWav());
-  engine::Audio::RegisterClip(MusicId(), music.get());
+  for (auto& [id, wav] : Load(BakedFolder())) engine::Audio::RegisterClip(id, std::move(wav));
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/audio/PcmBuffer.h"
@@ -19,6 +21,15 @@ class AudioContent {
   // The clip id of the background music.
   static const char* MusicId() { return "Music"; }
   static PcmBuffer RenderMusic();
+  // Every clip id: the effects in order, then the music.
+  static std::vector<std::string> ClipIds();
+  // The baked content folder when it holds every sound, else "" (with a log line when there is
+  // a baked folder without them).
+  static std::string BakedFolder();
+  using Clips = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+  // Every clip as WAV, read from the baked folder, or made when it is ""; touches no service, so
+  // it may run on another thread.
+  static Clips Load(const std::string& bakedFolder);
   // Registers every effect and the music: the baked clips when pictures come from a baked
   // folder (art::PictureBook), else rendered now; answers the seconds it took.
   static double RegisterAll();

@@ -38,17 +38,24 @@ class Audio {
 
   // Registers (or replaces) a clip from a RIFF WAV buffer; false, with a log line, when the buffer
   // is not PCM WAV or the backend cannot load it.
+  // A clip waiting for its data (ExpectClips) sounds now: the voices started on it start.
   static bool RegisterClip(const std::string& id, std::vector<uint8_t> wav);
+  // Announces clips whose data comes later (read while the first frame is made): they count as
+  // registered, and a voice started on one waits, keeping its volume and pause, and sounds from
+  // its start once RegisterClip brings the data. A clip that then fails to load drops its voices.
+  static void ExpectClips(const std::vector<std::string>& ids);
+  // The clip was announced and its data has not come yet.
+  static bool Pending(const std::string& id);
   static bool HasClip(const std::string& id);
   // Length of a registered clip in seconds; 0 for an unknown id.
   static double ClipSeconds(const std::string& id);
-  // The WAV buffer of a registered clip, or nullptr.
+  // The WAV buffer of a registered clip, or nullptr (also while it is pending).
   static const std::vector<uint8_t>* ClipData(const std::string& id);
 
   // Starts a registered clip on a new voice and notes the play; 0 when the clip is unknown or no
   // voice is free. A muted start sounds at volume 0.
   static uint64_t Start(const std::string& clip, float volume, bool loop, int number, bool muted);
-  // The voice is still sounding (paused voices count).
+  // The voice is still sounding (paused voices and voices waiting for their clip count).
   static bool Playing(uint64_t voice);
   // Changes a voice's volume (0..1).
   static void SetVolume(uint64_t voice, float volume);

@@ -13,7 +13,9 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   // A short name for the log ("mixer", "recorder").
   virtual const char* name() const = 0;
-  // Prepares clip number `clip` from a WAV buffer; false when the backend cannot use it.
+  // Prepares clip number `clip` from a WAV buffer; false when the backend cannot use it. The
+  // buffer stays as it is until the clip is loaded again or the backend goes, so a backend may
+  // play straight from it.
   virtual bool Load(int clip, const std::vector<uint8_t>& wav, const WavInfo& info) = 0;
   // Starts a clip at a volume 0..1, once or looping; answers the voice, or 0 when none is free.
   virtual uint64_t Start(int clip, float volume, bool loop) = 0;

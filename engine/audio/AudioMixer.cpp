@@ -33,6 +33,7 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(bool dummyDriver, std::string* erro
   Mix_AllocateChannels(kStartChannels);
   mixer->owner_.assign(kStartChannels, 0);
   if (const char* d = SDL_GetCurrentAudioDriver()) mixer->driver_ = d;
+  Mix_QuerySpec(&mixer->rate_, &mixer->format_, &mixer->channels_);
   return mixer;
 }
 
@@ -46,13 +47,31 @@ AudioMixer::~AudioMixer() {
 
 bool AudioMixer::Load(int clip, const std::vector<uint8_t>& wav, const WavInfo& info) {
   if (clip < 0) return false;
-  Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  if (!chunk) return false;
   if (static_cast<size_t>(clip) >= chunks_.size()) chunks_.resize(clip + 1, nullptr);
+  // Freeing a chunk halts its channels, so nothing plays from the buffer it came from.
   if (chunks_[clip]) Mix_FreeChunk(chunks_[clip]);
+  chunks_[clip] = nullptr;
+  Mix_Chunk* chunk = nullptr;
+  if (SameFormat(info) && info.dataOffset + info.dataBytes <= wav.size())
+    // Samples as the device wants them are played from the clip's own buffer: no second copy
+    // (the music alone is several megabytes).
+    chunk = Mix_QuickLoad_RAW(const_cast<uint8_t*>(wav.data()) + info.dataOffset,
+                              static_cast<Uint32>(info.dataBytes));
+  else
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  if (!chunk) return false;
   chunks_[clip] = chunk;
   return true;
+}
+
+bool AudioMixer::SameFormat(const WavInfo& info) const {
+  return info.sampleRate == rate_ && info.channels == channels_ && info.bitsPerSample == 16 &&
+         format_ == AUDIO_S16SYS;
+}
+
+const uint8_t* AudioMixer::ClipSamples(int clip) const {
+  if (clip < 0 || static_cast<size_t>(clip) >= chunks_.size() || !chunks_[clip]) return nullptr;
+  return chunks_[clip]->abuf;
 }
 
 int AudioMixer::FreeChannel() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class AudioMixer : public AudioBackend {
 
   // The mixer's volume of the voice's channel, 0..128; -1 when the voice is gone.
   int ChannelVolume(uint64_t voice) const;
+  // Where the mixer reads clip number `clip`'s samples from (the clip's WAV buffer itself when
+  // it is in the device's format); nullptr when it has no such clip.
+  const uint8_t* ClipSamples(int clip) const;
   // The driver SDL opened ("pulseaudio", "alsa", "dummy", ...).
   const std::string& driver() const { return driver_; }
 
@@ -34,11 +38,15 @@ class AudioMixer : public AudioBackend {
   AudioMixer() = default;
   int Channel(uint64_t voice) const;
   int FreeChannel();
+  // The clip's samples are as the device plays them (rate, channels, 16-bit).
+  bool SameFormat(const WavInfo& info) const;
 
   std::vector<Mix_Chunk*> chunks_;  // by clip number
   std::vector<uint64_t> owner_;     // the voice each channel last started
   uint64_t serial_ = 1;
   std::string driver_;
+  int rate_ = 0, channels_ = 0;
+  uint16_t format_ = 0;
 };
 
 }  // namespace engine

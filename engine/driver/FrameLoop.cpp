@@ -58,7 +58,9 @@ double FrameLoop::NextStep() {
 void FrameLoop::Present() {
   const uint64_t look = renderer_->Look(scene_);
   if (presented_ && look == shown_ && !window_->needsPresent()) return;
+  StartupProbe::Step("frame");
   renderer_->Draw(scene_);
+  StartupProbe::Step("drawn");
   window_->Present(renderer_->surface());
   shown_ = look;
   presented_ = true;

@@ -3,12 +3,45 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+namespace {
+
+// The GL_RENDERER string of the current GL context; empty when there is none.
+std::string GlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get && SDL_GL_GetCurrentContext() ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+bool Window::SoftwareRasterizer(const std::string& glRenderer) {
+  std::string name = glRenderer;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer",
+                           "microsoft basic render driver", "apple software renderer"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+bool Window::HasGpuDevice(const std::string& devFolder) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(devFolder + "/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0 ||
+        e.path().filename().string().rfind("card", 0) == 0)
+      return true;
+  return std::filesystem::exists(devFolder + "/nvidia0", ec);
+}
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int screenH,
                                      std::string* why) {
@@ -42,14 +75,32 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int 
   win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!win->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  win->renderer_ =
-      SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!win->renderer_) win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
+  // PAIRLINK_GL_WINDOW keeps any GL renderer, even a software one (to compare the two).
+  const bool anyGl = std::getenv("PAIRLINK_GL_WINDOW") != nullptr;
+  const bool software =
+      std::getenv("PAIRLINK_SOFTWARE_WINDOW") || (!anyGl && !HasGpuDevice("/dev"));
+  if (!software) {
+    win->renderer_ =
+        SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info{};
+    win->accelerated_ = win->renderer_ && SDL_GetRendererInfo(win->renderer_, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_ACCELERATED) &&
+                        (anyGl || !SoftwareRasterizer(GlRendererName()));
+    if (win->renderer_ && !win->accelerated_)
+      Log::Write("Window: GL draws in software here (" + GlRendererName() +
+                 "), so the window draws without GL");
+    if (win->renderer_ && !win->accelerated_) {
+      SDL_DestroyRenderer(win->renderer_);
+      win->renderer_ = nullptr;
+    }
+  }
+  if (!win->accelerated_) {
+    // SDL would show a software picture through a GL texture on X11; straight to the window
+    // is faster and loads no GL at all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!win->renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
-  SDL_RendererInfo info{};
-  win->accelerated_ = SDL_GetRendererInfo(win->renderer_, &info) == 0 &&
-                      (info.flags & SDL_RENDERER_ACCELERATED) &&
-                      !std::getenv("PAIRLINK_SOFTWARE_WINDOW");
   if (!win->accelerated_) {
     win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, screenW, screenH);

@@ -34,6 +34,12 @@ class Window {
   // Shows a picture of the screen's size; nullptr when the scene renderer drew and showed the
   // frame itself.
   void Present(SDL_Surface* picture);
+  // Whether a GL renderer name (GL_RENDERER) is a software rasteriser (Mesa's llvmpipe, softpipe
+  // or swrast and their like): no faster than our own software drawing, and far heavier to load.
+  static bool SoftwareRasterizer(const std::string& glRenderer);
+  // Whether the device folder (/dev) holds a GPU that GL could use (a DRM node or NVIDIA's);
+  // without one GL can only be a software rasteriser, so it is not even tried.
+  static bool HasGpuDevice(const std::string& devFolder);
   // Whether the window draws with an accelerated renderer.
   bool accelerated() const { return accelerated_; }
   // Handles every waiting event; answers false when the window was closed.

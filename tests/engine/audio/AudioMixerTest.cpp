@@ -106,6 +106,30 @@ TEST_F(AudioMixerTest, NoDeviceLogsOneLineAndFallsBackToTheDummyDriver) {
   EXPECT_TRUE(Audio::Playing(Audio::Start("tune", 1.0f, true, 0, false)));
 }
 
+TEST_F(AudioMixerTest, ClipsInTheDevicesFormatArePlayedFromTheirOwnBuffer) {
+  std::vector<float> stereo(44100 * 2);
+  for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = 0.2f * std::sin(i * 0.01f);
+  ASSERT_TRUE(Audio::RegisterClip("music", AudioWav::Encode(stereo, 44100, 2)));
+  Audio::Open();
+  ASSERT_NE(mixer(), nullptr);
+  // Clip numbers go by registration: tick, tune, music. The mono ones are converted.
+  const std::vector<uint8_t>& music = *Audio::ClipData("music");
+  const auto info = AudioWav::Parse(music);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(mixer()->ClipSamples(2), music.data() + info->dataOffset);
+  const std::vector<uint8_t>& tune = *Audio::ClipData("tune");
+  ASSERT_NE(mixer()->ClipSamples(1), nullptr);
+  EXPECT_TRUE(mixer()->ClipSamples(1) < tune.data() ||
+              mixer()->ClipSamples(1) >= tune.data() + tune.size());
+  // Registering the clip again swaps the buffer under a playing voice safely: the voice stops.
+  const uint64_t voice = Audio::Start("music", 1.0f, true, 0, false);
+  ASSERT_TRUE(Audio::Playing(voice));
+  ASSERT_TRUE(Audio::RegisterClip("music", AudioWav::Encode(stereo, 44100, 2)));
+  EXPECT_FALSE(Audio::Playing(voice));
+  EXPECT_EQ(mixer()->ClipSamples(2), Audio::ClipData("music")->data() + info->dataOffset);
+  EXPECT_TRUE(Audio::Playing(Audio::Start("music", 1.0f, true, 0, false)));
+}
+
 }  // namespace
 
 // What the device really receives, through SDL's disk driver: a muted music voice keeps going,

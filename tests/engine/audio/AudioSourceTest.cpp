@@ -183,4 +183,75 @@ TEST_F(AudioSourceTest, VoicesOfAnEarlierBackendNeverReachTheNextOne) {
   EXPECT_FLOAT_EQ(VolumeOf(other->mainVoice()), 1.0f);
 }
 
+// Clips announced before their data (the window reads them while its first frame is made).
+class PendingClipTest : public AudioSourceFixture {
+ protected:
+  void SetUp() override {
+    AudioSourceFixture::SetUp();
+    Audio::ExpectClips({"music", "click"});
+  }
+};
+
+TEST_F(PendingClipTest, MusicStartedEarlySoundsFromItsStartWhenTheClipComes) {
+  ASSERT_TRUE(Audio::HasClip("music"));
+  EXPECT_EQ(Audio::ClipData("music"), nullptr);
+  source->clip = "music";
+  source->loop = true;
+  source->volume = 0.6f;
+  source->playOnAwake = true;
+  source->OnEnable();
+  const uint64_t voice = source->mainVoice();
+  ASSERT_NE(voice, 0u);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(Audio::BackendVoice(voice), 0u);  // nothing sounds yet
+  // Still playing by the source's account: a second enable must not start a second copy.
+  source->OnEnable();
+  EXPECT_EQ(source->mainVoice(), voice);
+  source->SetMute(true);
+  runner.RunFor(0.5);
+  source->SetMute(false);
+
+  ASSERT_TRUE(Audio::RegisterClip("music", Tone(2.0)));
+  EXPECT_FALSE(Audio::Pending("music"));
+  ASSERT_NE(Audio::BackendVoice(voice), 0u);
+  EXPECT_FLOAT_EQ(VolumeOf(voice), 0.6f);
+  EXPECT_NEAR(ElapsedOf(voice), 0.0, 1e-9);
+  runner.RunFor(3.0);  // past the clip's end: it loops
+  EXPECT_TRUE(source->isPlaying());
+  ASSERT_EQ(Audio::TakePlays().size(), 1u);
+}
+
+TEST_F(PendingClipTest, AWaitingVoiceKeepsItsPauseAndAStoppedOneNeverSounds) {
+  source->PlayOneShot("click", 1.0f);
+  source->clip = "music";
+  source->Play();
+  const uint64_t music = source->mainVoice();
+  source->Pause();
+  const uint64_t click = source->voices()[1];
+  Audio::Stop(click);
+  ASSERT_TRUE(Audio::RegisterClip("click", Tone(0.25)));
+  ASSERT_TRUE(Audio::RegisterClip("music", Tone(2.0)));
+  EXPECT_FALSE(Audio::Playing(click));
+  ASSERT_NE(rec().Find(Audio::BackendVoice(music)), nullptr);
+  EXPECT_TRUE(rec().Find(Audio::BackendVoice(music))->paused);
+  EXPECT_EQ(rec().Voices().size(), 1u);
+  source->UnPause();
+  runner.RunFor(0.5);
+  EXPECT_NEAR(ElapsedOf(music), 0.5, 0.02);
+}
+
+TEST_F(PendingClipTest, AClipThatCannotBeLoadedDropsTheVoicesWaitingForIt) {
+  source->clip = "music";
+  source->Play();
+  const uint64_t voice = source->mainVoice();
+  EXPECT_FALSE(Audio::RegisterClip("music", {'n', 'o', 'p', 'e'}));
+  EXPECT_FALSE(Audio::Playing(voice));
+  EXPECT_FALSE(Audio::Pending("music"));
+  EXPECT_EQ(Log::Take().size(), 1u);
+  // A clip that is there already is not made pending again.
+  Audio::ExpectClips({"tune"});
+  EXPECT_FALSE(Audio::Pending("tune"));
+  EXPECT_NE(Audio::Start("tune", 1.0f, false, 0, false), 0u);
+}
+
 }  // namespace
