@@ -9,8 +9,9 @@ class HammerHost;
 class Tile;
 
 // The hammer button: a press that the game screen accepts (a gem paid) shows a hammer that
-// follows the finger; released on a tile it strikes and removes that tile with a partner,
-// released elsewhere the gem is given back.
+// follows the finger, with a mark on the tile it would strike; released on a tile it strikes
+// there with a burst and removes that tile with a partner, released elsewhere the gem is given
+// back.
 class HammerScript : public GameButton {
  public:
   // The game screen, a HammerHost; set by it.
@@ -21,6 +22,12 @@ class HammerScript : public GameButton {
   engine::Ref<engine::SceneObject> HammerSelectObj;
   // The tile the hammer was released on.
   engine::Ref<Tile> tmpTile;
+  // The mark on the tile under the hammer while it is held, and the burst of a strike; made as
+  // children of the button.
+  engine::Template HammerMark_link;
+  engine::Template HammerImpact_link;
+  // The mark now shown; hidden off the tiles, gone on release.
+  engine::Ref<engine::SceneObject> HammerMarkObj;
 
   // Press: charges the hammer and shows it under the finger.
   void OnTouchDown(engine::Vec2 world) override;
@@ -36,4 +43,7 @@ class HammerScript : public GameButton {
  private:
   HammerHost* game() const;
   engine::Vec3 At(engine::Vec2 world) const;
+  // Puts the mark on the tile under the world point, or hides it when there is none.
+  void PlaceMark(engine::Vec2 world);
+  void RemoveMark();
 };

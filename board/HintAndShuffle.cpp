@@ -44,9 +44,10 @@ void PlayLoop::CreateHint() {
     if (!*cells[k]) continue;
     const CellPair c = **cells[k];
     const engine::Vec3 pos = CellWorld(c[0], c[1]);
-    if (Tile* tile = GetTile(FindName(c[0], c[1])))
+    if (Tile* tile = GetTile(FindName(c[0], c[1]))) {
       tile->Selected(true);
-    else
+      tile->ShowHint();
+    } else
       engine::Log::Write(errors[k]);
     screen.ShowHintStar(pos);
   }

@@ -4,6 +4,7 @@
 namespace engine {
 class SceneObject;
 }
+class Tile;
 
 // What the play loop asks of the screen it plays on: the countdown, sounds, the effects of a
 // score, the link line's pieces, the dead-board notice, the shop and the end of a level. The game
@@ -25,6 +26,9 @@ class PlayScreen {
   virtual void ShowFlyScore(int Tmp, float x, float y) = 0;
   // The combo number tipNum shows.
   virtual void ShowComboTip(float x, float y, int tipNum) = 0;
+  // A wrong pair: the tapped tile, and the first one when it was another, show it; nothing by
+  // default.
+  virtual void ShowWrongPair(Tile& tapped, Tile* first) {}
   // The hint's star ring at a world position.
   virtual void ShowHintStar(engine::Vec3 pos) = 0;
   // The gem count changed: the counter follows.

@@ -27,17 +27,20 @@ void PlayLoop::selectTile(Tile& target_mc) {
     screen.PlaySound(GameConfig::CancelClip, 0.5f);
     can_select = true;
     linkErrorHandle(target_mc.gameObject().position());
+    screen.ShowWrongPair(target_mc, nullptr);
     return;
   }
   selectB = &target_mc;
   if (selectA->Type == target_mc.Type && checkAB(*selectA, target_mc)) return;
   screen.PlaySound(GameConfig::CancelClip, 0.5f);
   can_select = true;
-  selectA->Selected(false);
+  Tile* first = selectA.get();
+  first->Selected(false);
   selectA = &target_mc;
   target_mc.Selected(true);
   selectB.reset();
   linkErrorHandle(target_mc.gameObject().position());
+  screen.ShowWrongPair(target_mc, first);
 }
 
 void PlayLoop::linkErrorHandle(engine::Vec3) { screen.SubTime(LevelData::errorTime); }

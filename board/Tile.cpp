@@ -6,6 +6,7 @@
 #include "board/BoardModel.h"
 #include "board/TileHost.h"
 #include "display/CoordinateSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -14,11 +15,82 @@ TileHost* Tile::host() const { return dynamic_cast<TileHost*>(Game.get()); }
 void Tile::Selected(bool value) {
   if (_Selected == value) return;
   _Selected = value;
-  if (value)
+  _hinted = false;
+  if (value) {
     runAnim(3);
-  else
+  } else {
     StopAnim();
+    // A pair that links reads its tiles' places next: they must be the cells' own.
+    EndWrong();
+  }
   if (engine::SceneObject* look = SelectedLook.get()) look->SetActive(value);
+  if (engine::SceneObject* look = HintLook.get()) look->SetActive(false);
+}
+
+void Tile::ShowHint() {
+  if (!_Selected || !HintLook) return;
+  _hinted = true;
+  if (engine::SceneObject* look = SelectedLook.get()) look->SetActive(false);
+  HintLook->SetActive(true);
+}
+
+float Tile::ShakeOffsetAt(double t) {
+  if (t <= 0 || t >= kShakeTime) return 0;
+  const double u = t / kShakeTime;
+  // Three swings each way, dying away.
+  return static_cast<float>(kShakeDesign / 100 * (1 - u) * std::sin(u * 3 * 2 * 3.14159265358979));
+}
+
+void Tile::ShowWrong(bool shake) {
+  if (removed) return;
+  if (shake && !shaking_) {
+    rest_ = gameObject().localPosition();
+    shakeOffset_ = 0;
+  }
+  shaking_ = shaking_ || shake;
+  wrongSince_ = engine::Clock::Now();
+  if (engine::SceneObject* look = WrongLook.get()) {
+    look->SetActive(true);
+    if (engine::SpriteRenderer* r = look->renderer()) r->color.a = 1;
+  }
+}
+
+void Tile::Update() {
+  BaseBg::Update();
+  if (wrongSince_ < 0) return;
+  const double t = engine::Clock::Now() - wrongSince_;
+  if (t >= kWrongTime - engine::kTimeEpsilon) {
+    EndWrong();
+    return;
+  }
+  if (shaking_) {
+    engine::SceneObject& o = gameObject();
+    const engine::Vec3 at = o.localPosition();
+    // Moved by someone else (a shuffle's flight): that place wins and the shake stops there.
+    if (std::abs(at.x - (rest_.x + shakeOffset_)) > 1e-4f || std::abs(at.y - rest_.y) > 1e-4f) {
+      shaking_ = false;
+    } else {
+      shakeOffset_ = ShakeOffsetAt(t);
+      o.SetLocalPosition({rest_.x + shakeOffset_, rest_.y, rest_.z});
+    }
+  }
+  // The flash fades as the shake dies; a still one stays full until it goes.
+  if (engine::SceneObject* look = WrongLook.get())
+    if (engine::SpriteRenderer* r = look->renderer())
+      r->color.a = shaking_ ? static_cast<float>(1 - t / kWrongTime) : 1.0f;
+}
+
+void Tile::EndWrong() {
+  if (shaking_) {
+    engine::SceneObject& o = gameObject();
+    const engine::Vec3 at = o.localPosition();
+    if (std::abs(at.x - (rest_.x + shakeOffset_)) <= 1e-4f && std::abs(at.y - rest_.y) <= 1e-4f)
+      o.SetLocalPosition(rest_);
+  }
+  shaking_ = false;
+  shakeOffset_ = 0;
+  wrongSince_ = -1;
+  if (engine::SceneObject* look = WrongLook.get()) look->SetActive(false);
 }
 
 void Tile::setPer(int type, int Index_x, int Index_y, int t_w, int t_h) {
@@ -43,6 +115,7 @@ void Tile::SetType(int type) {
 }
 
 void Tile::Bomb(float time) {
+  EndWrong();
   removed = true;
   if (engine::BoxCollider2D* collider = gameObject().collider()) collider->enabled = false;
   WaitToDispose(time);
@@ -73,6 +146,7 @@ void Tile::OnTouchDown(engine::Vec2 world) {
 }
 
 void Tile::SufferTo(float poX, float poY, int t_xIndex, int t_yIndex) {
+  EndWrong();
   const engine::Vec3 p = gameObject().position();
   MoveCandy(p.x, p.y, poX, poY, 0.6f, t_xIndex, t_yIndex);
 }

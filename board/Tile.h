@@ -15,7 +15,8 @@
 class TileHost;
 
 // One picture tile on the board: shows its picture, reports touches to the game screen, pulses
-// while selected, flies to another cell in a shuffle and vanishes with a removal effect.
+// while selected, flashes red (and shakes) on a wrong pair, flies to another cell in a shuffle
+// and vanishes with a removal effect.
 class Tile : public BaseBg {
  public:
   Tile() = default;
@@ -24,6 +25,25 @@ class Tile : public BaseBg {
   bool Selected() const { return _Selected; }
   // True starts the selection pulse and look, false stops them; the same value does nothing.
   void Selected(bool value);
+
+  // Turns the selection look into the hint's look while selected; unselecting ends it.
+  void ShowHint();
+  // Whether the hint's look is on.
+  bool Hinted() const { return _hinted; }
+
+  // Shows the wrong-pair look for kWrongTime seconds: the red flash fading out while the tile
+  // shakes sideways, or with shake false a still red that goes at once at the end.
+  void ShowWrong(bool shake);
+  // Whether the wrong-pair look is on.
+  bool ShowingWrong() const { return wrongSince_ >= 0; }
+  // The sideways offset of the shake, world units, at time t into it (0 from kShakeTime on).
+  static float ShakeOffsetAt(double t);
+  static constexpr double kWrongTime = 0.35;
+  static constexpr double kShakeTime = 0.3;
+  static constexpr float kShakeDesign = 5;
+
+  // Steps the wrong-pair look besides the base's enter-frame clock.
+  void Update() override;
 
   // First set-up: the cell, its size in design pixels, and picture type (0 .. 22).
   void setPer(int type, int Index_x, int Index_y, int t_w, int t_h);
@@ -68,9 +88,21 @@ class Tile : public BaseBg {
   bool _Selected = false;
   // Shown while selected, when the template has one (the highlighted face).
   engine::Ref<engine::SceneObject> SelectedLook;
+  // Shown instead of SelectedLook while the tile is a hint, when the template has one.
+  engine::Ref<engine::SceneObject> HintLook;
+  // Shown over the picture while the wrong-pair look is on, when the template has one.
+  engine::Ref<engine::SceneObject> WrongLook;
 
  private:
   TileHost* host() const;
   // Waits time seconds, then shows the removal effect where the tile stands and disposes it.
   void WaitToDispose(float time);
+  // Ends the wrong-pair look: the tile back at its rest position, unless something else moved it.
+  void EndWrong();
+
+  bool _hinted = false;
+  double wrongSince_ = -1;
+  bool shaking_ = false;
+  engine::Vec3 rest_;
+  float shakeOffset_ = 0;
 };

@@ -1,9 +1,12 @@
 #include "game_screen/GameTimer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "display/BaseSpriteAnim.h"
+#include "display/Motion.h"
+#include "engine/core/Clock.h"
 #include "game_screen/TimerHost.h"
 
 float GameTimer::TimeSpeedOfLevel(int level) {
@@ -36,6 +39,7 @@ void GameTimer::start(float startTime, float timeSpeed, float allTime) {
   _isPause = false;
   _timer = startTime;
   timerStep = timeSpeed / 1000.0f;
+  showWarning(false, 0);
   this->allTime = allTime;
   onEnterFrame("updateBar");
   if (IntervalTimer* timer = UpdateTimer.get()) {
@@ -55,6 +59,8 @@ void GameTimer::pause() {
   if (!timer) return;
   _isPause = true;
   timer->PauseTimer();
+  // A warning stays on, without its pulse.
+  if (WarnFill && WarnFill->activeSelf()) showWarning(true, kWarnStillAlpha);
   // A paused game shows a still picture, so the window has nothing new to present.
   if (BaseSpriteAnim* beat = Heart ? Heart->GetComponent<BaseSpriteAnim>() : nullptr)
     beat->SetEnabled(false);
@@ -98,6 +104,27 @@ void GameTimer::updateBar() {
   const float s = scale.x + (_timer / allTime - scale.x) * 0.1f;
   MaskObject->SetLocalScale({s, 1, 1});
   placeHeart(s);
+  const bool warn = Warning();
+  if (!warn)
+    showWarning(false, 0);
+  else
+    showWarning(true, Motion::Reduced() ? kWarnStillAlpha : WarnPulseAt(engine::Clock::Now()));
+}
+
+bool GameTimer::Warning() const { return _timer * timerStep <= kWarnSeconds; }
+
+float GameTimer::WarnPulseAt(double t) {
+  const double phase = t * kWarnPulseHz;
+  return static_cast<float>(kWarnPulseAlpha * 0.5 *
+                            (1 - std::cos(2 * 3.14159265358979 * (phase - std::floor(phase)))));
+}
+
+void GameTimer::showWarning(bool on, float glow) {
+  if (engine::SceneObject* fill = WarnFill.get()) fill->SetActive(on);
+  if (engine::SceneObject* light = WarnGlow.get()) {
+    light->SetActive(on && glow > 0);
+    if (engine::SpriteRenderer* r = light->renderer()) r->color.a = glow;
+  }
 }
 
 const engine::MethodTable& GameTimer::Methods() {

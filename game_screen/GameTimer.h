@@ -11,7 +11,9 @@ class TimerHost;
 
 // The level's countdown and its bar: one unit is taken off per tick of an interval timer, and
 // every frame the bar's mask closes a tenth of the gap to the remaining fraction, with the heart
-// marker riding at its end. Dialogs and shuffles pause it.
+// marker riding at its end. Dialogs and shuffles pause it. In the last kWarnSeconds the fill turns
+// red-orange and a red light round the track pulses kWarnPulseHz times a second; while paused, and
+// always with reduced motion, the light stands still at kWarnStillAlpha.
 class GameTimer : public BaseSprite {
  public:
   GameTimer() = default;
@@ -50,6 +52,16 @@ class GameTimer : public BaseSprite {
   // The per-frame bar update, called by name by the enter-frame callback.
   void updateBar();
 
+  // Whether so little time is left that the bar warns: at most kWarnSeconds of ticks.
+  bool Warning() const;
+  // The pulse light's alpha at engine time t: 0 to kWarnPulseAlpha and back, kWarnPulseHz times a
+  // second.
+  static float WarnPulseAt(double t);
+  static constexpr float kWarnSeconds = 15;
+  static constexpr float kWarnPulseHz = 1.5f;
+  static constexpr float kWarnPulseAlpha = 0.9f;
+  static constexpr float kWarnStillAlpha = 0.6f;
+
   static const engine::MethodTable& Methods();
   const engine::MethodTable* methodTable() const override { return &Methods(); }
 
@@ -68,6 +80,10 @@ class GameTimer : public BaseSprite {
   bool TimeOver = false;
   float Sceond_cha = 1;
   engine::Ref<engine::SceneObject> Heart;
+  // The red-orange fill (a child of the mask) and the light round the track; hidden until the
+  // warning.
+  engine::Ref<engine::SceneObject> WarnFill;
+  engine::Ref<engine::SceneObject> WarnGlow;
 
   // Length of a full bar in the bar's own units (world units when the bar is not scaled).
   static constexpr float kBarLength = 4.59f;
@@ -76,4 +92,6 @@ class GameTimer : public BaseSprite {
   TimerHost* host() const;
   // Puts the heart at the bar's end for a shown fraction s.
   void placeHeart(float s);
+  // Shows or hides the warning, with the pulse light at alpha glow.
+  void showWarning(bool on, float glow);
 };

@@ -306,6 +306,7 @@ class MainPage : public PageInterface,
   void PauseTime() override;
   void ResumeTime() override;
   void ShowFlyScore(int Tmp, float x, float y) override;
+  void ShowWrongPair(Tile& tapped, Tile* first) override;
   void ShowHintStar(engine::Vec3 pos) override;
   void GemsChanged() override;
   engine::SceneObject* NewLinkLine() override;

@@ -1,3 +1,4 @@
+#include "board/Tile.h"
 #include "data/GameConfig.h"
 #include "display/GameScoreScript.h"
 #include "display/Motion.h"
@@ -83,6 +84,13 @@ void MainPage::ShowComboTip(float, float, int tipNum) {
 void MainPage::showExpAtPos(float xx, float yy, int) {
   if (Motion::Reduced()) return;
   clearAnim_link.Instantiate(&gameObject(), {xx, yy, 0});
+}
+
+void MainPage::ShowWrongPair(Tile& tapped, Tile* first) {
+  // Reduced motion keeps the red and drops the shake.
+  const bool shake = !Motion::Reduced();
+  tapped.ShowWrong(shake);
+  if (first && first != &tapped) first->ShowWrong(shake);
 }
 
 void MainPage::ShowHintStar(engine::Vec3 pos) {

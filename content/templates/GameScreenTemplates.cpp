@@ -14,6 +14,7 @@
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/FeedbackTemplates.h"
 #include "content/templates/LinkLineTemplates.h"
 #include "content/templates/PopupTemplates.h"
 #include "content/templates/TileTemplates.h"
@@ -130,7 +131,7 @@ struct ScreenParts {
   engine::Template pauseButton[2], shopButton[2];
   // The power-up row, full size and low for screens cut at the bottom.
   engine::Template frushButton[2], searchButton[2], hammerButton[2];
-  engine::Template HammerSelect_link;
+  engine::Template HammerSelect_link, HammerMark_link, HammerImpact_link;
 };
 
 }  // namespace
@@ -178,6 +179,8 @@ engine::Template MainPage_link(const art::ArtSet& art) {
                                           GameConfig::Humber_UseNum, heights[k]));
   }
   p.HammerSelect_link = HammerSelect_link(art);
+  p.HammerMark_link = HammerMark_link();
+  p.HammerImpact_link = HammerImpact_link();
   auto icon = [&](art::Icon i) { return art.icons.at(static_cast<int>(i)); };
   p.icons = {{"ScoreIcon", icon(art::Icon::kStar)},
              {"HighScoreIcon", icon(art::Icon::kTrophy)},
@@ -288,6 +291,8 @@ engine::Template MainPage_link(const art::ArtSet& art) {
             hammerButton->RemoveComponent(plain);
           }
           hammer->HammerSelect_link = p.HammerSelect_link;
+          hammer->HammerMark_link = p.HammerMark_link;
+          hammer->HammerImpact_link = p.HammerImpact_link;
           page->Humer_Button = hammer;
         }
         return root;

@@ -4,6 +4,7 @@
 
 #include "board/Tile.h"
 #include "content/art/ArtScale.h"
+#include "content/art/DrawFeedback.h"
 #include "data/GameConfig.h"
 #include "engine/core/Scene.h"
 
@@ -40,23 +41,32 @@ std::vector<engine::Template> TilePictureTemplates(const art::ArtSet& art) {
 
 engine::Template TileTemplate(const art::ArtSet& art) {
   art::TexturePtr face = art.tileFace, selected = art.tileFaceSelected;
+  art::TexturePtr hint = art::MakeHintTileLook(), wrong = art::MakeWrongTileFlash();
   std::vector<engine::Template> pictures = TilePictureTemplates(art);
-  return engine::Template(
-      "Tile_link", [face, selected, pictures](engine::Scene& scene, engine::SceneObject* parent) {
-        engine::SceneObject* o = scene.Create("Tile", parent);
-        AddSprite(*o, face, kTileFaceOrder);
-        o->AddCollider({GameConfig::tileWidth / 100.0f, GameConfig::tileHeigh / 100.0f});
-        engine::SceneObject* look = nullptr;
-        if (selected) {
-          look = scene.Create("SelectedFace", o);
-          AddSprite(*look, selected, kTileSelectedOrder);
-          look->SetActive(false);
-        }
-        Tile* tile = o->AddComponent<Tile>();
-        tile->bgs = pictures;
-        tile->SelectedLook = look;
-        return o;
-      });
+  return engine::Template("Tile_link", [face, selected, hint, wrong, pictures](
+                                           engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject* o = scene.Create("Tile", parent);
+    AddSprite(*o, face, kTileFaceOrder);
+    o->AddCollider({GameConfig::tileWidth / 100.0f, GameConfig::tileHeigh / 100.0f});
+    engine::SceneObject* look = nullptr;
+    if (selected) {
+      look = scene.Create("SelectedFace", o);
+      AddSprite(*look, selected, kTileSelectedOrder);
+      look->SetActive(false);
+    }
+    auto hidden = [&](const char* name, const art::TexturePtr& texture, int order) {
+      engine::SceneObject* child = scene.Create(name, o);
+      AddSprite(*child, texture, order);
+      child->SetActive(false);
+      return child;
+    };
+    Tile* tile = o->AddComponent<Tile>();
+    tile->bgs = pictures;
+    tile->SelectedLook = look;
+    tile->HintLook = hidden("HintLook", hint, kTileHintOrder);
+    tile->WrongLook = hidden("WrongLook", wrong, kTileWrongOrder);
+    return o;
+  });
 }
 
 engine::Template TileTemplate() { return TileTemplate(art::Art()); }

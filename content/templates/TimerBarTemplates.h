@@ -4,7 +4,7 @@
 
 namespace templates {
 
-// The bar's pieces draw in this sorting layer: frame, fill, heart.
+// The bar's pieces draw in this sorting layer: frame, fill, the warning's fill and light, heart.
 inline constexpr const char* kTimerBarLayer = "GroundLayer";
 // Heart marker size in design pixels; it swells by kTimerHeartSwell as it beats, reaching
 // kTimerHeartReach from its centre.
@@ -13,7 +13,8 @@ inline constexpr float kTimerHeartReach = kTimerHeartDesign * (1 + kTimerHeartSw
 
 // The countdown bar with its GameTimer: the frame centred on the root (475 x 34 design pixels,
 // so design x 240 centres it on the screen), the mask whose horizontal scale is the shown
-// fraction with its pivot at the left end of a 4.59 world unit fill, and the beating heart.
+// fraction with its pivot at the left end of a 4.59 world unit fill, the warning's fill on the
+// mask and its light round the track, both hidden, and the beating heart.
 engine::Template TimerBarTemplate(const art::ArtSet& art);
 // The same with the process's art.
 engine::Template TimerBarTemplate();
