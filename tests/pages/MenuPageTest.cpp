@@ -91,4 +91,29 @@ TEST_F(MenuVisit, ButtonsSoundAndLeadWhereTheySay) {
   EXPECT_EQ(GameControl::GAME_STATE, GameControl::MENU_INDEX);
 }
 
+// The bottom row: with the feedback and social buttons hidden, the two switches stand evenly
+// round the middle of a short bar; with them shown, all four stand evenly on the long bar.
+class SwitchRow : public MenuVisit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SwitchRow, ClosesUpOnAShortBarWithoutTheFeedbackButtons) {
+  const int ads = GetParam();
+  engine::PrefStore::Current().SetInt("InAdShow", ads);
+  Start();
+  MenuPage* menu = pageAs<MenuPage>();
+  engine::SceneObject* row = menu->ButtonIcon.get();
+  ASSERT_NE(row, nullptr);
+  std::vector<float> xs;
+  for (GameButton* b : {menu->MusicButton.get(), menu->SoundButton.get(), menu->FeedBackBtn.get(),
+                        menu->FaceBookBtn.get()})
+    if (b->gameObject().activeSelf()) xs.push_back(b->gameObject().localPosition().x);
+  ASSERT_EQ(xs.size(), ads ? 4u : 2u);
+  EXPECT_NEAR(xs.front(), -xs.back(), 1e-5);
+  for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 1, 1e-5);
+  EXPECT_EQ(row->Find("Bar")->activeSelf(), ads == 1);
+  EXPECT_EQ(row->Find("ShortBar")->activeSelf(), ads == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, SwitchRow, ::testing::Values(0, 1),
+                         [](const auto& info) { return "InAdShow" + std::to_string(info.param); });
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/GlyphArtSet.h"
 #include "content/templates/WindowTemplates.h"
 #include "display/GameButton.h"
+#include "engine/render/Renderer.h"
 #include "windows/GameOverWin.h"
 #include "windows/LevelCompleteWin.h"
 #include "windows/LevelTipScript.h"
@@ -289,6 +290,44 @@ TEST_F(TxtTipTest, TheCapsSitJustOutsideTheStretchedMiddle) {
   EXPECT_NEAR(tip->centerObj->localScale().x, w / tip->center_width, 1e-5);
   EXPECT_NEAR(tip->leftObj->position().x, -(w + tip->left_width) / 200, 1e-5);
   EXPECT_NEAR(tip->rightObj->position().x, (w + tip->right_width) / 200, 1e-5);
+}
+
+// Drawn at whole pixels at several screen scales, the row through the pill's middle is the
+// pill's dark face from end to end (no light seam where a cap meets the stretched middle), and
+// the text's ink is centred on it.
+TEST_F(TxtTipTest, ThePillShowsNoSeamAndItsTextIsCentred) {
+  scene.SetSortingLayers(
+      {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop"});
+  TxtTip* tip = OpenTip(0);
+  RunUntil(1.0);
+  const float w = tip->widths[0];
+  for (int width : {480, 720, 1080, 1280}) {
+    SCOPED_TRACE(width);
+    const int height = width * 800 / 480;
+    const float k = width / 480.0f;  // screen pixels per design pixel
+    Renderer renderer(width, height);
+    ASSERT_TRUE(renderer.ok());
+    renderer.SetClearColor({1, 1, 1, 1});
+    renderer.Draw(scene);
+    const std::vector<uint8_t> px = renderer.Pixels();
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * width + x) * 4]; };
+    // The camera is laid out for 480 x 800: its pixels times k.
+    const Vec2 centre = scene.camera().WorldToScreen(
+                            {tip->gameObject().position().x, tip->gameObject().position().y}) *
+                        k;
+    const int cy = static_cast<int>(centre.y), cx = static_cast<int>(centre.x);
+    // From 10 design pixels inside one rounded end to 10 inside the other, just under the text.
+    const int y = cy + static_cast<int>(12 * k);
+    const int half = static_cast<int>((w / 2 + 25 - 3 - 10) * k);
+    for (int x = cx - half; x <= cx + half; ++x)
+      EXPECT_LT(at(x, y)[0], 120) << "light pixel at x " << x;
+    int x0 = width, x1 = -1;
+    for (int yy = cy - static_cast<int>(10 * k); yy <= cy + static_cast<int>(10 * k); ++yy)
+      for (int x = cx - half; x <= cx + half; ++x)
+        if (at(x, yy)[0] > 200 && at(x, yy)[2] < 150) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    ASSERT_LT(x0, x1) << "no text ink found";
+    EXPECT_NEAR((x0 + x1) / 2.0f, centre.x, 2 * k) << "ink from " << x0 << " to " << x1;
+  }
 }
 
 }  // namespace
