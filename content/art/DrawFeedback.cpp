@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "content/art/ArtScale.h"
-#include "content/art/DrawTimerBar.h"
 #include "content/art/Fill.h"
 #include "content/art/PictureBook.h"
 #include "content/art/TileArt.h"
@@ -89,29 +88,6 @@ std::shared_ptr<engine::Texture> DrawHammerImpact(float size) {
   return canvas.ToTexture("HammerImpact");
 }
 
-std::shared_ptr<engine::Texture> DrawTimerBarWarnFill() {
-  const float w = Px(kTimerBarLength), h = Px(kTimerBarHeight);
-  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
-  Shape bar = Shape::RoundRect(0, 0, w, h, h / 2);
-  Fill(canvas, bar, VerticalStops(0, h, {Hex(0xFFB07A), Hex(0xF0452A), Hex(0xB01E12)}));
-  Fill(canvas, Shape::RoundRect(h * 0.3f, h * 0.1f, w - h * 0.6f, h * 0.38f, h * 0.19f),
-       VerticalGradient(0, Rgba{1, 1, 1, 0.55f}, h * 0.5f, Rgba{1, 1, 1, 0.1f}));
-  Bevel(canvas, bar, Px(1.5f), 0, 0.2f);
-  return canvas.ToTexture("TimerBarWarnFill");
-}
-
-std::shared_ptr<engine::Texture> DrawTimerBarWarnGlow() {
-  // The track as DrawTimerBarFrame lays it, with a red rim and a glow inside and out.
-  const float w = Px(kTimerFrameWidth), h = Px(kTimerFrameHeight);
-  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
-  const float inset = Px(kTimerFrameInset) - Px(3), trackH = Px(kTimerBarHeight) + Px(6);
-  Shape track = Shape::RoundRect(inset, (h - trackH) / 2, w - 2 * inset, trackH, trackH / 2);
-  Shape rim = track.Minus(track.Grown(-Px(2.5f)));
-  Glow(canvas, rim, Hex(0xFF3B1F, 0.8f), Px(5));
-  Fill(canvas, rim, Hex(0xFF4A2A));
-  return canvas.ToTexture("TimerBarWarnGlow");
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Texture> MakeWrongTileFlash() {
@@ -128,14 +104,6 @@ std::shared_ptr<engine::Texture> MakeHammerMark() {
 
 std::shared_ptr<engine::Texture> MakeHammerImpact(float size) {
   return PictureBook::Get(Key("hammer impact", size), [&] { return DrawHammerImpact(size); });
-}
-
-std::shared_ptr<engine::Texture> MakeTimerBarWarnFill() {
-  return PictureBook::Get("timer bar warn fill", [] { return DrawTimerBarWarnFill(); });
-}
-
-std::shared_ptr<engine::Texture> MakeTimerBarWarnGlow() {
-  return PictureBook::Get("timer bar warn glow", [] { return DrawTimerBarWarnGlow(); });
 }
 
 }  // namespace art

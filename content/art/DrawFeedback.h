@@ -22,10 +22,4 @@ std::shared_ptr<engine::Texture> MakeHammerMark();
 // The hammer's impact: a jagged white-gold burst with short crack strokes; size design pixels.
 std::shared_ptr<engine::Texture> MakeHammerImpact(float size);
 
-// The countdown fill when little time is left (red-orange), as long as the plain fill, pivot
-// (0, 0.5); and the red light round the bar's track that pulses then, the size of the bar's frame
-// (centred pivot), so it shows however short the fill has become.
-std::shared_ptr<engine::Texture> MakeTimerBarWarnFill();
-std::shared_ptr<engine::Texture> MakeTimerBarWarnGlow();
-
 }  // namespace art

@@ -21,4 +21,10 @@ std::shared_ptr<engine::Texture> MakeTimerBarFill();
 // The frame and the dark empty track behind the fill (centred pivot).
 std::shared_ptr<engine::Texture> MakeTimerBarFrame();
 
+// The fill when little time is left (red-orange), pivot (0, 0.5) like the plain fill; and the red
+// light round the track that pulses then, the frame's size (centred pivot), so it shows however
+// short the fill has become.
+std::shared_ptr<engine::Texture> MakeTimerBarWarnFill();
+std::shared_ptr<engine::Texture> MakeTimerBarWarnGlow();
+
 }  // namespace art

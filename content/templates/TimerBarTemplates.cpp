@@ -1,7 +1,6 @@
 #include "content/templates/TimerBarTemplates.h"
 
 #include "content/art/ArtScale.h"
-#include "content/art/DrawFeedback.h"
 #include "content/art/DrawIcons.h"
 #include "content/art/DrawTimerBar.h"
 #include "display/BaseSpriteAnim.h"
