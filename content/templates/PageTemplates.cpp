@@ -200,7 +200,7 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
     Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
 
     SceneObject* title = scene.Create("Icon_Anim", root);
-    title->SetLocalPosition(Place(240, 214));
+    title->SetLocalPosition(Place(240, 212));
     page->Icon_Anim = title;
     // Two pairs that could be linked, tilted as if tossed onto the title.
     const int pictures[] = {3, 11, 11, 3};
@@ -219,10 +219,10 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
 
     // The buttons rise by 1.5 and the bottom row by 2 clips: the stack leaves room for the
     // difference on a 3:4 screen.
-    page->PlayButton = MakeButton(play, root, Place(240, 372));
-    page->HighButton = MakeButton(high, root, Place(240, 458));
-    page->HelpButton = MakeButton(help, root, Place(240, 536));
-    page->RankButton = MakeButton(rank, root, Place(240, 614));
+    page->PlayButton = MakeButton(play, root, Place(240, 376));
+    page->HighButton = MakeButton(high, root, Place(240, 462));
+    page->HelpButton = MakeButton(help, root, Place(240, 540));
+    page->RankButton = MakeButton(rank, root, Place(240, 618));
 
     SceneObject* icons = scene.Create("ButtonIcon", root);
     icons->SetLocalPosition(Place(240, 742));
