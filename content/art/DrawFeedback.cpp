@@ -52,10 +52,10 @@ std::shared_ptr<engine::Texture> DrawHintTileLook() {
 std::shared_ptr<engine::Texture> DrawHammerMark() {
   Canvas canvas = TileCanvas();
   Shape block = TileBlock();
-  Fill(canvas, block, Hex(0xFF3B30, 0.22f));
+  Fill(canvas, block, Hex(0xFF3B30, 0.3f));
   // Corner brackets, each an L of two round strokes just outside the block.
   const float x0 = Px(4), y0 = Px(3), x1 = Px(5.5f + kTileBlockWidth + 1.5f),
-              y1 = Px(4.5f + kTileBlockHeight + 1.5f), arm = Px(14), half = Px(2.2f);
+              y1 = Px(4.5f + kTileBlockHeight + 1.5f), arm = Px(16), half = Px(2.8f);
   const Point corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
   for (const Point& c : corners) {
     const float dx = c.x < Px(32) ? arm : -arm, dy = c.y < Px(32) ? arm : -arm;
