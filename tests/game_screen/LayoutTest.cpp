@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/LayoutBoxes.h"
+#include "common/PhoneShapes.h"
 #include "common/ScreenFixture.h"
 #include "display/GameScoreScript.h"
 #include "pages/HelpPage.h"
@@ -16,16 +17,6 @@ namespace {
 
 // Design pixels every two touch areas keep between them.
 constexpr float kClear = 4;
-
-struct Shape {
-  int width, height;
-  int InAdShow;
-};
-
-std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_ads" +
-         std::to_string(info.param.InAdShow);
-}
 
 // Every page and dialog with buttons, on the phone shapes the game fits (as tall as the design,
 // a 3:4 tablet, a tall phone), with and without the feedback buttons: no two touch areas meet,
@@ -106,11 +97,7 @@ TEST_P(Layout, NoTwoTouchAreasMeetAndNoneLeavesTheScreen) {
   ExpectClear("game over", Window(game()->GameOverWin_Obj));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Layout,
-                         testing::Values(Shape{480, 800, 0}, Shape{480, 800, 1},
-                                         Shape{768, 1024, 0}, Shape{768, 1024, 1},
-                                         Shape{1080, 2340, 0}, Shape{1080, 2340, 1}),
-                         ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, Layout, testing::ValuesIn(kPhoneShapes), ShapeName);
 
 // The dialogs that list numbers, with up to six digits in their counters, on the three phone
 // shapes: each number and label lies inside the well they share and keeps clear of the others, a

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/LayoutBoxes.h"
+#include "common/PhoneShapes.h"
 #include "common/ScreenFixture.h"
 #include "content/anim/ToastView.h"
 #include "engine/render/Overlay.h"
@@ -12,16 +13,6 @@ namespace {
 
 // Design pixels the toast keeps from every touch area.
 constexpr float kClear = 2;
-
-struct Shape {
-  int width, height;
-  int InAdShow;
-};
-
-std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_ads" +
-         std::to_string(info.param.InAdShow);
-}
 
 // Every toast the game shows (the sign-in gift, the saved-data notices), the longest first, over
 // the menu, the board in play and the pause window at the phone shapes the game fits: it covers
@@ -93,10 +84,6 @@ TEST_P(ToastLayout, EveryToastCoversNoTouchAreaAndStaysOnScreenOnOneLine) {
   ExpectClear("pause");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ToastLayout,
-                         testing::Values(Shape{480, 800, 0}, Shape{480, 800, 1},
-                                         Shape{768, 1024, 0}, Shape{768, 1024, 1},
-                                         Shape{1080, 2340, 0}, Shape{1080, 2340, 1}),
-                         ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, ToastLayout, testing::ValuesIn(kPhoneShapes), ShapeName);
 
 }  // namespace
