@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/render/Png.h"
 
 namespace {
@@ -26,29 +26,35 @@ constexpr const char* kShots[] = {"menu", "help", "high", "tip", "board", "hint"
 
 struct TourRun {
   int code = -1;
-  std::string err, dir;
+  std::string err, out, dir;
+  // Fresh for every run and removed with it: a folder left by an earlier run would bring its
+  // saved data along (a signed-in day, a high score), and process ids come round again.
+  std::shared_ptr<TempFolder> folder;
 };
 
-// Runs the built program headless with rendering on the tour, with extra environment settings.
-TourRun Tour(const std::string& tag, const std::string& env) {
+// Runs the built program headless in a folder of its own with extra environment settings and
+// arguments; a script, when given, is script.txt there.
+TourRun Pairlink(const std::string& env, const std::string& args, const std::string& script = "") {
   const char* bin = std::getenv("PAIRLINK_BIN");
   EXPECT_NE(bin, nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
   TourRun r;
-  if (!bin) return r;
-  r.dir = testing::TempDir() + "pairlink_baked_" + tag + "_" + std::to_string(getpid()) + "/";
-  std::filesystem::create_directories(r.dir);
-  std::ofstream(r.dir + "script.txt") << kTour;
-  const std::string cmd = "cd '" + r.dir + "' && " + env +
-                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + bin +
-                          "' --headless --render --seed 7 --data-dir '" + r.dir +
-                          "data' --script script.txt >/dev/null 2>err.txt";
+  r.folder = std::make_shared<TempFolder>("pairlink-baked");
+  if (!bin || r.folder->path().empty()) return r;
+  r.dir = r.folder->path() + "/";
+  if (!script.empty()) std::ofstream(r.dir + "script.txt") << script;
+  const std::string cmd =
+      "cd '" + r.dir + "' && " + env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + bin +
+      "' --headless --data-dir '" + r.dir + "data' " + args + " >out.txt 2>err.txt";
   const int status = std::system(cmd.c_str());
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(r.dir + "err.txt");
-  std::ostringstream s;
-  s << in.rdbuf();
-  r.err = s.str();
+  r.err = TempFolder::Read(r.dir + "err.txt");
+  r.out = TempFolder::Read(r.dir + "out.txt");
   return r;
+}
+
+// The tour, rendered, with its shots.
+TourRun Tour(const std::string& env) {
+  return Pairlink(env, "--render --seed 7 --script script.txt", kTour);
 }
 
 // Pixels that differ between two shots of the same name; -1 when either cannot be read.
@@ -68,8 +74,8 @@ long Differing(const TourRun& a, const TourRun& b, const std::string& shot) {
 class BakedContent : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    baked_ = new TourRun(Tour("baked", ""));
-    drawn_ = new TourRun(Tour("drawn", "PAIRLINK_CONTENT_DIR=/nonexistent"));
+    baked_ = new TourRun(Tour(""));
+    drawn_ = new TourRun(Tour("PAIRLINK_CONTENT_DIR=/nonexistent"));
   }
   static void TearDownTestSuite() {
     delete baked_;
@@ -97,10 +103,10 @@ TEST_F(BakedContent, BakedPicturesLookExactlyAsTheDrawnOnes) {
 TEST_F(BakedContent, TheGameNeedsNoFontsOnceBaked) {
   // Both runs look for every font in an empty place: the baked one cannot tell, the drawn one
   // loses its letters and emoji, which shows the fonts really were out of reach.
-  const TourRun fontless = Tour("fontless", "PAIRLINK_FONT_DIR=/nonexistent");
+  const TourRun fontless = Tour("PAIRLINK_FONT_DIR=/nonexistent");
   ASSERT_EQ(fontless.code, 0) << fontless.err;
   const TourRun drawnFontless =
-      Tour("drawn_fontless", "PAIRLINK_FONT_DIR=/nonexistent PAIRLINK_CONTENT_DIR=/nonexistent");
+      Tour("PAIRLINK_FONT_DIR=/nonexistent PAIRLINK_CONTENT_DIR=/nonexistent");
   for (const char* shot : kShots) {
     EXPECT_EQ(Differing(fontless, *baked_, shot), 0) << shot;
     EXPECT_GT(Differing(drawnFontless, *drawn_, shot), 0) << shot;
