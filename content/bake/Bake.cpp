@@ -14,6 +14,7 @@
 #include "content/art/ContactSheet.h"
 #include "content/art/PictureBook.h"
 #include "content/audio/AudioContent.h"
+#include "content/templates/CursorTemplates.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GameScreenTemplates.h"
 #include "content/templates/LinkLineTemplates.h"
@@ -82,6 +83,7 @@ void AskForEverything() {
   templates::RowBomb_link();
   PictureBook::SetGroup("game");
   templates::MainPage_link();
+  templates::KeyCursor_link();
   templates::TileTemplate();
   templates::TileSkin_link();
   templates::TimerBarTemplate();

@@ -4,6 +4,7 @@
 #include "content/art/ArtScale.h"
 #include "content/art/Canvas.h"
 #include "content/art/Fill.h"
+#include "content/art/PictureBook.h"
 #include "content/art/Shape.h"
 #include "content/templates/WindowTemplates.h"
 #include "engine/core/Scene.h"
@@ -17,7 +18,7 @@ constexpr float kBar = 8;    // the frame's thickness
 
 // One side of the frame, kSide long: a dark edge round a white and gold band, which reads on
 // the sky, the tiles and the panels alike.
-art::TexturePtr CursorBar() {
+art::TexturePtr DrawCursorBar() {
   const float w = art::Px(kSide + kBar), h = art::Px(kBar);
   art::Canvas canvas(static_cast<int>(w), static_cast<int>(h));
   // Square ends: a side is stretched along its length, which would draw round ends out to points.
@@ -27,6 +28,10 @@ art::TexturePtr CursorBar() {
   art::Fill(canvas, art::Shape::RoundRect(0, art::Px(3), w, h - art::Px(6), art::Px(1)),
             art::Hex(0xFFC61A));
   return canvas.ToTexture("KeyCursorBar");
+}
+
+art::TexturePtr CursorBar() {
+  return art::PictureBook::Get("key cursor bar", [] { return DrawCursorBar(); });
 }
 
 }  // namespace

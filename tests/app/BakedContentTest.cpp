@@ -24,6 +24,18 @@ constexpr const char* kTour =
     "tapobj PauseObj\nwait 1\nshot pause.png\n";
 constexpr const char* kShots[] = {"menu", "help", "high", "tip", "board", "hint", "pause"};
 
+// A session played as a player would, unrendered (the game asks for its pictures all the same):
+// the hammer struck on a tile, a shuffle and a hint paid from the gems of the saved line, the
+// pause window and the shop opened and closed, then the time runs out to game over.
+constexpr const char* kPowerUps =
+    "# pairlink session: seed 7 screen 480 800 step 0.016666666666666666 clock 1000000\n"
+    "# pairlink saved: {\"earn_gem\":1,\"GemNum\":997,\"activate\":1,\"LastTimes\":3678000}\n"
+    "wait 1\ntapobj PlayButton\nwait 6\n"
+    "pressobj Humer_Button\nwait 0.2\ndrag 220 400\nwait 0.3\nrelease 220 400\nwait 2\n"
+    "tapobj Frush_Button\nwait 2\ntapobj Search_Button\nwait 1\n"
+    "tapobj PauseObj\nwait 1\ntapobj Resume\nwait 1\n"
+    "tapobj ShopButtom\nwait 1\ntapobj Close\nwait 1\nwait 300\ndump\n";
+
 struct TourRun {
   int code = -1;
   std::string err, out, dir;
@@ -110,6 +122,37 @@ TEST_F(BakedContent, TheGameNeedsNoFontsOnceBaked) {
   for (const char* shot : kShots) {
     EXPECT_EQ(Differing(fontless, *baked_, shot), 0) << shot;
     EXPECT_GT(Differing(drawnFontless, *drawn_, shot), 0) << shot;
+  }
+}
+
+TEST(BakedPlay, EverySessionAsksOnlyForBakedPictures) {
+  // Pictures asked for first in play (a score's glow, a window opened late) are the ones a bake
+  // most easily leaves out; each session checks it reached what it was meant to.
+  const struct {
+    const char* what;
+    const char* args;
+    const char* script;
+    std::vector<const char*> shows, lacks;
+  } cases[] = {
+      {"the bot clears a level fast: links, combos, score pops, the level's end",
+       "--autoplay 1 --pace 0",
+       "",
+       {"level 1 cleared"},
+       {" combos 0,"}},
+      {"the bot runs out of time: game over", "--autoplay 1 --pace 4", "", {"level 1 lost"}, {}},
+      {"hammer, shuffle and hint, pause and shop, game over",
+       "--script script.txt",
+       kPowerUps,
+       {"\"GEMNUM\":993", "\"class\":\"GameOverWin\""},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TourRun r = Pairlink("", std::string("--seed 7 ") + c.args, c.script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* shown : c.shows) EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+    for (const char* lacked : c.lacks) EXPECT_EQ(r.out.find(lacked), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("is not baked"), std::string::npos) << r.err;
   }
 }
 
