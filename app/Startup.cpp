@@ -33,12 +33,14 @@ nlohmann::json Sounds() {
 
 void Startup::SoundsAfterFirstFrame(engine::Scene& scene) {
   engine::Audio::ExpectClips(AudioContent::ClipIds());
-  auto reading = std::make_shared<std::future<AudioContent::Clips>>(
-      std::async(std::launch::async, AudioContent::Load, AudioContent::BakedFolder()));
+  // Not begun before the first frame is out: the reading would only slow the frame down.
+  auto reading = std::make_shared<std::future<AudioContent::Clips>>();
   auto frames = std::make_shared<int>(0);
-  scene.AddFrameStartHook([reading, frames] {
-    if (!reading->valid() || ++*frames < 2) return;
+  scene.AddFrameStartHook([reading, frames, folder = AudioContent::BakedFolder()] {
+    if (*frames < 0 || ++*frames < 2) return;
+    if (!reading->valid()) *reading = std::async(std::launch::async, AudioContent::Load, folder);
     if (reading->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    *frames = -1;
     engine::Audio::Open();
     for (auto& [id, wav] : reading->get()) engine::Audio::RegisterClip(id, std::move(wav));
   });

@@ -8,8 +8,8 @@
 class Startup {
  public:
   static void Services(engine::Scene& scene, const Options& options);
-  // The window's sounds: announced at once and read on another thread; the sound device opens
-  // and the clips are registered between frames once the first frame is out and the reading is
+  // The window's sounds: announced at once, read on another thread once the first frame is out;
+  // the sound device opens and the clips are registered between frames when the reading is
   // done, so neither holds up the first picture. Voices started before wait for their clip.
   static void SoundsAfterFirstFrame(engine::Scene& scene);
 };

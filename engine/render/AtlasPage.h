@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,29 @@ class AtlasPage {
   // The page's RGBA8 pixels, read from the file on first call; empty (with one log line) when the
   // file cannot be read or is not of the size the index gave.
   const std::vector<uint8_t>& Pixels();
-  // Frees the pixels; the next Pixels reads the file again.
+  // Starts reading the pixels on another thread, so the pages a frame needs are read at once
+  // rather than one after the other; Pixels then waits for them. Nothing happens when they are in
+  // memory or on their way, or the file could not be read before.
+  void ReadAhead();
+  // Frees the pixels (waiting for a read ahead); the next Pixels reads the file again.
   void Release();
-  // Whether the pixels are in memory now.
-  bool loaded() const { return !rgba_.empty(); }
+  // Whether the pixels are in memory now, or on their way.
+  bool loaded() const { return !rgba_.empty() || ahead_.valid(); }
   // Times the file was read.
   int reads() const { return reads_; }
 
  private:
+  struct Read {
+    bool ok = false;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+  };
+  static Read ReadFile(const std::string& path);
+
   std::string path_;
   int width_, height_;
   std::vector<uint8_t> rgba_;
+  std::future<Read> ahead_;
   int reads_ = 0;
   bool failed_ = false;
 };

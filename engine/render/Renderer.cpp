@@ -336,8 +336,12 @@ void Renderer::Draw(const Scene& scene) {
   std::vector<Placed> placed;
   for (const SceneObject* o : DrawOrder(scene)) {
     Placed p;
-    if (Place(scene, *o, p) && Prepare(p)) placed.push_back(p);
+    if (Place(scene, *o, p)) placed.push_back(p);
   }
+  // The pages this frame needs are read all at once (a dialog's first frame needs several).
+  for (const Placed& p : placed)
+    if (auto page = PageToRead(p)) page->ReadAhead();
+  std::erase_if(placed, [this](Placed& p) { return !Prepare(p); });
   // Only the software picture is kept between frames: a window's renderer may hand back any
   // buffer.
   if (!(changesOnly_ && ownsRenderer_ && DrawChanges(placed))) {
@@ -498,6 +502,34 @@ bool Renderer::Place(const Scene& scene, const SceneObject& obj, Placed& out) co
   return true;
 }
 
+int Renderer::Level(const Placed& p) {
+  const Texture& t = *p.obj->renderer()->sprite.texture;
+  const float shrink = std::max(p.su, p.sv);
+  int level = 0;
+  while (level < 6 && shrink * float(1 << (level + 1)) <= 1.02f && (t.width >> (level + 1)) > 0 &&
+         (t.height >> (level + 1)) > 0)
+    ++level;
+  return level;
+}
+
+std::shared_ptr<AtlasPage> Renderer::PageToRead(const Placed& p) const {
+  const std::shared_ptr<const Texture>& t = p.obj->renderer()->sprite.texture;
+  if (!t || t->levels.empty()) return nullptr;
+  const int level = Level(p), baked = static_cast<int>(t->levels.size());
+  // Deeper than the baked levels, Pick halves the smallest of them.
+  const std::shared_ptr<AtlasPage>& page = t->levels[std::min(level, baked - 1)].page;
+  if (!page) return nullptr;
+  if (level < baked) {
+    auto it = pages_.find(page.get());
+    if (it != pages_.end() && it->second.source.lock() == page) return nullptr;
+  } else if (auto it = textures_.find(t.get());
+             it != textures_.end() && it->second.source.lock() == t &&
+             static_cast<int>(it->second.halves.size()) >= level - (baked - 1)) {
+    return nullptr;
+  }
+  return page;
+}
+
 bool Renderer::Prepare(Placed& p) {
   const SpriteFrame& frame = p.obj->renderer()->sprite;
   const Rect rect = p.rect;
@@ -513,11 +545,7 @@ bool Renderer::Prepare(Placed& p) {
   dst.y = screenCentre.y - dst.h / 2;
   // A picture drawn at half its size or less comes from a halved copy, and when that copy is
   // within a pixel of the drawn size it is blitted unscaled at whole pixels.
-  const float shrink = std::max(su, sv);
-  int level = 0;
-  while (level < 6 && shrink * float(1 << (level + 1)) <= 1.02f &&
-         (frame.texture->width >> (level + 1)) > 0 && (frame.texture->height >> (level + 1)) > 0)
-    ++level;
+  const int level = Level(p);
   Source source = Pick(frame.texture, rect, level);
   SDL_Texture* tex = source.texture;
   if (!tex) return false;

@@ -136,6 +136,10 @@ class Renderer {
   bool Place(const Scene& scene, const SceneObject& obj, Placed& out) const;
   // Picks the texture and rectangles of a textured sprite; false when it draws nothing.
   bool Prepare(Placed& p);
+  // How many times a textured sprite's picture is halved for drawing (0: drawn from itself).
+  static int Level(const Placed& p);
+  // The atlas page Prepare will read for a sprite, or nullptr when it reads none (uploaded).
+  std::shared_ptr<AtlasPage> PageToRead(const Placed& p) const;
   // What a sprite looked like last frame.
   struct Drawn {
     uint64_t look = 0;

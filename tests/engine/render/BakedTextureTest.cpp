@@ -163,6 +163,48 @@ TEST_F(BakedTextures, PageIsReadOnFirstDrawAndLetGoOnceUploaded) {
   EXPECT_EQ(renderer.cachedPages(), 1u);
 }
 
+// The pages a frame needs are read ahead together: only the page of the level each sprite is
+// drawn from, each once, and none left in memory once uploaded.
+TEST_F(BakedTextures, AFrameReadsAheadExactlyThePagesItDrawsFrom) {
+  struct Case {
+    const char* what;
+    float scale;
+    int fullReads, halfReads;
+  };
+  const Case cases[] = {
+      {"full size", 1, 1, 0},
+      {"half size", 0.5f, 0, 1},
+      {"a quarter, halved from the half page", 0.25f, 0, 1},
+  };
+  const std::shared_ptr<Texture> drawn = Picture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each level on a page of its own, as a large group is baked.
+    const std::shared_ptr<Texture> one = Baked(*drawn, folder.File("full.png"));
+    const std::shared_ptr<Texture> two = Baked(*drawn, folder.File("half.png"));
+    auto t = std::make_shared<Texture>(*one);
+    t->levels[1].page = two->levels[1].page;
+    AtlasPage &full = *t->levels[0].page, &half = *t->levels[1].page;
+    Scene scene;
+    scene.camera().pixelWidth = kW;
+    scene.camera().pixelHeight = kH;
+    for (float x : {-1.0f, 1.0f}) {
+      SceneObject* o = scene.Create("sprite");
+      o->SetPosition({x, 0, 0});
+      o->SetLocalScale({c.scale, c.scale, 1});
+      o->AddRenderer().sprite.texture = t;
+      o->renderer()->sprite.pixelsPerUnit = 25;
+    }
+    Renderer renderer(kW, kH);
+    renderer.Draw(scene);
+    renderer.Draw(scene);
+    EXPECT_EQ(full.reads(), c.fullReads);
+    EXPECT_EQ(half.reads(), c.halfReads);
+    EXPECT_FALSE(full.loaded());
+    EXPECT_FALSE(half.loaded());
+  }
+}
+
 TEST_F(BakedTextures, UnreadablePageDrawsNothingAndSaysSoOnce) {
   auto t = std::make_shared<Texture>();
   t->width = 10, t->height = 10, t->name = "lost";
