@@ -35,10 +35,11 @@ const TextStyle& CaptionStyle() {
   return style;
 }
 
+// Body text: bold and dark, with no rim to widen the letters apart, so it reads as solid ink on the
+// cream panels at the 0.7 the help page and the windows show it at.
 const TextStyle& HelpStyle() {
   static const TextStyle style{
-      kBookFontPath, 16,    1.25f, {Hex(0x5A3418), Hex(0x43240E)}, Hex(0xFFF8EA, 0.8f), 1.5f,
-      1.5f,          0.12f, 0};
+      kBoldFontPath, 16, 0, {Hex(0x4A2A12), Hex(0x36200C)}, Hex(0x000000, 0), 1.5f, 1.5f, 0.12f, 0};
   return style;
 }
 

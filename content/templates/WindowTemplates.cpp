@@ -72,6 +72,10 @@ void Text(const engine::Template& label, SceneObject* parent, const std::string&
   }
 }
 
+// A window's body line shows its help-line glyphs at the help page's size (the window scales its
+// labels by 0.8, the help page by 0.7), so both read alike.
+constexpr float kBodyGlyphs = 0.875f;
+
 // A label whose help-line glyphs are condensed by `factor`, for a long line on a narrow panel:
 // each glyph sits in a holder the label scales, drawn in the given layer.
 engine::Template SmallPrintLabel(const art::ArtSet& art, float factor, const std::string& layer,
@@ -403,7 +407,7 @@ engine::Template LevelComplete_link(const art::ArtSet& art) {
 }
 
 engine::Template Shop_link(const art::ArtSet& art) {
-  const engine::Template label = SmallPrintLabel(art, 0.8f, kShopLayer, 2);
+  const engine::Template label = SmallPrintLabel(art, kBodyGlyphs, kShopLayer, 2);
   const art::TexturePtr panel = art::MakePanel(450, 420, Cream());
   const art::TexturePtr ribbon = RibbonPicture(300, art::kButtonPurple);
   const art::TexturePtr gem = art::MakeIcon(art::Icon::kGem, 110);
@@ -428,7 +432,7 @@ engine::Template Shop_link(const art::ArtSet& art) {
 }
 
 engine::Template ContinueWin_link(const art::ArtSet& art) {
-  const engine::Template label = SmallPrintLabel(art, 0.8f, kShopLayer, 2);
+  const engine::Template label = SmallPrintLabel(art, kBodyGlyphs, kShopLayer, 2);
   const art::TexturePtr panel = art::MakePanel(420, 380, Cream());
   const art::TexturePtr ribbon = RibbonPicture(300, art::kButtonPurple);
   const art::TexturePtr trophy = art::MakeIcon(art::Icon::kTrophy, 72);

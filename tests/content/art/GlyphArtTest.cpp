@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "ArtTestUtil.h"
 #include "content/art/ArtScale.h"
+#include "content/art/DrawPanel.h"
 #include "content/art/GlyphArt.h"
 
 namespace {
@@ -126,6 +128,31 @@ TEST(FontGlyphStyles, CaptionsAreBolderAndLargerThanHelpLines) {
   ASSERT_EQ(help.size(), 40u);
   Extent big = InkExtent(captions[IndexOf('H')]), small = InkExtent(help[IndexOf('H')]);
   EXPECT_GT(big.bottom - big.top, (small.bottom - small.top) * 1.25f);
+}
+
+// Help lines and the windows' body lines stand on cream panels at about 0.7 of their drawn size:
+// their stems must read there as solid dark strokes, not thin grey ones.
+TEST(FontGlyphStyles, HelpLineStemsAreSolidAndDarkOnCream) {
+  const auto help = art::MakeFontGlyphs(1);
+  ASSERT_EQ(help.size(), 40u);
+  const art::Rgba cream = art::PanelStyle{}.top;
+  for (char c : std::string("ILT")) {  // a vertical stem crosses the middle row of each
+    SCOPED_TRACE(std::string(1, c));
+    const engine::Texture& t = *help[IndexOf(c)].texture;
+    const arttest::Ink ink = arttest::InkOf(t);
+    const int y = (ink.y0 + ink.y1) / 2;
+    int run = 0, stem = 0;
+    for (int x = ink.x0; x < ink.x1; ++x) {
+      const uint8_t* p = arttest::Pixel(t, x, y);
+      const float a = p[3] / 255.0f;
+      const float over = (0.3f * (p[0] / 255.0f * a + cream.r * (1 - a)) +
+                          0.59f * (p[1] / 255.0f * a + cream.g * (1 - a)) +
+                          0.11f * (p[2] / 255.0f * a + cream.b * (1 - a)));
+      run = over < 0.3f ? run + 1 : 0;
+      stem = std::max(stem, run);
+    }
+    EXPECT_GE(stem / art::Px(1), 2.5f) << "design pixels of stroke darker than 0.3";
+  }
 }
 
 // Counters place digits at a fixed pitch around each position's centre, so every digit must be
