@@ -27,7 +27,8 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-// A folder of the running test's own, so parallel tests share no files.
+// A folder of the running test's own, so parallel tests share no files; emptied first, as one
+// left by an earlier process with the same id would bring its saved data along.
 std::string TestDir() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
@@ -35,6 +36,7 @@ std::string TestDir() {
     if (c == '/') c = '_';
   std::string dir =
       testing::TempDir() + "pairlink_bot_" + name + "_" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
 }
