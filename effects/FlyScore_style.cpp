@@ -27,7 +27,11 @@ void FlyScore_style::init(int score, engine::Vec3 b_pos, engine::Vec3 e_pos,
                           const engine::ParamsPtr& Para2) {
   Score = score;
   if (GameScoreScript* txt = Txt.get()) {
-    txt->init();
+    // A reused score has its digit positions: back to 0 as init leaves them.
+    if (txt->NumList.empty())
+      txt->init();
+    else
+      txt->setNumber(0);
     txt->setNumber(score);
   }
 
@@ -85,4 +89,17 @@ void FlyScore_style::OnMoveFontComplete(const engine::ParamsPtr& Para) {
   Dispose();
 }
 
-void FlyScore_style::Dispose() { Sprite::Dispose(); }
+void FlyScore_style::Dispose() {
+  RemoveEnterFrame();
+  if (!EffectPool::Park(parking, gameObject())) Sprite::Dispose();
+}
+
+void FlyScore_style::Reuse() {
+  gameObject().SetLocalPosition({0, 0, 0});
+  gameObject().SetLocalScale({1, 1, 1});
+  gameObject().SetLocalRotation(0);
+  alpha(1);
+  spX.reset();
+  spY.reset();
+  Score = 0;
+}

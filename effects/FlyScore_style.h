@@ -3,6 +3,7 @@
 
 #include "display/Spline.h"
 #include "display/Sprite.h"
+#include "effects/EffectPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
@@ -23,8 +24,11 @@ class FlyScore_style : public Sprite {
   void OnMoveFonting(const engine::ParamsPtr& Para);
   // The flight timer's completion call: lands, reports Score and disposes of the score.
   void OnMoveFontComplete(const engine::ParamsPtr& Para);
-  // Sprite::Dispose: the score and its timer are destroyed at the end of the frame.
+  // Sprite::Dispose: the score and its timer are destroyed at the end of the frame; a score
+  // from a pool goes back to it instead.
   void Dispose();
+  // Back to the state of a new score (placement, size, turn, alpha, digits), before init.
+  void Reuse();
 
   static const engine::MethodTable& Methods();
   const engine::MethodTable* methodTable() const override { return &Methods(); }
@@ -37,4 +41,6 @@ class FlyScore_style : public Sprite {
   std::unique_ptr<Spline> spY;
   float MaxScale = 0.8f;
   int Score = 0;
+  // The pool this score goes back to when done; empty for one made on its own.
+  std::weak_ptr<EffectPool::Parking> parking;
 };

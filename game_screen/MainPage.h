@@ -13,6 +13,7 @@
 #include "board/PlayLoop.h"
 #include "board/PlayScreen.h"
 #include "board/TileHost.h"
+#include "effects/EffectPool.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -61,6 +62,8 @@ class MainPage : public PageInterface,
   // Link-line pieces: kind k uses entry k - 1.
   std::vector<engine::Template> TileSkin_link;
   engine::Template FlyScore_link;
+  // Flying scores done with, used again by the next ones.
+  EffectPool flyScores;
   engine::Template GameOverWin_link;
   engine::Ref<GameButton> PauseObj;
   engine::Ref<GameButton> ShopButtom;

@@ -33,7 +33,8 @@ void MainPage::ResumeTime() {
 
 void MainPage::ShowFlyScore(int Tmp, float pos_x, float pos_y) {
   tmpScore += Tmp;
-  engine::SceneObject* o = FlyScore_link.Instantiate(&gameObject());
+  bool fresh = true;
+  engine::SceneObject* o = flyScores.Take(FlyScore_link, &gameObject(), fresh);
   FlyScore_style* fly = o ? o->GetComponent<FlyScore_style>() : nullptr;
   if (!fly) {
     // Without the effect the score still has to arrive.
@@ -42,8 +43,13 @@ void MainPage::ShowFlyScore(int Tmp, float pos_x, float pos_y) {
   }
   engine::ParamsPtr para = engine::Params::Make({{"maxTime", 1 + engine::Random::Range(0.0f, 0.5f)},
                                                  {"delay", engine::Random::Range(0.0f, 0.5f)}});
-  fly->addEventListener(GameEvent::FLY_SCORE_END,
-                        DataEventHandlerFunction::Of(this, &MainPage::FlyScoreEndHandle));
+  fly->parking = flyScores.parking();
+  // A reused score still has its listener.
+  if (fresh)
+    fly->addEventListener(GameEvent::FLY_SCORE_END,
+                          DataEventHandlerFunction::Of(this, &MainPage::FlyScoreEndHandle));
+  else
+    fly->Reuse();
   fly->init(Tmp, {pos_x, pos_y, 0}, {-1.4f, 3.6f, 0}, para);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -46,6 +47,18 @@ void SceneObject::NotifyActivation() {
   for (auto& ch : children_) kids.push_back(ch.get());
   for (auto& k : kids)
     if (k && k->activeSelf_) k->NotifyActivation();
+}
+
+void SceneObject::Renew() {
+  auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+  std::function<void(SceneObject&)> renumber = [&](SceneObject& o) {
+    o.order_ = scene_->NextOrder();
+    for (auto& c : o.children_) renumber(*c);
+  };
+  renumber(*this);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {

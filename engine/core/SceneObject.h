@@ -122,6 +122,9 @@ class SceneObject : public Object {
 
   // Creation order across the scene, for stable sorting.
   uint64_t order() const { return order_; }
+  // Makes this object the last child of its parent and gives it and its subtree new creation
+  // orders, tree order kept: a kept object used again sorts and lists as one made now.
+  void Renew();
 
  private:
   friend class Scene;
