@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -220,6 +222,10 @@ int App::RunHeadless(const Options& given) {
 }
 
 int App::RunWindow(const Options& options) {
+  // One malloc heap for every thread: the threads that read atlas pages and sounds would each
+  // get a heap of their own and keep what they read in it once freed (about 13 MB more at the
+  // peak of a level), for no speed that shows here.
+  mallopt(M_ARENA_MAX, 1);
   std::string why;
   engine::StartupProbe::Step("main");
   auto window = engine::Window::Open("pairlink", options.screenW, options.screenH, &why);

@@ -338,9 +338,12 @@ void Renderer::Draw(const Scene& scene) {
     Placed p;
     if (Place(scene, *o, p)) placed.push_back(p);
   }
-  // The pages this frame needs are read all at once (a dialog's first frame needs several).
-  for (const Placed& p : placed)
-    if (auto page = PageToRead(p)) page->ReadAhead();
+  // The first frame's pages are read all at once, so it waits for the slowest page rather than
+  // for all of them. Later frames read theirs one by one: pages in memory side by side raise
+  // the peak memory of a level's start.
+  if (draws_ == 1)
+    for (const Placed& p : placed)
+      if (auto page = PageToRead(p)) page->ReadAhead();
   std::erase_if(placed, [this](Placed& p) { return !Prepare(p); });
   // Only the software picture is kept between frames: a window's renderer may hand back any
   // buffer.
