@@ -561,14 +561,18 @@ bool Renderer::Prepare(Placed& p) {
   const SDL_Rect bounds{source.x0, source.y0, source.x1 - source.x0, source.y1 - source.y0};
   if (!SDL_IntersectRect(&src, &bounds, &src)) return false;
   if (scaleCopies_ && upright) {
-    // The software renderer truncates a float rectangle to whole pixels.
-    const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    if (whole.w > 0 && whole.h > 0 && (whole.w != src.w || whole.h != src.h))
-      if (SDL_Texture* copy = Scaled(tex, src, whole.w, whole.h)) {
-        tex = copy;
-        src = {0, 0, whole.w, whole.h};
-        dst = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
-      }
+    // Whole pixels from both edges: truncating the position and the size apart opens a pixel's
+    // gap between pictures that meet (the pieces of a link line).
+    const int x0 = int(dst.x), y0 = int(dst.y);
+    const SDL_Rect whole{x0, y0, int(dst.x + dst.w) - x0, int(dst.y + dst.h) - y0};
+    if (whole.w > 0 && whole.h > 0) {
+      if (whole.w != src.w || whole.h != src.h)
+        if (SDL_Texture* copy = Scaled(tex, src, whole.w, whole.h)) {
+          tex = copy;
+          src = {0, 0, whole.w, whole.h};
+        }
+      dst = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
+    }
   }
   p.tex = tex;
   p.sx = src.x, p.sy = src.y, p.sw = src.w, p.sh = src.h;

@@ -253,6 +253,29 @@ TEST_F(Rendering, ATexturedEdgeDoesNotDarkenWhenScaledUp) {
   }
 }
 
+TEST_F(Rendering, PicturesThatMeetAtAFractionOfAPixelLeaveNoGap) {
+  // Twelve pieces of a line, each 3.25 pixels wide, laid edge to edge: a piece's position and
+  // width must come to whole pixels from the same edges, or a background pixel shows between.
+  constexpr int kPieces = 12;
+  constexpr float kWidth = 0.13f;  // 10 texels at scale 1.3, 25 pixels per world unit
+  const float left = -0.9f;
+  for (int i = 0; i < kPieces; ++i) {
+    SceneObject* o = Textured("piece", {left + (i + 0.5f) * kWidth, 0}, Halves(10, 10, kRed, kRed));
+    o->SetLocalScale({1.3f, 1.3f, 1});
+  }
+  // The first frames stretch the pictures, later ones blit copies made at the drawn size.
+  for (int frame = 0; frame < 4; ++frame) {
+    Draw();
+    const int y = kH / 2;
+    const int x0 = int(scene.camera().WorldToScreen({left, 0}).x) + 1;
+    const int x1 = int(scene.camera().WorldToScreen({left + kPieces * kWidth, 0}).x) - 1;
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* q = &pixels[(size_t(y) * kW + x) * 4];
+      EXPECT_TRUE(q[0] > 200 && q[2] < 50) << "frame " << frame << ", a gap at x " << x;
+    }
+  }
+}
+
 // A w x h picture whose colour and cover change across it, so every blend shows in the result.
 std::shared_ptr<Texture> Blob(int w, int h, Rgb c, bool opaque = false) {
   auto t = std::make_shared<Texture>();
