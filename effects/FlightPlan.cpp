@@ -1,9 +1,12 @@
 #include "effects/FlightPlan.h"
 
 #include <cmath>
+#include <string>
 
 #include "display/CoordinateSystem.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "events/IntervalTimer.h"
 
 FlightPlan PlanFlight(engine::Vec3 b_pos, engine::Vec3 e_pos, float spread, float xBase,
                       float maxTime) {
@@ -30,4 +33,13 @@ FlightPlan PlanFlight(engine::Vec3 b_pos, engine::Vec3 e_pos, float spread, floa
   else if (plan.duration > maxTime)
     plan.duration = maxTime;
   return plan;
+}
+
+IntervalTimer* MakeFlightTimer(const engine::Template& timerLink, engine::SceneObject& owner) {
+  engine::SceneObject* obj = timerLink.Instantiate(&owner);
+  if (!obj) return nullptr;
+  obj->SetName("Timer_" + std::to_string(IntervalTimer::ID));
+  IntervalTimer* timer = obj->GetComponent<IntervalTimer>();
+  if (timer) timer->ClearInterval();
+  return timer;
 }

@@ -3,7 +3,10 @@
 
 #include "display/Spline.h"
 #include "engine/core/Math.h"
+#include "engine/core/Template.h"
 #include "engine/core/Value.h"
+
+class IntervalTimer;
 
 // The curved flight shared by the flying score and the link trail: the two splines (design
 // pixels) through a randomised middle point, the flight table and the clamped duration. The
@@ -19,3 +22,7 @@ struct FlightPlan {
 // maxTime.
 FlightPlan PlanFlight(engine::Vec3 b_pos, engine::Vec3 e_pos, float spread, float xBase,
                       float maxTime);
+
+// The timer that steps a flight: made from its template under the flying object, named
+// "Timer_<id>" like every interval timer, and stopped until the flight starts it.
+IntervalTimer* MakeFlightTimer(const engine::Template& timerLink, engine::SceneObject& owner);

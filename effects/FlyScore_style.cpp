@@ -47,13 +47,7 @@ void FlyScore_style::init(int score, engine::Vec3 b_pos, engine::Vec3 e_pos,
   const engine::ParamsPtr flight = plan.table;
   const float duration = plan.duration;
 
-  if (!moving2) {
-    if (engine::SceneObject* obj = TimerLink.Instantiate(&gameObject())) {
-      obj->SetName("Timer_" + std::to_string(IntervalTimer::ID));
-      moving2 = obj->GetComponent<IntervalTimer>();
-      if (moving2) moving2->ClearInterval();
-    }
-  }
+  if (!moving2) moving2 = MakeFlightTimer(TimerLink, gameObject());
   gameObject().SetPosition({b_pos.x, b_pos.y, 0});
   if (IntervalTimer* timer = moving2.get())
     timer->StartIntervalLoopInTimer("OnMoveFonting", flight, &gameObject(), "OnMoveFontComplete",

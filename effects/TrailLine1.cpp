@@ -44,13 +44,7 @@ void TrailLine1::init(engine::Vec3 b_pos, engine::Vec3 e_pos) {
   const engine::ParamsPtr flight = plan.table;
   const float duration = plan.duration;
 
-  if (!moving2) {
-    if (engine::SceneObject* obj = TimerLink.Instantiate(&gameObject())) {
-      obj->SetName("Timer_" + std::to_string(IntervalTimer::ID));
-      moving2 = obj->GetComponent<IntervalTimer>();
-      if (moving2) moving2->ClearInterval();
-    }
-  }
+  if (!moving2) moving2 = MakeFlightTimer(TimerLink, gameObject());
   if (IntervalTimer* timer = moving2.get())
     timer->StartIntervalLoopInTimer("OnMoveFonting", flight, &gameObject(), "OnMoveFontComplete",
                                     flight, duration, 0);
