@@ -132,7 +132,11 @@ void PlayLoop::SufferComplete(const std::string& Name, Tile& tile) {
   if (board->mapData.empty()) board->mapData.assign(xLen * yLen, -1);
   board->mapData[tile.xIndex + tile.yIndex * xLen] = tile.Type - 1;
   SetTile(Name, &tile);
-  if (++sufferNum == endCount) setHitTile(1);
+  if (++sufferNum == endCount) {
+    setHitTile(1);
+    // The last tile of a paid shuffle has landed: a kill from now on keeps the new board.
+    screen.BoardChanged();
+  }
 }
 
 void PlayLoop::FrushBoard() {

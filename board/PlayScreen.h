@@ -53,6 +53,7 @@ class PlayScreen {
   virtual void ShowGameOverHandle() = 0;
   // The third dead board in a row: the game ends.
   virtual void timeOutHandle() = 0;
-  // A pair was linked and the board holds its new state; nothing by default.
-  virtual void Linked() {}
+  // A pair went (linked, hammered or blown) or a shuffle landed, and the board holds its new
+  // state; nothing by default.
+  virtual void BoardChanged() {}
 };

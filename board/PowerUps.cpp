@@ -68,6 +68,8 @@ void PlayLoop::CrushPair(Tile& a, Tile& b) {
 }
 
 void PlayLoop::AfterCrush() {
+  // The gems are already saved as spent; the board must be too.
+  screen.BoardChanged();
   if (endCount == 0) {
     can_select = false;
     _isGame = false;

@@ -82,7 +82,7 @@ bool PlayLoop::checkAB(Tile& ary_tile1, Tile& ary_tile2) {
     _isGame = false;
   else
     setHitTile(0);
-  screen.Linked();
+  screen.BoardChanged();
   return true;
 }
 

@@ -40,7 +40,7 @@ void MainPage::SaveProgress() {
   SavedPlay::Save(s);
 }
 
-void MainPage::Linked() { SaveProgress(); }
+void MainPage::BoardChanged() { SaveProgress(); }
 
 void MainPage::OnApplicationFocus(bool focused) {
   if (!focused) SaveProgress();

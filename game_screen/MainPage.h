@@ -201,7 +201,7 @@ class MainPage : public PageInterface,
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
   // After a link the level in play is kept (continue_level).
-  void Linked() override;
+  void BoardChanged() override;
   // Keeps the level in play for a continue after a kill or quit, when the switch is on and a
   // board is laid; a shuffle in flight keeps the last state.
   void SaveProgress();

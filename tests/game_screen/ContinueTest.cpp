@@ -184,6 +184,54 @@ TEST_F(ContinueScreen, MenuAndGameOverLeaveNothingToContinue) {
   }
 }
 
+// The board as the saved game holds it: columns across, rows down.
+std::vector<int> BoardCells(const MainPage& p) {
+  std::vector<int> cells;
+  for (int j = 1; j <= p.yNum; ++j)
+    for (int i = 1; i <= p.xNum; ++i) cells.push_back(p.GetMapXY(i, j));
+  return cells;
+}
+
+TEST_F(ContinueScreen, WhatAPowerUpDidToTheBoardIsSavedAtOnce) {
+  // The gems a power-up costs are saved when it is used; a kill before the next link must not
+  // bring back the board from before it.
+  const struct {
+    const char* name;
+    void (*use)(MainPage&);
+  } uses[] = {
+      {"shuffle", [](MainPage& p) { p.FrushBoard(); }},
+      {"bomb", [](MainPage& p) { p.BombHandle(); }},
+      {"hammer", [](MainPage& p) { p.HumerToTile(*p.GetTile(p.FindName(1, 1))); }},
+  };
+  for (const auto& u : uses) {
+    SCOPED_TRACE(u.name);
+    TearDown();
+    SetUp();
+    SettingOn on(GameSettings::kContinueLevel);
+    scene.Clear();
+    Start();
+    EnterAndPlay();
+    PlayBoard(1, {"aabb", "ccdd", "eeff", "gghh"}, 150);
+    FreezeCountdown();
+    MainPage* p = game();
+    ASSERT_NE(p, nullptr);
+    const std::vector<int> before = BoardCells(*p);
+    std::optional<SavedPlay::State> saved = SavedPlay::Load();
+    ASSERT_TRUE(saved) << "the level is saved at its start";
+    ASSERT_EQ(saved->cells, before);
+
+    GameConfig::GEMNUM = 50;
+    u.use(*p);
+    ASSERT_TRUE(RunUntil([&] { return p->hasTileMap && p->can_select; })) << "it settles";
+    RunFor(0.5);
+    const std::vector<int> after = BoardCells(*p);
+    ASSERT_NE(after, before) << "the power-up changed the board";
+    saved = SavedPlay::Load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->cells, after);
+  }
+}
+
 TEST(SavedPlayText, OnlyAWholeBoardOfPairsWithTimeLeftLoads) {
   SavedPlay::State s;
   s.level = 4;
