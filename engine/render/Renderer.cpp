@@ -15,6 +15,7 @@
 #include "engine/render/AtlasPage.h"
 #include "engine/render/Mipmap.h"
 #include "engine/render/Png.h"
+#include "engine/render/SoftBlit.h"
 
 namespace engine {
 namespace {
@@ -60,8 +61,14 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint8_t>& rgb
   std::vector<uint8_t> argb(rgba.size());
   SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
                     argb.data(), w * 4);
+  // A software renderer's streaming texture costs no more than a static one, and its pixels can
+  // be read for our own blits.
+  SDL_RendererInfo info{};
+  const bool software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_Texture* tex =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                        software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex) {
     Log::Write("Renderer: cannot upload \"" + name + "\": " + SDL_GetError());
     return nullptr;
@@ -77,6 +84,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint8_t>& rgb
 Renderer::Renderer(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  clip_ = {0, 0, width_, height_};
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_)
@@ -252,13 +260,36 @@ Renderer::Source Renderer::Pick(const std::shared_ptr<const Texture>& texture, c
 void Renderer::Forget(SDL_Texture* texture) {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (std::get<0>(it->first) == texture) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) Destroy(it->second.texture);
       it = scaled_.erase(it);
     } else {
       ++it;
     }
   }
+  Destroy(texture);
+}
+
+void Renderer::Destroy(SDL_Texture* texture) {
+  pictures_.erase(texture);
   SDL_DestroyTexture(texture);
+}
+
+const SoftBlit::Picture* Renderer::PictureOf(SDL_Texture* texture) {
+  auto it = pictures_.find(texture);
+  if (it == pictures_.end()) {
+    SoftBlit::Picture picture;
+    void* pixels = nullptr;
+    int pitch = 0;
+    // A software texture's pixels stay where a lock finds them for its whole life.
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &picture.w, &picture.h) == 0 &&
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      SDL_UnlockTexture(texture);
+      picture.pixels = static_cast<uint32_t*>(pixels);
+      picture.pitch = pitch / 4;
+    }
+    it = pictures_.emplace(texture, picture).first;
+  }
+  return it->second.pixels ? &it->second : nullptr;
 }
 
 SDL_Texture* Renderer::Scaled(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
@@ -267,6 +298,20 @@ SDL_Texture* Renderer::Scaled(SDL_Texture* texture, const SDL_Rect& src, int w, 
   copy.lastDraw = draws_;
   // A size held for two frames in a row is worth a copy; a tween's passing sizes are not.
   if (copy.texture || copy.streak < 2) return copy.texture;
+  if (const SoftBlit::Picture* from = ownsRenderer_ ? PictureOf(texture) : nullptr) {
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    const SoftBlit::Picture* to = made ? PictureOf(made) : nullptr;
+    if (!to) {
+      if (made) Destroy(made);
+      return nullptr;
+    }
+    SoftBlit::StretchLinear(*from, {src.x, src.y, src.w, src.h}, *to);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    copy.texture = made;
+    return made;
+  }
   SDL_Texture* made =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
@@ -361,7 +406,7 @@ void Renderer::Draw(const Scene& scene) {
   lastValid_ = true;
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (it->second.lastDraw + kScaledKeep < draws_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) Destroy(it->second.texture);
       it = scaled_.erase(it);
     } else {
       ++it;
@@ -426,6 +471,7 @@ bool Renderer::DrawChanges(const std::vector<Placed>& placed) {
   for (const Box& b : damage) {
     const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = {clip.x, clip.y, clip.w, clip.h};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
                            ToByte(clear_.a));
@@ -435,6 +481,7 @@ bool Renderer::DrawChanges(const std::vector<Placed>& placed) {
       if (p.box.Meets(b)) DrawSprite(p);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_ = {0, 0, width_, height_};
   redrawnShare_ = share;
   return true;
 }
@@ -579,7 +626,9 @@ bool Renderer::Prepare(Placed& p) {
   p.dx = dst.x, p.dy = dst.y, p.dw = dst.w, p.dh = dst.h;
   // Opaque pictures (backgrounds) are copied: blending a whole screen is the dearest blit.
   p.copy = ToByte(p.c.a) == 255 && textures_[frame.texture.get()].opaque;
-  p.clips = upright && int(dst.w) == src.w && int(dst.h) == src.h;
+  // Our own blit cuts a stretch from the whole one, so any upright sprite it draws can be cut.
+  p.clips = upright &&
+            ((ownsRenderer_ && PictureOf(tex)) || (int(dst.w) == src.w && int(dst.h) == src.h));
   // The blit chosen is part of the look: a scaled copy taking over from a stretch is a change.
   Hash look{p.look};
   look.Value(p.tex), look.Add(&p.sx, 4 * sizeof(int)), look.Add(&p.dx, 4 * sizeof(float));
@@ -621,10 +670,22 @@ void Renderer::DrawSprite(const Placed& p) {
   const SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
   const SDL_FRect dst{p.dx, p.dy, p.dw, p.dh};
   SDL_FPoint pivot{dst.w / 2, dst.h / 2};
+  const bool upright = std::abs(p.angle) < 1e-3f && !p.flipV;
+  if (upright && surface_ && ownsRenderer_)
+    if (const SoftBlit::Picture* from = PictureOf(tex)) {
+      // What SDL still has queued lands first.
+      SDL_RenderFlush(renderer_);
+      const SoftBlit::Picture to{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                                 width_, height_};
+      const SoftBlit::Look look{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), !p.copy};
+      SoftBlit::Draw(*from, {src.x, src.y, src.w, src.h}, to, {dst.x, dst.y, dst.w, dst.h}, clip_,
+                     look);
+      return;
+    }
   SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(tex, ToByte(c.a));
   SDL_SetTextureBlendMode(tex, p.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (std::abs(p.angle) < 1e-3f && !p.flipV)
+  if (upright)
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
   else
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, p.angle, &pivot,

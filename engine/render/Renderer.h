@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/SpriteRenderer.h"
 
 struct SDL_Surface;
@@ -128,8 +130,9 @@ class Renderer {
     int sx = 0, sy = 0, sw = 0, sh = 0;
     float dx = 0, dy = 0, dw = 0, dh = 0;
     bool copy = false;
-    // Drawn the same, pixel for pixel, when cut by a clip rectangle: an unscaled upright blit or
-    // an upright fill. Others are redrawn whole or not at all.
+    // Drawn the same, pixel for pixel, when cut by a clip rectangle: an upright sprite of our own
+    // blit, an unscaled upright SDL blit or an upright fill. Others are redrawn whole or not at
+    // all.
     bool clips = false;
   };
   // False when the sprite draws nothing.
@@ -159,6 +162,9 @@ class Renderer {
   SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
   // Destroys a texture and the scaled copies made from it.
   void Forget(SDL_Texture* texture);
+  void Destroy(SDL_Texture* texture);
+  // The pixels of a software texture, for drawing it ourselves; nullptr when they cannot be read.
+  const SoftBlit::Picture* PictureOf(SDL_Texture* texture);
   SDL_Texture* White();
   void DropDeadTextures();
   void DrawSprite(const Placed& p);
@@ -183,6 +189,9 @@ class Renderer {
   bool ownsRenderer_ = true;
   Color clear_{0, 0, 0, 1};
   bool changesOnly_ = true;
+  // The part of the picture drawn into now (the clip rectangle SDL is given too).
+  SoftBlit::Rect clip_;
+  std::unordered_map<SDL_Texture*, SoftBlit::Picture> pictures_;
   // The sprites of the last frame in draw order; lastValid_ is false when
   // the screen does not hold the last frame.
   std::vector<std::pair<const SceneObject*, Drawn>> last_;
