@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/SoftBlitAvx2.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -18,6 +20,13 @@ Rect Cut(const Rect& a, const Rect& b) {
 }
 
 bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+#if SOFTBLIT_AVX2
+bool& Avx2() {
+  static bool on = avx2::Available();
+  return on;
+}
+#endif
 
 #ifdef __SSE2__
 // Four pixels at a time, in 16-bit lanes two pixels to a register. x / 255 is exact as
@@ -45,6 +54,9 @@ inline bool AllAlphaIs(__m128i px, int a) {
 // (a * 255 >> 8) + (da * (255 - a) >> 8), as SDL's MMX blit does.
 void BlendRow(const uint32_t* s, uint32_t* d, int n) {
   int i = 0;
+#if SOFTBLIT_AVX2
+  if (Avx2()) i = avx2::BlendRow(s, d, n);
+#endif
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   for (; i + 4 <= n; i += 4) {
@@ -93,25 +105,31 @@ void BlendRow(const uint32_t* s, uint32_t* d, int n) {
 struct Modulate {
   uint32_t r, g, b, a;
   bool color, alpha;
+  // Blue, green, red and alpha mods in the order of a pixel's bytes (255 where SDL sets no flag).
+  uint16_t lanes[4];
   explicit Modulate(const Look& look)
       : r(look.r),
         g(look.g),
         b(look.b),
         a(look.a),
         color(look.r != 255 || look.g != 255 || look.b != 255),
-        alpha(look.a != 255) {}
+        alpha(look.a != 255),
+        lanes{uint16_t(color ? b : 255), uint16_t(color ? g : 255), uint16_t(color ? r : 255),
+              uint16_t(alpha ? a : 255)} {}
 };
 
 void ModulateBlendRow(const uint32_t* s, uint32_t* d, int n, const Modulate& m) {
   int i = 0;
+#if SOFTBLIT_AVX2
+  if (Avx2()) i = avx2::ModulateBlendRow(s, d, n, m.lanes);
+#endif
 #ifdef __SSE2__
   // A mod of 255 changes nothing (x * 255 / 255 == x), and neither does multiplying by an alpha
   // of 255, so the flags SDL tests each pixel need no test here.
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-  const __m128i mod = _mm_set_epi16(short(m.alpha ? m.a : 255), short(m.color ? m.r : 255),
-                                    short(m.color ? m.g : 255), short(m.color ? m.b : 255),
-                                    short(m.alpha ? m.a : 255), short(m.color ? m.r : 255),
-                                    short(m.color ? m.g : 255), short(m.color ? m.b : 255));
+  const __m128i mod =
+      _mm_set_epi16(short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]),
+                    short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]));
   for (; i + 4 <= n; i += 4) {
     const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     if (AllAlphaIs(sp, 0)) continue;
@@ -148,12 +166,14 @@ void ModulateBlendRow(const uint32_t* s, uint32_t* d, int n, const Modulate& m) 
 
 void ModulateRow(const uint32_t* s, uint32_t* d, int n, const Modulate& m) {
   int i = 0;
+#if SOFTBLIT_AVX2
+  if (Avx2()) i = avx2::ModulateRow(s, d, n, m.lanes);
+#endif
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
-  const __m128i mod = _mm_set_epi16(short(m.alpha ? m.a : 255), short(m.color ? m.r : 255),
-                                    short(m.color ? m.g : 255), short(m.color ? m.b : 255),
-                                    short(m.alpha ? m.a : 255), short(m.color ? m.r : 255),
-                                    short(m.color ? m.g : 255), short(m.color ? m.b : 255));
+  const __m128i mod =
+      _mm_set_epi16(short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]),
+                    short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]));
   for (; i + 4 <= n; i += 4) {
     const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), mod));
@@ -192,13 +212,8 @@ class RowBlit {
   bool blend_;
 };
 
-// Where one output pixel of a smooth stretch reads along an axis: i0 weighted 128 - f, i1
-// weighted f (7 bits), in SDL's fixed point (the first pixel's centre matched to pixman's, the
-// edges held to the end pixels).
-struct Tap {
-  int i0, i1, f;
-};
-
+// Where the output pixels of a smooth stretch read along an axis, in SDL's fixed point (the first
+// pixel's centre matched to pixman's, the edges held to the end pixels).
 std::vector<Tap> Taps(int src, int dst) {
   const int step = int((uint32_t(src) << 16) / uint32_t(dst));
   int64_t fp = int64_t((int64_t(step) * 32768 + 0x8000) >> 16) - 32768;
@@ -219,23 +234,47 @@ std::vector<Tap> Taps(int src, int dst) {
 }
 
 // One output row of a smooth stretch, columns [x0, x1): vertical first (16 bits a channel, not
-// rounded), then horizontal, then shifted down by 14 bits, as SDL's SSE2 stretch does.
+// rounded), then horizontal, then shifted down by 14 bits, as SDL's SSE2 stretch does. The
+// vertical sums of the source columns the row reads are made once into `v` (four 16-bit
+// channels a column), so a column read by several output pixels costs one.
 void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* cols, int x0, int x1,
-                uint32_t* out) {
+                uint32_t* out, std::vector<uint64_t>& v) {
+  if (x1 <= x0) return;
+  const int c0 = cols[x0].i0, c1 = cols[x1 - 1].i1 + 1;
+  v.resize(size_t(c1 - c0));
   const uint32_t gh0 = uint32_t(128 - fh), gh1 = uint32_t(fh);
-  int x = x0;
+  int c = c0;
+#if SOFTBLIT_AVX2
+  if (Avx2()) c += avx2::StretchVertical(r0 + c0, r1 + c0, fh, c1 - c0, v.data());
+#endif
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
   const __m128i w0 = _mm_set1_epi16(short(gh0)), w1 = _mm_set1_epi16(short(gh1));
+  for (; c + 2 <= c1; c += 2) {
+    const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c));
+    const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&v[size_t(c - c0)]),
+                     _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), w0),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), w1)));
+  }
+#endif
+  for (; c < c1; ++c) {
+    uint64_t sum = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+      sum |= uint64_t(((r0[c] >> sh) & 0xff) * gh0 + ((r1[c] >> sh) & 0xff) * gh1) << (2 * sh);
+    v[size_t(c - c0)] = sum;
+  }
+  const uint64_t* col = v.data() - c0;
+  int x = x0;
+#if SOFTBLIT_AVX2
+  if (Avx2()) x += avx2::StretchColumns(col, cols, x0, x1, out);
+#endif
+#ifdef __SSE2__
   // One pixel: its two columns' channels interleaved, weighted and summed by one madd.
   auto pixel = [&](const Tap& t) {
-    const __m128i top =
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r0[t.i0])), _mm_cvtsi32_si128(int(r0[t.i1])));
-    const __m128i bottom =
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r1[t.i0])), _mm_cvtsi32_si128(int(r1[t.i1])));
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), w0),
-                                    _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), w1));
-    const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+    const __m128i pairs =
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(col + t.i0)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(col + t.i1)));
     const __m128i w = _mm_set1_epi32(int(uint32_t(128 - t.f) | (uint32_t(t.f) << 16)));
     return _mm_srli_epi32(_mm_madd_epi16(pairs, w), 14);
   };
@@ -246,14 +285,11 @@ void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* cols,
 #endif
   for (; x < x1; ++x) {
     const Tap& t = cols[x];
-    const uint32_t a = r0[t.i0], b = r0[t.i1], c = r1[t.i0], e = r1[t.i1];
-    const uint32_t gw0 = uint32_t(128 - t.f), gw1 = uint32_t(t.f);
+    const uint64_t a = col[t.i0], b = col[t.i1];
+    const uint64_t gw0 = uint64_t(128 - t.f), gw1 = uint64_t(t.f);
     uint32_t px = 0;
-    for (int sh = 0; sh < 32; sh += 8) {
-      const uint32_t v0 = ((a >> sh) & 0xff) * gh0 + ((c >> sh) & 0xff) * gh1;
-      const uint32_t v1 = ((b >> sh) & 0xff) * gh0 + ((e >> sh) & 0xff) * gh1;
-      px |= ((v0 * gw0 + v1 * gw1) >> 14) << sh;
-    }
+    for (int sh = 0; sh < 64; sh += 16)
+      px |= uint32_t(((((a >> sh) & 0xffff) * gw0 + ((b >> sh) & 0xffff) * gw1) >> 14) << (sh / 2));
     out[x - x0] = px;
   }
 }
@@ -262,14 +298,25 @@ const uint32_t* Row(const Picture& p, int y) { return p.pixels + size_t(y) * siz
 
 }  // namespace
 
+bool UseWideVectors(bool on) {
+#if SOFTBLIT_AVX2
+  Avx2() = on && avx2::Available();
+  return Avx2();
+#else
+  (void)on;
+  return false;
+#endif
+}
+
 void StretchLinear(const Picture& from, Rect src, const Picture& to) {
   if (Empty(src) || to.w <= 0 || to.h <= 0) return;
   const std::vector<Tap> cols = Taps(src.w, to.w), rows = Taps(src.h, to.h);
   const uint32_t* base = from.pixels + size_t(src.y) * size_t(from.pitch) + size_t(src.x);
+  std::vector<uint64_t> v;
   for (int y = 0; y < to.h; ++y) {
     const Tap& t = rows[size_t(y)];
     StretchRow(base + size_t(t.i0) * size_t(from.pitch), base + size_t(t.i1) * size_t(from.pitch),
-               t.f, cols.data(), 0, to.w, to.pixels + size_t(y) * size_t(to.pitch));
+               t.f, cols.data(), 0, to.w, to.pixels + size_t(y) * size_t(to.pitch), v);
   }
 }
 
@@ -303,10 +350,11 @@ void Draw(const Picture& from, Rect src, const Picture& to, FRect dst, Rect clip
   const std::vector<Tap> cols = Taps(src.w, d.w), rows = Taps(src.h, d.h);
   const uint32_t* base = from.pixels + size_t(src.y) * size_t(from.pitch) + size_t(src.x);
   std::vector<uint32_t> line(size_t(cut.w));
+  std::vector<uint64_t> v;
   for (int y = cut.y; y < cut.y + cut.h; ++y) {
     const Tap& t = rows[size_t(y - d.y)];
     StretchRow(base + size_t(t.i0) * size_t(from.pitch), base + size_t(t.i1) * size_t(from.pitch),
-               t.f, cols.data(), cut.x - d.x, cut.x - d.x + cut.w, line.data());
+               t.f, cols.data(), cut.x - d.x, cut.x - d.x + cut.w, line.data(), v);
     blit(line.data(), to.pixels + size_t(y) * size_t(to.pitch) + cut.x, cut.w);
   }
 }

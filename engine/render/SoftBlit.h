@@ -39,5 +39,9 @@ void Draw(const Picture& from, Rect src, const Picture& to, FRect dst, Rect clip
 // Stretches `src` of `from` smoothly over the whole of `to`, as SDL_SoftStretchLinear does.
 void StretchLinear(const Picture& from, Rect src, const Picture& to);
 
+// Whether the row blits and stretches may use AVX2 where the processor has it (on by default,
+// off to test the narrower ones); returns whether they now do.
+bool UseWideVectors(bool on);
+
 }  // namespace SoftBlit
 }  // namespace engine

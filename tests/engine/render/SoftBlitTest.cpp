@@ -137,17 +137,23 @@ TEST(SoftBlit, DrawsEveryPixelAsSdlsSoftwareRendererDrawsTheWholeFrame) {
   };
   std::vector<uint32_t> texture = TexturePixels();
   const SoftBlit::Picture from{texture.data(), kTexW, kTexW, kTexH};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<uint32_t> screen = ScreenPixels();
-    const SoftBlit::Picture to{screen.data(), kScreenW, kScreenW, kScreenH};
-    const SoftBlit::Rect clip = c.clip.w > 0
-                                    ? SoftBlit::Rect{c.clip.x, c.clip.y, c.clip.w, c.clip.h}
-                                    : SoftBlit::Rect{0, 0, kScreenW, kScreenH};
-    SoftBlit::Draw(from, {c.src.x, c.src.y, c.src.w, c.src.h}, to,
-                   {c.dst.x, c.dst.y, c.dst.w, c.dst.h}, clip, c.look);
-    EXPECT_EQ(Differences(DrawnBySdl(c), screen, kScreenW), "");
+  // The wide row blits where the processor has them, then the narrow ones.
+  for (bool wide : {true, false}) {
+    if (SoftBlit::UseWideVectors(wide) != wide) continue;
+    SCOPED_TRACE(wide ? "wide rows" : "narrow rows");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<uint32_t> screen = ScreenPixels();
+      const SoftBlit::Picture to{screen.data(), kScreenW, kScreenW, kScreenH};
+      const SoftBlit::Rect clip = c.clip.w > 0
+                                      ? SoftBlit::Rect{c.clip.x, c.clip.y, c.clip.w, c.clip.h}
+                                      : SoftBlit::Rect{0, 0, kScreenW, kScreenH};
+      SoftBlit::Draw(from, {c.src.x, c.src.y, c.src.w, c.src.h}, to,
+                     {c.dst.x, c.dst.y, c.dst.w, c.dst.h}, clip, c.look);
+      EXPECT_EQ(Differences(DrawnBySdl(c), screen, kScreenW), "");
+    }
   }
+  SoftBlit::UseWideVectors(true);
 }
 
 TEST(SoftBlit, StretchesAsSdlsSmoothStretch) {
@@ -163,18 +169,23 @@ TEST(SoftBlit, StretchesAsSdlsSmoothStretch) {
   std::vector<uint32_t> texture = TexturePixels();
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(texture.data(), kTexW, kTexH, 32, kTexW * 4,
                                                         SDL_PIXELFORMAT_ARGB8888);
-  for (const Size& s : sizes) {
-    SCOPED_TRACE(std::to_string(s.src.w) + "x" + std::to_string(s.src.h) + " to " +
-                 std::to_string(s.w) + "x" + std::to_string(s.h));
-    std::vector<uint32_t> want(size_t(s.w) * s.h), got(want.size());
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(want.data(), s.w, s.h, 32, s.w * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_EQ(SDL_SoftStretchLinear(src, &s.src, dst, nullptr), 0) << SDL_GetError();
-    SDL_FreeSurface(dst);
-    SoftBlit::StretchLinear({texture.data(), kTexW, kTexW, kTexH},
-                            {s.src.x, s.src.y, s.src.w, s.src.h}, {got.data(), s.w, s.w, s.h});
-    EXPECT_EQ(Differences(want, got, s.w), "");
+  for (bool wide : {true, false}) {
+    if (SoftBlit::UseWideVectors(wide) != wide) continue;
+    SCOPED_TRACE(wide ? "wide rows" : "narrow rows");
+    for (const Size& s : sizes) {
+      SCOPED_TRACE(std::to_string(s.src.w) + "x" + std::to_string(s.src.h) + " to " +
+                   std::to_string(s.w) + "x" + std::to_string(s.h));
+      std::vector<uint32_t> want(size_t(s.w) * s.h), got(want.size());
+      SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(want.data(), s.w, s.h, 32, s.w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+      ASSERT_EQ(SDL_SoftStretchLinear(src, &s.src, dst, nullptr), 0) << SDL_GetError();
+      SDL_FreeSurface(dst);
+      SoftBlit::StretchLinear({texture.data(), kTexW, kTexW, kTexH},
+                              {s.src.x, s.src.y, s.src.w, s.src.h}, {got.data(), s.w, s.w, s.h});
+      EXPECT_EQ(Differences(want, got, s.w), "");
+    }
   }
+  SoftBlit::UseWideVectors(true);
   SDL_FreeSurface(src);
 }
 
