@@ -116,6 +116,12 @@ struct Modulate {
         alpha(look.a != 255),
         lanes{uint16_t(color ? b : 255), uint16_t(color ? g : 255), uint16_t(color ? r : 255),
               uint16_t(alpha ? a : 255)} {}
+#ifdef __SSE2__
+  __m128i Lanes() const {
+    return _mm_set_epi16(short(lanes[3]), short(lanes[2]), short(lanes[1]), short(lanes[0]),
+                         short(lanes[3]), short(lanes[2]), short(lanes[1]), short(lanes[0]));
+  }
+#endif
 };
 
 void ModulateBlendRow(const uint32_t* s, uint32_t* d, int n, const Modulate& m) {
@@ -127,9 +133,7 @@ void ModulateBlendRow(const uint32_t* s, uint32_t* d, int n, const Modulate& m) 
   // A mod of 255 changes nothing (x * 255 / 255 == x), and neither does multiplying by an alpha
   // of 255, so the flags SDL tests each pixel need no test here.
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-  const __m128i mod =
-      _mm_set_epi16(short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]),
-                    short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]));
+  const __m128i mod = m.Lanes();
   for (; i + 4 <= n; i += 4) {
     const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     if (AllAlphaIs(sp, 0)) continue;
@@ -171,9 +175,7 @@ void ModulateRow(const uint32_t* s, uint32_t* d, int n, const Modulate& m) {
 #endif
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
-  const __m128i mod =
-      _mm_set_epi16(short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]),
-                    short(m.lanes[3]), short(m.lanes[2]), short(m.lanes[1]), short(m.lanes[0]));
+  const __m128i mod = m.Lanes();
   for (; i + 4 <= n; i += 4) {
     const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), mod));
