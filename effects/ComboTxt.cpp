@@ -2,13 +2,11 @@
 
 #include "display/GameScoreScript.h"
 #include "display/ScreenAdaptation.h"
+#include "effects/EffectPool.h"
 
 void ComboTxt::init(int Num) {
   MoveBy(&gameObject(), ScreenAdaptation::clip_height);
-  if (GameScoreScript* txt = Txt.get()) {
-    txt->init();
-    txt->setNumber(Num);
-  }
+  if (GameScoreScript* txt = Txt.get()) ShowOnKeptCounter(*txt, Num);
 }
 
 void ComboTxt::MoveBy(engine::SceneObject* Obj, float byNum) {

@@ -1,30 +1,41 @@
 #include "effects/EffectPool.h"
 
+#include "display/GameScoreScript.h"
+
+EffectPool::Counts EffectPool::counts_;
+
 engine::SceneObject* EffectPool::Take(const engine::Template& t, engine::SceneObject* parent,
                                       bool& fresh) {
-  while (!parked_->empty()) {
-    engine::SceneObject* o = parked_->back().get();
+  if (!parked_->empty()) {
+    std::unique_ptr<engine::SceneObject> kept = std::move(parked_->back());
     parked_->pop_back();
-    if (!o || o->destroyPending() || o->parent() != parent) continue;
+    engine::SceneObject* o = kept.get();
+    engine::SceneObject::Adopt(std::move(kept), parent);
     o->SetActive(true);
     o->Renew();
     fresh = false;
+    ++counts_.reused;
     return o;
   }
   fresh = true;
+  ++counts_.made;
   return t.Instantiate(parent);
-}
-
-size_t EffectPool::kept() const {
-  size_t n = 0;
-  for (const auto& ref : *parked_) n += ref.get() != nullptr;
-  return n;
 }
 
 bool EffectPool::Park(const std::weak_ptr<Parking>& parking, engine::SceneObject& o) {
   std::shared_ptr<Parking> p = parking.lock();
   if (!p || o.destroyPending()) return false;
   o.SetActive(false);
-  p->push_back(&o);
+  std::unique_ptr<engine::SceneObject> kept = o.Detach();
+  if (!kept) return false;
+  p->push_back(std::move(kept));
   return true;
+}
+
+void ShowOnKeptCounter(GameScoreScript& counter, int score) {
+  if (counter.NumList.empty())
+    counter.init();
+  else
+    counter.setNumber(0);
+  counter.setNumber(score);
 }

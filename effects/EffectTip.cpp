@@ -31,10 +31,20 @@ void EffectTip::init(int txtType) {
     }
   }
 
-  if (engine::SceneObject* num = EffectTxt_link.Instantiate(&gameObject())) {
+  // A kept number comes after the new timer, as a new one would.
+  engine::SceneObject* num = keptNumber.get();
+  keptNumber.reset();
+  if (num)
+    num->Renew();
+  else
+    num = EffectTxt_link.Instantiate(&gameObject());
+  if (num) {
     const engine::Vec3 at = gameObject().position();
     num->SetPosition({at.x, at.y, 0});
-    if (ComboTxt* txt = num->GetComponent<ComboTxt>()) txt->init(txtType);
+    if (ComboTxt* txt = num->GetComponent<ComboTxt>()) {
+      Number = txt;
+      txt->init(txtType);
+    }
   }
 
   gameObject().SetLocalScale({In_scale, In_scale, 0});
@@ -111,5 +121,18 @@ float EffectTip::easeOutBounce(float start, float end, float value) {
 
 void EffectTip::Dispose() {
   if (IntervalTimer* timer = DimissTime.get()) timer->Dispose();
-  Sprite::Dispose();
+  RemoveEnterFrame();
+  ParkOrDestroy(gameObject());
+}
+
+void EffectTip::Reuse() {
+  gameObject().SetLocalPosition({0, 0, 0});
+  gameObject().SetLocalScale({1, 1, 1});
+  gameObject().SetLocalRotation(0);
+  alpha(1);
+  tmp_time = 0;
+  // The timer was disposed of with the last use.
+  DimissTime.reset();
+  keptNumber = Number.get() ? &Number->gameObject() : nullptr;
+  Number.reset();
 }

@@ -26,14 +26,7 @@ const engine::MethodTable& FlyScore_style::Methods() {
 void FlyScore_style::init(int score, engine::Vec3 b_pos, engine::Vec3 e_pos,
                           const engine::ParamsPtr& Para2) {
   Score = score;
-  if (GameScoreScript* txt = Txt.get()) {
-    // A reused score has its digit positions: back to 0 as init leaves them.
-    if (txt->NumList.empty())
-      txt->init();
-    else
-      txt->setNumber(0);
-    txt->setNumber(score);
-  }
+  if (GameScoreScript* txt = Txt.get()) ShowOnKeptCounter(*txt, score);
 
   float maxTime = 1;
   float delay = 0;
@@ -85,7 +78,7 @@ void FlyScore_style::OnMoveFontComplete(const engine::ParamsPtr& Para) {
 
 void FlyScore_style::Dispose() {
   RemoveEnterFrame();
-  if (!EffectPool::Park(parking, gameObject())) Sprite::Dispose();
+  ParkOrDestroy(gameObject());
 }
 
 void FlyScore_style::Reuse() {

@@ -14,7 +14,7 @@ class IntervalTimer;
 
 // The score of a removed pair: flies from where the pair was along a randomised curve to the
 // score counter, then dispatches GameEvent::FLY_SCORE_END with a FlyEvent and destroys itself.
-class FlyScore_style : public Sprite {
+class FlyScore_style : public Sprite, public Pooled {
  public:
   // Shows score and starts the flight from b_pos to e_pos (world units; z ignored). Para2 may
   // hold "maxTime" (default 1) and "delay" (default 0). Add the arrival listener before this.
@@ -41,6 +41,4 @@ class FlyScore_style : public Sprite {
   std::unique_ptr<Spline> spY;
   float MaxScale = 0.8f;
   int Score = 0;
-  // The pool this score goes back to when done; empty for one made on its own.
-  std::weak_ptr<EffectPool::Parking> parking;
 };

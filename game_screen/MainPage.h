@@ -62,8 +62,9 @@ class MainPage : public PageInterface,
   // Link-line pieces: kind k uses entry k - 1.
   std::vector<engine::Template> TileSkin_link;
   engine::Template FlyScore_link;
-  // Flying scores done with, used again by the next ones.
+  // Flying scores and combo tips done with, used again by the next ones.
   EffectPool flyScores;
+  EffectPool comboTips;
   engine::Template GameOverWin_link;
   engine::Ref<GameButton> PauseObj;
   engine::Ref<GameButton> ShopButtom;

@@ -34,8 +34,7 @@ void MainPage::ResumeTime() {
 void MainPage::ShowFlyScore(int Tmp, float pos_x, float pos_y) {
   tmpScore += Tmp;
   bool fresh = true;
-  engine::SceneObject* o = flyScores.Take(FlyScore_link, &gameObject(), fresh);
-  FlyScore_style* fly = o ? o->GetComponent<FlyScore_style>() : nullptr;
+  FlyScore_style* fly = flyScores.Launch<FlyScore_style>(FlyScore_link, &gameObject(), fresh);
   if (!fly) {
     // Without the effect the score still has to arrive.
     score(score() + Tmp);
@@ -43,13 +42,10 @@ void MainPage::ShowFlyScore(int Tmp, float pos_x, float pos_y) {
   }
   engine::ParamsPtr para = engine::Params::Make({{"maxTime", 1 + engine::Random::Range(0.0f, 0.5f)},
                                                  {"delay", engine::Random::Range(0.0f, 0.5f)}});
-  fly->parking = flyScores.parking();
   // A reused score still has its listener.
   if (fresh)
     fly->addEventListener(GameEvent::FLY_SCORE_END,
                           DataEventHandlerFunction::Of(this, &MainPage::FlyScoreEndHandle));
-  else
-    fly->Reuse();
   fly->init(Tmp, {pos_x, pos_y, 0}, {-1.4f, 3.6f, 0}, para);
 }
 
@@ -83,8 +79,9 @@ void MainPage::levelHigh(int value) {
 }
 
 void MainPage::ShowComboTip(float, float, int tipNum) {
-  engine::SceneObject* o = Comobtip_link.Instantiate(&gameObject());
-  if (EffectTip* tip = o ? o->GetComponent<EffectTip>() : nullptr) tip->init(tipNum);
+  bool fresh = true;
+  if (EffectTip* tip = comboTips.Launch<EffectTip>(Comobtip_link, &gameObject(), fresh))
+    tip->init(tipNum);
 }
 
 void MainPage::showExpAtPos(float xx, float yy, int) {

@@ -21,6 +21,14 @@ float Into(float lo, float hi, float areaLo, float areaHi) {
 
 void KeepInArea::Start() {
   engine::SceneObject& o = gameObject();
+  if (engine::SpriteRenderer* r = o.renderer()) {
+    if (started_)
+      r->sprite.pivot = pivot_;
+    else
+      pivot_ = r->sprite.pivot;
+  }
+  children_.clear();
+  applied_ = shift_ = {};
   for (size_t i = 0; i < o.childCount(); ++i) children_.emplace_back(o.child(i));
   started_ = true;
   Fit();

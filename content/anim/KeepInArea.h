@@ -22,6 +22,9 @@ class KeepInArea : public engine::Component {
   // The world box to keep to (y up, x and y its bottom-left); unset, nothing moves.
   std::function<engine::Rect(const engine::SceneObject& o)> ClearArea;
 
+  // Takes the children and places the picture. Started again (a kept object used again), it first
+  // puts the picture back as it was drawn and takes the children as they are then, since their
+  // owner has placed them afresh.
   void Start() override;
   void LateUpdate() override;
 
@@ -35,6 +38,8 @@ class KeepInArea : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> children_;
   bool started_ = false;
   engine::Vec2 shift_, applied_;
+  // The picture's pivot before any shift.
+  engine::Vec2 pivot_;
 };
 
 }  // namespace anim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -54,11 +55,46 @@ void SceneObject::Renew() {
   auto it =
       std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
   if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+  std::vector<Component*> comps;
   std::function<void(SceneObject&)> renumber = [&](SceneObject& o) {
     o.order_ = scene_->NextOrder();
-    for (auto& c : o.children_) renumber(*c);
+    for (auto& c : o.components_)
+      if (!c->destroyPending_) comps.push_back(c.get());
+    for (auto& ch : o.children_) renumber(*ch);
   };
   renumber(*this);
+  if (comps.empty()) return;
+  // The components go to the end of the scene's lists, unstarted, as if attached now. Their old
+  // places are emptied, not erased, so a pass running now keeps its place in the list.
+  std::unordered_set<const Component*> renewed(comps.begin(), comps.end());
+  for (auto* list :
+       {&scene_->components_, &scene_->unstarted_, &scene_->updaters_, &scene_->lateUpdaters_})
+    for (Ref<Component>& ref : *list)
+      if (renewed.count(ref.get())) ref.reset();
+  for (Component* c : comps) {
+    c->started_ = false;
+    c->hasUpdate_ = c->hasLateUpdate_ = true;
+    scene_->Register(c);
+  }
+}
+
+std::unique_ptr<SceneObject> SceneObject::Detach() {
+  auto& from = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
+  if (it == from.end()) return nullptr;
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  from.erase(it);
+  parent_ = nullptr;
+  Moved();
+  return self;
+}
+
+void SceneObject::Adopt(std::unique_ptr<SceneObject> o, SceneObject* parent) {
+  if (!o) return;
+  SceneObject* raw = o.get();
+  raw->parent_ = parent;
+  raw->Moved();
+  (parent ? parent->children_ : raw->scene_->roots_).push_back(std::move(o));
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {

@@ -123,8 +123,13 @@ class SceneObject : public Object {
   // Creation order across the scene, for stable sorting.
   uint64_t order() const { return order_; }
   // Makes this object the last child of its parent and gives it and its subtree new creation
-  // orders, tree order kept: a kept object used again sorts and lists as one made now.
+  // orders, tree order kept, and their components Start again and update after those made before:
+  // a kept object used again sorts, lists, starts and updates as one made now.
   void Renew();
+  // Takes this object out of the tree, alive: no walk of the scene reaches it until Adopt puts it
+  // back as the last child of parent (nullptr: a root). For pools that keep objects done with.
+  std::unique_ptr<SceneObject> Detach();
+  static void Adopt(std::unique_ptr<SceneObject> o, SceneObject* parent);
 
  private:
   friend class Scene;
