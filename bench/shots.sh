@@ -40,6 +40,10 @@ for size in "480 800" "1080 2340"; do
     tail -1 | python3 "$(dirname "$0")/clear_level.py")
   rm -rf "$data"
   shoot hud "$1" "$2" "$six${start}shot @.png\ntapobj ShopButtom\nwait 1\nshot @_shop.png\ntapobj Close\nwait 1\n$moves\nwait 2.5\nshot @_clear.png\n"
+  # Effects shown a second time: the second two pairs' bursts and tip and the second star ring.
+  first=$(printf '%s\n' "$moves" | sed -n 1,8p)
+  next=$(printf '%s\n' "$moves" | sed -n 9,16p)
+  shoot reuse "$1" "$2" "$six${start}$first\nwait 2\ntapobj Search_Button\nwait 2.5\n$next\nwait 0.05\ntapobj Search_Button\nwait 0.3\nshot @.png\n"
   # A route over the top ring row (the first board's two coconuts), then a combo banner.
   shoot route "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 5.5\ntapcell 1 1\ntapcell 6 1\nwait 0.1\nshot @_top.png\nwait 0.3\ntapcell 1 3\ntapcell 2 3\nwait 0.05\ntapcell 5 3\ntapcell 6 3\nwait 0.35\nshot @_combo.png\n'
   # A wrong pair, the hammer's mark and strike, the hint's look and the timer's warning.

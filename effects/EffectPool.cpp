@@ -11,8 +11,9 @@ engine::SceneObject* EffectPool::Take(const engine::Template& t, engine::SceneOb
     parked_->pop_back();
     engine::SceneObject* o = kept.get();
     engine::SceneObject::Adopt(std::move(kept), parent);
-    o->SetActive(true);
+    // Renewed first, so its components are enabled as unstarted ones.
     o->Renew();
+    o->SetActive(true);
     fresh = false;
     ++counts_.reused;
     return o;

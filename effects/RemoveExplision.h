@@ -1,12 +1,10 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "effects/BurstHolder.h"
 
-// Holder of a one-shot explosion animation: destroys its object 1.5 s after the object first
-// becomes active.
-class RemoveExplision : public engine::Component {
+// Holder of a one-shot explosion animation: ends its object 1.5 s after the object first becomes
+// active.
+class RemoveExplision : public BurstHolder {
  public:
   static constexpr double kLifeTime = 1.5;
-
-  // Starts the routine "Dispose".
-  void Start() override;
+  RemoveExplision() : BurstHolder(kLifeTime) {}
 };

@@ -1,12 +1,10 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "effects/BurstHolder.h"
 
-// Holder of the one-shot animation left where a tile was removed: destroys its object 0.5 s
-// after the object first becomes active, however long the animation itself is.
-class clearAnim : public engine::Component {
+// Holder of the one-shot animation left where a tile was removed: ends its object 0.5 s after the
+// object first becomes active, however long the animation itself is.
+class clearAnim : public BurstHolder {
  public:
   static constexpr double kLifeTime = 0.5;
-
-  // Starts the routine "Dispose".
-  void Start() override;
+  clearAnim() : BurstHolder(kLifeTime) {}
 };

@@ -65,6 +65,8 @@ class MainPage : public PageInterface,
   // Flying scores and combo tips done with, used again by the next ones.
   EffectPool flyScores;
   EffectPool comboTips;
+  // Removal bursts done with.
+  EffectPool bursts;
   engine::Template GameOverWin_link;
   engine::Ref<GameButton> PauseObj;
   engine::Ref<GameButton> ShopButtom;

@@ -5,6 +5,7 @@
 #include "effects/EffectTip.h"
 #include "effects/Effect_StarRadius.h"
 #include "effects/FlyScore_style.h"
+#include "effects/clearAnim.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "events/EventHandlerFunction.h"
@@ -86,7 +87,9 @@ void MainPage::ShowComboTip(float, float, int tipNum) {
 
 void MainPage::showExpAtPos(float xx, float yy, int) {
   if (Motion::Reduced()) return;
-  clearAnim_link.Instantiate(&gameObject(), {xx, yy, 0});
+  bool fresh = true;
+  const engine::Vec3 at{xx, yy, 0};
+  bursts.Launch<clearAnim>(clearAnim_link, &gameObject(), fresh, &at);
 }
 
 void MainPage::ShowWrongPair(Tile& tapped, Tile* first) {

@@ -41,8 +41,20 @@ float SparkleBurst::elapsed() const {
 }
 
 engine::SceneObject* SparkleBurst::MakePiece(const std::string& name,
-                                             const std::shared_ptr<const engine::Texture>& tex) {
-  engine::SceneObject* o = scene().Create(name, &gameObject());
+                                             const std::shared_ptr<const engine::Texture>& tex,
+                                             engine::SceneObject* kept) {
+  engine::SceneObject* o = kept;
+  if (o) {
+    // The newest child with new creation orders, as made now.
+    o->SetActive(true);
+    o->Renew();
+    o->SetName(name);
+    o->SetLocalPosition({0, 0, 0});
+    o->SetLocalRotation(0);
+    o->AddRenderer() = engine::SpriteRenderer{};
+  } else {
+    o = scene().Create(name, &gameObject());
+  }
   engine::SpriteRenderer& r = o->AddRenderer();
   r.sprite.texture = tex;
   r.sprite.pixelsPerUnit = art::kPixelsPerUnit;
@@ -58,10 +70,19 @@ void SparkleBurst::Start() {
   startedAt_ = engine::Clock::Now();
   started_ = true;
 
-  pieces_.push_back({Kind::Flash, MakePiece("flash", pictures.flash)});
+  for (auto& o : stowed_) engine::SceneObject::Adopt(std::move(o), &gameObject());
+  stowed_.clear();
+  std::vector<Piece> kept;
+  kept.swap(pieces_);
+  size_t next = 0;
+  auto piece = [&](const std::string& name, const std::shared_ptr<const engine::Texture>& tex) {
+    engine::SceneObject* o = next < kept.size() ? kept[next++].obj.get() : nullptr;
+    return MakePiece(name, tex, o);
+  };
+  pieces_.push_back({Kind::Flash, piece("flash", pictures.flash)});
   pieces_.back().tint = {1, 0.97f, 0.8f, 1};
   for (int i = 0; i < style.rings; ++i) {
-    Piece p{Kind::Ring, MakePiece("ring" + std::to_string(i), pictures.ring)};
+    Piece p{Kind::Ring, piece("ring" + std::to_string(i), pictures.ring)};
     p.delay = style.ringGap * static_cast<float>(i);
     p.size = 1 - 0.18f * static_cast<float>(i);
     p.tint = i % 2 ? engine::Color{1, 0.75f, 0.9f, 1} : engine::Color{1, 0.93f, 0.6f, 1};
@@ -72,7 +93,7 @@ void SparkleBurst::Start() {
     // Every third sparkle is a little gold star, the others twinkles.
     const bool star = i % 3 == 2 && pictures.star;
     Piece p{Kind::Sparkle,
-            MakePiece("sparkle" + std::to_string(i), star ? pictures.star : pictures.sparkle)};
+            piece("sparkle" + std::to_string(i), star ? pictures.star : pictures.sparkle)};
     const float even =
         kTau * static_cast<float>(i) / static_cast<float>(std::max(1, style.sparkles));
     p.angle =
@@ -87,6 +108,8 @@ void SparkleBurst::Start() {
                                    : style.tints[static_cast<size_t>(i) % style.tints.size()];
     pieces_.push_back(p);
   }
+  for (; next < kept.size(); ++next)
+    if (engine::SceneObject* o = kept[next].obj.get()) o->Destroy();
   for (Piece& p : pieces_) Pose(p, 0);
 }
 
@@ -131,6 +154,21 @@ void SparkleBurst::Pose(Piece& p, float t) {
     r->color = {p.tint.r, p.tint.g, p.tint.b, p.tint.a * Clamp01(alpha)};
     r->enabled = r->sprite.texture && alpha > 0 && scale > 0;
   }
+}
+
+void SparkleBurst::OnDisable() {
+  if (!finished()) return;
+  for (Piece& p : pieces_)
+    if (engine::SceneObject* o = p.obj.get())
+      if (std::unique_ptr<engine::SceneObject> kept = o->Detach())
+        stowed_.push_back(std::move(kept));
+}
+
+void SparkleBurst::OnEnable() {
+  // Not started: Start takes them.
+  if (!started()) return;
+  for (auto& o : stowed_) engine::SceneObject::Adopt(std::move(o), &gameObject());
+  stowed_.clear();
 }
 
 void SparkleBurst::Update() {

@@ -36,7 +36,9 @@ struct BurstPictures {
 
 // A one-shot procedural burst. When its object first becomes active it builds its pieces as
 // children and then poses them every frame from the time since; after `duration` it hides them.
-// It never destroys anything: a holder (clearAnim, RemoveExplision) ends the object.
+// It never destroys anything: a holder (clearAnim, RemoveExplision) ends the object. Disabled once
+// played out, it keeps its pieces outside the scene's tree; enabled again it puts them back, or,
+// started again (a kept object used again), takes them back as new ones.
 class SparkleBurst : public engine::Component {
  public:
   BurstStyle style;
@@ -46,6 +48,8 @@ class SparkleBurst : public engine::Component {
   void Start() override;
   // Poses the pieces for the time since the start.
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Seconds since the burst started (0 before it starts).
   float elapsed() const;
@@ -60,11 +64,15 @@ class SparkleBurst : public engine::Component {
     float angle = 0, reach = 0, spin = 0, delay = 0, size = 1;
     engine::Color tint{};
   };
+  // A new piece, or kept one put back as new when there is one.
   engine::SceneObject* MakePiece(const std::string& name,
-                                 const std::shared_ptr<const engine::Texture>& tex);
+                                 const std::shared_ptr<const engine::Texture>& tex,
+                                 engine::SceneObject* kept);
   void Pose(Piece& p, float t);
 
   std::vector<Piece> pieces_;
+  // The pieces while disabled after the end, in their order.
+  std::vector<std::unique_ptr<engine::SceneObject>> stowed_;
   double startedAt_ = 0;
   bool started_ = false;
 };

@@ -13,6 +13,8 @@
 #include "effects/EffectPool.h"
 #include "effects/EffectTip.h"
 #include "effects/FlyScore_style.h"
+#include "effects/RemoveExplision.h"
+#include "effects/clearAnim.h"
 #include "events/CEvent.h"
 #include "events/EventHandlerFunction.h"
 #include "events/FlyEvent.h"
@@ -146,7 +148,8 @@ std::string Picture(Scene& scene, SceneObject* screen) {
 class PooledEffectTest : public EffectsFixture, public ::testing::WithParamInterface<PooledCase> {
  protected:
   // Five launches, the second and third overlapping and the later ones taking kept objects, with
-  // the screen's picture every frame. Unpooled, each launch gets a new pool (nothing kept).
+  // the screen's picture after each launch and every frame. Unpooled, each launch gets a new pool
+  // (nothing kept).
   std::vector<std::string> Play(bool pooled, size_t& reused) {
     scene.SetSortingLayers({"Default", "Effect"});
     SceneObject* screen = scene.Create("screen");
@@ -158,6 +161,8 @@ class PooledEffectTest : public EffectsFixture, public ::testing::WithParamInter
       if (!pooled) pool = std::make_unique<EffectPool>();
       Random::Seed(11 + k);
       GetParam().launch(*pool, screen, k);
+      // Before its first frame too: a dump can come between the launch and the start.
+      pictures.push_back("launched\n" + Picture(scene, screen));
       const double until = Clock::Now() + (k == 1 ? 0.15 : 3.0);
       while (Clock::Now() + 1e-6 < until) {
         runner.Frame();
@@ -204,9 +209,28 @@ void LaunchFlyScore(EffectPool& pool, SceneObject* screen, int k) {
           Params::Make({{"maxTime", 1.2f}, {"delay", 0.1f}}));
 }
 
+template <class Holder>
+void LaunchBurst(const Template& burst, EffectPool& pool, SceneObject* screen, int k) {
+  bool fresh = true;
+  const Vec3 at{0.4f * k - 1, 0.2f * k, 0};
+  ASSERT_NE(pool.Launch<Holder>(burst, screen, fresh, &at), nullptr);
+}
+
+void LaunchRemovalBurst(EffectPool& pool, SceneObject* screen, int k) {
+  static const Template burst = templates::clearAnim_link();
+  LaunchBurst<clearAnim>(burst, pool, screen, k);
+}
+
+void LaunchExplosion(EffectPool& pool, SceneObject* screen, int k) {
+  static const Template burst = templates::RemoveExplision_link();
+  LaunchBurst<RemoveExplision>(burst, pool, screen, k);
+}
+
 INSTANTIATE_TEST_SUITE_P(Effects, PooledEffectTest,
                          ::testing::Values(PooledCase{"ComboTip", LaunchComboTip},
-                                           PooledCase{"FlyScore", LaunchFlyScore}),
+                                           PooledCase{"FlyScore", LaunchFlyScore},
+                                           PooledCase{"RemovalBurst", LaunchRemovalBurst},
+                                           PooledCase{"Explosion", LaunchExplosion}),
                          [](const ::testing::TestParamInfo<PooledCase>& info) {
                            return info.param.name;
                          });
