@@ -14,7 +14,7 @@ class GameScoreScript;
 // inactive and out of the scene's tree (no search or listing finds it); taken again it is made the
 // newest child of its parent with its components unstarted, so it draws, updates, starts and is
 // listed as a new one would be. The effect resets its own state on reuse. Kept objects go with
-// the pool.
+// the pool (already disabled, they are not told OnDestroy).
 class EffectPool {
  public:
   using Parking = std::vector<std::unique_ptr<engine::SceneObject>>;

@@ -35,7 +35,19 @@ void Effect_StarRadius::init() {
 }
 
 engine::SceneObject* Effect_StarRadius::MakeStar() {
-  engine::SceneObject* obj = StarObj.Instantiate(&gameObject());
+  engine::SceneObject* obj = nullptr;
+  if (nextKept_ < keptStars_.size()) {
+    obj = keptStars_[nextKept_].get();
+    engine::SceneObject::Adopt(std::move(keptStars_[nextKept_++]), &gameObject());
+    obj->Renew();
+    obj->SetName(StarObj.name());
+    obj->SetLocalPosition({0, 0, 0});
+    obj->SetLocalScale({1, 1, 1});
+    obj->SetLocalRotation(0);
+    if (auto* s = obj->GetComponent<Star_Small>()) s->alpha(1);
+  } else {
+    obj = StarObj.Instantiate(&gameObject());
+  }
   if (obj) SetLayer(*obj);
   return obj;
 }
@@ -93,5 +105,23 @@ void Effect_StarRadius::UpdateEffectEnd() {
 
 void Effect_StarRadius::Dispose() {
   NameTable.reset();
-  Sprite::Dispose();
+  RemoveEnterFrame();
+  ParkOrDestroy(gameObject());
+}
+
+void Effect_StarRadius::Reuse() {
+  engine::SceneObject& o = gameObject();
+  o.SetLocalPosition({0, 0, 0});
+  o.SetLocalScale({1, 1, 1});
+  o.SetLocalRotation(0);
+  radius = 1.8f;
+  angle = 0;
+  step = 0.03f;
+  NameTable.reset();
+  center.reset();
+  keptStars_.clear();
+  nextKept_ = 0;
+  for (size_t n = o.childCount(); n > 0; --n)
+    if (std::unique_ptr<engine::SceneObject> star = o.child(0)->Detach())
+      keptStars_.push_back(std::move(star));
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "display/Sprite.h"
+#include "effects/EffectPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/Value.h"
@@ -9,7 +13,7 @@ class Star_Small;
 // The hint's star ring: sixteen small stars spiral in towards the effect's centre while a centre
 // star fades in, then the centre fades out and the effect removes itself. The creator places it,
 // parents it and gives it the "Effect" sorting layer before init.
-class Effect_StarRadius : public Sprite {
+class Effect_StarRadius : public Sprite, public Pooled {
  public:
   Effect_StarRadius() { DalayTime = 0.03f; }
 
@@ -19,8 +23,12 @@ class Effect_StarRadius : public Sprite {
   void UpdateEffectBegin();
   // One step of the centre's fade-out; disposes of the effect once it is invisible.
   void UpdateEffectEnd();
-  // Drops NameTable and destroys the effect with its stars (at the end of the frame).
+  // Drops NameTable and destroys the effect with its stars (at the end of the frame); a ring from a
+  // pool goes back to it with its stars instead.
   void Dispose();
+  // Back to the state of a new ring, before it is placed and started: its stars wait outside the
+  // tree and are taken again, in the order they were made, where a new ring would make them.
+  void Reuse();
 
   static const engine::MethodTable& Methods();
   const engine::MethodTable* methodTable() const override { return &Methods(); }
@@ -35,4 +43,7 @@ class Effect_StarRadius : public Sprite {
 
  private:
   engine::SceneObject* MakeStar();
+  // The stars of the last use, out of the tree, in the order they were made.
+  std::vector<std::unique_ptr<engine::SceneObject>> keptStars_;
+  size_t nextKept_ = 0;
 };

@@ -67,6 +67,8 @@ class MainPage : public PageInterface,
   EffectPool comboTips;
   // Removal bursts done with.
   EffectPool bursts;
+  // The hint's star rings done with.
+  EffectPool starRings;
   engine::Template GameOverWin_link;
   engine::Ref<GameButton> PauseObj;
   engine::Ref<GameButton> ShopButtom;

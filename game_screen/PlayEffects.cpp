@@ -102,11 +102,13 @@ void MainPage::ShowWrongPair(Tile& tapped, Tile* first) {
 void MainPage::ShowHintStar(engine::Vec3 pos) {
   // The highlighted tiles show the hint on their own; the ring is only its flourish.
   if (Motion::Reduced()) return;
-  engine::SceneObject* star = StarRadius_link.Instantiate(&gameObject(), pos);
-  if (!star) return;
-  star->SetRotation(0);
-  if (engine::SpriteRenderer* r = star->renderer()) r->sortingLayer = "Effect";
-  if (auto* effect = star->GetComponent<Effect_StarRadius>()) effect->init();
+  bool fresh = true;
+  auto* effect = starRings.Launch<Effect_StarRadius>(StarRadius_link, &gameObject(), fresh, &pos);
+  if (!effect) return;
+  engine::SceneObject& star = effect->gameObject();
+  star.SetRotation(0);
+  if (engine::SpriteRenderer* r = star.renderer()) r->sortingLayer = "Effect";
+  effect->init();
 }
 
 void MainPage::GemsChanged() {

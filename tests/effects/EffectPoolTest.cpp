@@ -12,6 +12,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "effects/EffectPool.h"
 #include "effects/EffectTip.h"
+#include "effects/Effect_StarRadius.h"
 #include "effects/FlyScore_style.h"
 #include "effects/RemoveExplision.h"
 #include "effects/clearAnim.h"
@@ -226,11 +227,24 @@ void LaunchExplosion(EffectPool& pool, SceneObject* screen, int k) {
   LaunchBurst<RemoveExplision>(burst, pool, screen, k);
 }
 
+// As the game screen lights a hint: the ring in the effect layer, unturned.
+void LaunchStarRing(EffectPool& pool, SceneObject* screen, int k) {
+  static const Template ring = templates::StarRadius_link();
+  bool fresh = true;
+  const Vec3 at{0.5f * k - 1, -0.3f * k, 0};
+  auto* effect = pool.Launch<Effect_StarRadius>(ring, screen, fresh, &at);
+  ASSERT_NE(effect, nullptr);
+  effect->gameObject().SetRotation(0);
+  effect->gameObject().renderer()->sortingLayer = "Effect";
+  effect->init();
+}
+
 INSTANTIATE_TEST_SUITE_P(Effects, PooledEffectTest,
                          ::testing::Values(PooledCase{"ComboTip", LaunchComboTip},
                                            PooledCase{"FlyScore", LaunchFlyScore},
                                            PooledCase{"RemovalBurst", LaunchRemovalBurst},
-                                           PooledCase{"Explosion", LaunchExplosion}),
+                                           PooledCase{"Explosion", LaunchExplosion},
+                                           PooledCase{"StarRing", LaunchStarRing}),
                          [](const ::testing::TestParamInfo<PooledCase>& info) {
                            return info.param.name;
                          });
