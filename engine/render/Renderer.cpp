@@ -393,9 +393,11 @@ void Renderer::Draw(const Scene& scene) {
   // Only the software picture is kept between frames: a window's renderer may hand back any
   // buffer.
   if (!(changesOnly_ && ownsRenderer_ && DrawChanges(placed))) {
-    SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
-                           ToByte(clear_.a));
-    SDL_RenderClear(renderer_);
+    if (!Covered(placed, {0, 0, width_, height_})) {
+      SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
+                             ToByte(clear_.a));
+      SDL_RenderClear(renderer_);
+    }
     for (const Placed& p : placed) DrawSprite(p);
     redrawnShare_ = 1;
   }
@@ -472,11 +474,13 @@ bool Renderer::DrawChanges(const std::vector<Placed>& placed) {
     const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
     SDL_RenderSetClipRect(renderer_, &clip);
     clip_ = {clip.x, clip.y, clip.w, clip.h};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
-                           ToByte(clear_.a));
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!Covered(placed, b)) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b),
+                             ToByte(clear_.a));
+      SDL_RenderFillRect(renderer_, &clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     for (const Placed& p : placed)
       if (p.box.Meets(b)) DrawSprite(p);
   }
@@ -484,6 +488,19 @@ bool Renderer::DrawChanges(const std::vector<Placed>& placed) {
   clip_ = {0, 0, width_, height_};
   redrawnShare_ = share;
   return true;
+}
+
+bool Renderer::Covered(const std::vector<Placed>& placed, const Box& b) {
+  auto first =
+      std::find_if(placed.begin(), placed.end(), [&](const Placed& p) { return p.box.Meets(b); });
+  if (first == placed.end()) return false;
+  const Placed& p = *first;
+  // Copied by our blit, every pixel of its whole-pixel rectangle is written.
+  const bool ours = p.tex && p.copy && std::abs(p.angle) < 1e-3f && !p.flipV && surface_ &&
+                    ownsRenderer_ && PictureOf(p.tex);
+  const int x0 = int(p.dx), y0 = int(p.dy);
+  return ours && p.sw > 0 && p.sh > 0 && x0 <= b.x0 && y0 <= b.y0 && x0 + int(p.dw) >= b.x1 &&
+         y0 + int(p.dh) >= b.y1;
 }
 
 bool Renderer::Place(const Scene& scene, const SceneObject& obj, Placed& out) const {

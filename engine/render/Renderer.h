@@ -151,6 +151,9 @@ class Renderer {
   };
   // Redraws the parts of the last frame that change; false when the whole frame is to be drawn.
   bool DrawChanges(const std::vector<Placed>& placed);
+  // Whether the first sprite drawn over `b` is an opaque picture that our blit copies over all
+  // of it, so clearing `b` first would be wasted.
+  bool Covered(const std::vector<Placed>& placed, const Box& b);
   Cached* Upload(const std::shared_ptr<const Texture>& texture);
   SDL_Texture* PageTexture(const std::shared_ptr<AtlasPage>& page);
   // The picture halved `level` times (0: the picture itself) and the part of it that `rect` (in

@@ -392,4 +392,66 @@ TEST(RedrawingChanges, EveryFrameIsThePictureOfAWholeRedraw) {
   EXPECT_GT(partial, 25) << "most frames redraw only a part";
 }
 
+// Where an opaque picture is copied over all of a redrawn box the box is not cleared first; where
+// it covers only part of one, or is faded, the clear colour must still show through.
+TEST(RedrawingChanges, TheClearColourShowsWhereNoOpaquePictureCoversTheBox) {
+  ResetAllState();
+  constexpr int kW = 240, kH = 400;  // 50 pixels per world unit
+  Scene scene;
+  scene.camera().pixelWidth = kW;
+  scene.camera().pixelHeight = kH;
+  auto add = [&](const char* name, Vec2 at, std::shared_ptr<Texture> tex) {
+    SceneObject* o = scene.Create(name);
+    o->SetPosition({at.x, at.y, 0});
+    SpriteFrame& sprite = o->AddRenderer().sprite;
+    sprite.texture = std::move(tex);
+    sprite.pixelsPerUnit = 50;
+    return o;
+  };
+  // The left half of the screen, and a little more.
+  SceneObject* wall = add("wall", {-0.9f, 0}, Blob(140, 400, {10, 40, 90}, true));
+  SceneObject* mover = add("mover", {-1.4f, 1}, Blob(50, 50, {255, 255, 255}));
+  const std::vector<std::pair<int, std::function<void()>>> steps = {
+      {3,
+       [&] {
+         mover->SetPosition({-0.6f, 1, 0});
+       }},  // across the wall's edge
+      {5,
+       [&] {
+         mover->SetPosition({1.5f, 1, 0});
+       }},  // beside it
+      {7,
+       [&] {
+         mover->SetPosition({-1.4f, -1, 0});
+       }},
+      {9,
+       [&] {
+         wall->renderer()->color = {1, 1, 1, 0.5f};
+       }},
+      {11,
+       [&] {
+         mover->SetPosition({-1.2f, -2, 0});
+       }},
+      {13,
+       [&] {
+         wall->SetLocalScale({1.3f, 1, 1});
+       }},
+      {15,
+       [&] {
+         mover->SetPosition({0.2f, -2, 0});
+       }},
+  };
+  Renderer changes(kW, kH), whole(kW, kH);
+  changes.SetClearColor({0.9f, 0.2f, 0.1f, 1});
+  whole.SetClearColor({0.9f, 0.2f, 0.1f, 1});
+  whole.SetRedrawChangesOnly(false);
+  for (int frame = 0, next = 0; frame < 17; ++frame) {
+    for (; next < int(steps.size()) && steps[next].first == frame; ++next) steps[next].second();
+    scene.Frame(0);
+    changes.Draw(scene);
+    whole.Draw(scene);
+    ASSERT_EQ(changes.Pixels(), whole.Pixels()) << "frame " << frame;
+  }
+}
+
 }  // namespace
