@@ -38,7 +38,11 @@ void Startup::SoundsAfterFirstFrame(engine::Scene& scene) {
   auto frames = std::make_shared<int>(0);
   scene.AddFrameStartHook([reading, frames, folder = AudioContent::BakedFolder()] {
     if (*frames < 0 || ++*frames < 2) return;
-    if (!reading->valid()) *reading = std::async(std::launch::async, AudioContent::Load, folder);
+    if (!reading->valid())
+      *reading = std::async(std::launch::async, [folder] {
+        engine::Audio::LoadDevice();
+        return AudioContent::Load(folder);
+      });
     if (reading->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     *frames = -1;
     engine::Audio::Open();

@@ -108,6 +108,8 @@ void Audio::Open() {
     UseRecorder();
 }
 
+void Audio::LoadDevice() { AudioMixer::LoadLibrary(); }
+
 void Audio::UseRecorder() { SetBackend(std::make_unique<AudioRecorder>()); }
 void Audio::Close() { UseRecorder(); }
 const char* Audio::BackendName() { return S().backend->name(); }

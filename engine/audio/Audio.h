@@ -26,6 +26,8 @@ class Audio {
   // Opens the sound device. When there is none it logs one line, retries on SDL's dummy driver
   // and, failing that too, stays on the silent recorder; the game goes on either way.
   static void Open();
+  // Loads the sound device's library now, from any thread, so Open need not wait for it.
+  static void LoadDevice();
   // Switches to a fresh silent recorder (tests, or no device at all).
   static void UseRecorder();
   // Closes the device and goes back to the silent recorder; clips stay registered.

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -13,9 +16,74 @@ constexpr int kMaxChannels = 128;  // voice ids keep the channel in their low by
 int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+
+// SDL_mixer is opened when sound starts, after the first frame, not linked in: it and the
+// decoders under it (about twenty libraries) took about 8 ms of every start before main.
+constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
+
+struct MixerLibrary {
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  std::string error;  // empty when every function was found
+};
+
+MixerLibrary OpenLibrary() {
+  MixerLibrary m;
+  // Never closed: the mixer's threads may run until the process ends.
+  void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    const char* why = dlerror();
+    m.error = why ? why : "cannot load the mixer library";
+    return m;
+  }
+  auto find = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+    if (fn || !m.error.empty()) return;
+    m.error = kLibrary;
+    m.error.append(" has no ").append(name);
+  };
+  find(m.OpenAudio, "Mix_OpenAudio");
+  find(m.CloseAudio, "Mix_CloseAudio");
+  find(m.QuerySpec, "Mix_QuerySpec");
+  find(m.AllocateChannels, "Mix_AllocateChannels");
+  find(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+  find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+  find(m.FreeChunk, "Mix_FreeChunk");
+  find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+  find(m.Playing, "Mix_Playing");
+  find(m.Volume, "Mix_Volume");
+  find(m.Pause, "Mix_Pause");
+  find(m.Resume, "Mix_Resume");
+  find(m.HaltChannel, "Mix_HaltChannel");
+  return m;
+}
+
+const MixerLibrary& Mix() {
+  static const MixerLibrary library = OpenLibrary();
+  return library;
+}
+
 }  // namespace
 
+bool AudioMixer::LoadLibrary(std::string* error) {
+  const MixerLibrary& m = Mix();
+  if (!m.error.empty() && error) *error = m.error;
+  return m.error.empty();
+}
+
 std::unique_ptr<AudioMixer> AudioMixer::Open(bool dummyDriver, std::string* error) {
+  if (!LoadLibrary(error)) return nullptr;
   if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   const int init = SDL_InitSubSystem(SDL_INIT_AUDIO);
   // The driver is chosen at init: a later Open may find a real device again.
@@ -24,24 +92,24 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(bool dummyDriver, std::string* erro
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    if (error) *error = Mix_GetError();
+  if (Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (error) *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<AudioMixer> mixer(new AudioMixer());
-  Mix_AllocateChannels(kStartChannels);
+  Mix().AllocateChannels(kStartChannels);
   mixer->owner_.assign(kStartChannels, 0);
   if (const char* d = SDL_GetCurrentAudioDriver()) mixer->driver_ = d;
-  Mix_QuerySpec(&mixer->rate_, &mixer->format_, &mixer->channels_);
+  Mix().QuerySpec(&mixer->rate_, &mixer->format_, &mixer->channels_);
   return mixer;
 }
 
 AudioMixer::~AudioMixer() {
-  Mix_HaltChannel(-1);
+  Mix().HaltChannel(-1);
   for (Mix_Chunk* c : chunks_)
-    if (c) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+    if (c) Mix().FreeChunk(c);
+  Mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -49,16 +117,16 @@ bool AudioMixer::Load(int clip, const std::vector<uint8_t>& wav, const WavInfo& 
   if (clip < 0) return false;
   if (static_cast<size_t>(clip) >= chunks_.size()) chunks_.resize(clip + 1, nullptr);
   // Freeing a chunk halts its channels, so nothing plays from the buffer it came from.
-  if (chunks_[clip]) Mix_FreeChunk(chunks_[clip]);
+  if (chunks_[clip]) Mix().FreeChunk(chunks_[clip]);
   chunks_[clip] = nullptr;
   Mix_Chunk* chunk = nullptr;
   if (SameFormat(info) && info.dataOffset + info.dataBytes <= wav.size())
     // Samples as the device wants them are played from the clip's own buffer: no second copy
     // (the music alone is several megabytes).
-    chunk = Mix_QuickLoad_RAW(const_cast<uint8_t*>(wav.data()) + info.dataOffset,
-                              static_cast<Uint32>(info.dataBytes));
+    chunk = Mix().QuickLoad_RAW(const_cast<uint8_t*>(wav.data()) + info.dataOffset,
+                                static_cast<Uint32>(info.dataBytes));
   else
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    chunk = Mix().LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) return false;
   chunks_[clip] = chunk;
   return true;
@@ -76,11 +144,11 @@ const uint8_t* AudioMixer::ClipSamples(int clip) const {
 
 int AudioMixer::FreeChannel() {
   for (size_t c = 0; c < owner_.size(); ++c)
-    if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    if (!Mix().Playing(static_cast<int>(c))) return static_cast<int>(c);
   if (owner_.size() >= kMaxChannels) return -1;
   const size_t first = owner_.size();
   owner_.resize(std::min<size_t>(owner_.size() * 2, kMaxChannels), 0);
-  Mix_AllocateChannels(static_cast<int>(owner_.size()));
+  Mix().AllocateChannels(static_cast<int>(owner_.size()));
   return static_cast<int>(first);
 }
 
@@ -89,8 +157,8 @@ uint64_t AudioMixer::Start(int clip, float volume, bool loop) {
   const int c = FreeChannel();
   if (c < 0) return 0;
   // The volume goes on before the chunk so a muted voice never sounds for a moment.
-  Mix_Volume(c, MixVolume(volume));
-  if (Mix_PlayChannel(c, chunks_[clip], loop ? -1 : 0) < 0) return 0;
+  Mix().Volume(c, MixVolume(volume));
+  if (Mix().PlayChannelTimed(c, chunks_[clip], loop ? -1 : 0, -1) < 0) return 0;
   const uint64_t voice = serial_++ << 8 | static_cast<uint64_t>(c);
   owner_[c] = voice;
   return voice;
@@ -99,34 +167,34 @@ uint64_t AudioMixer::Start(int clip, float volume, bool loop) {
 int AudioMixer::Channel(uint64_t voice) const {
   const int c = static_cast<int>(voice & 0xff);
   if (voice == 0 || static_cast<size_t>(c) >= owner_.size() || owner_[c] != voice) return -1;
-  return Mix_Playing(c) ? c : -1;
+  return Mix().Playing(c) ? c : -1;
 }
 
 bool AudioMixer::Playing(uint64_t voice) const { return Channel(voice) >= 0; }
 
 void AudioMixer::SetVolume(uint64_t voice, float volume) {
-  if (int c = Channel(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
+  if (int c = Channel(voice); c >= 0) Mix().Volume(c, MixVolume(volume));
 }
 
 void AudioMixer::SetPaused(uint64_t voice, bool paused) {
   int c = Channel(voice);
   if (c < 0) return;
   if (paused)
-    Mix_Pause(c);
+    Mix().Pause(c);
   else
-    Mix_Resume(c);
+    Mix().Resume(c);
 }
 
 void AudioMixer::Stop(uint64_t voice) {
   if (int c = Channel(voice); c >= 0) {
-    Mix_HaltChannel(c);
+    Mix().HaltChannel(c);
     owner_[c] = 0;
   }
 }
 
 int AudioMixer::ChannelVolume(uint64_t voice) const {
   int c = Channel(voice);
-  return c < 0 ? -1 : Mix_Volume(c, -1);
+  return c < 0 ? -1 : Mix().Volume(c, -1);
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ class AudioMixer : public AudioBackend {
   // Opens the audio subsystem and the mixer, on SDL's chosen driver or on "dummy"; nullptr and the
   // reason in *error when that fails.
   static std::unique_ptr<AudioMixer> Open(bool dummyDriver, std::string* error);
+  // Loads the SDL_mixer library, once (Open does it too); false and the reason in *error when it
+  // cannot be loaded. Safe from any thread, so it can be loaded while the sounds are read.
+  static bool LoadLibrary(std::string* error = nullptr);
   ~AudioMixer() override;
 
   const char* name() const override { return "mixer"; }
