@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,19 @@ class Png {
                     const std::vector<uint8_t>& rgba);
   // Reads a PNG file as RGBA8; false (and nothing changed) when it cannot.
   static bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+
+  // A picture's RGBA8 rows as decoded: row y starts `pitch` bytes after row y - 1.
+  struct Rows {
+    std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, std::free};
+    size_t offset = 0, pitch = 0;
+    int width = 0, height = 0;
+    const uint8_t* row(int y) const { return bytes.get() + offset + size_t(y) * pitch; }
+  };
+  // Reads a PNG file as RGBA8 rows; false when it cannot. A file of unfiltered 8-bit RGBA rows
+  // (as the bake writes its pages) is inflated into one buffer and used where it lies, each row
+  // after its filter byte: a whole decode copies a page three times more, which on a page of
+  // megabytes costs more than the inflating.
+  static bool ReadRows(const std::string& path, Rows& out);
 };
 
 }  // namespace engine

@@ -56,13 +56,12 @@ bool HasPicture(const SpriteRenderer& r) {
                           : r.sprite.rect.w > 0 && r.sprite.rect.h > 0;
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint8_t>& rgba, int w, int h,
+// RGBA8 rows `pitch` bytes apart.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const uint8_t* rgba, size_t pitch, int w, int h,
                          const std::string& name) {
-  std::vector<uint8_t> argb(rgba.size());
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                    argb.data(), w * 4);
   // A software renderer's streaming texture costs no more than a static one, and its pixels can
-  // be read for our own blits.
+  // be read for our own blits; they are converted into once, with no copy between (a page is
+  // megabytes).
   SDL_RendererInfo info{};
   const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -73,7 +72,18 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint8_t>& rgb
     Log::Write("Renderer: cannot upload \"" + name + "\": " + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+  void* pixels = nullptr;
+  int texPitch = 0;
+  if (software && SDL_LockTexture(tex, nullptr, &pixels, &texPitch) == 0) {
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, int(pitch), SDL_PIXELFORMAT_ARGB8888,
+                      pixels, texPitch);
+    SDL_UnlockTexture(tex);
+  } else {
+    std::vector<uint8_t> argb(size_t(w) * h * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, int(pitch), SDL_PIXELFORMAT_ARGB8888,
+                      argb.data(), w * 4);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+  }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return tex;
@@ -159,8 +169,9 @@ Renderer::Cached* Renderer::Upload(const std::shared_ptr<const Texture>& texture
     Log::Write("Renderer: texture \"" + t.name + "\" has the wrong size of pixel data");
     return nullptr;
   }
-  SDL_Texture* tex = MakeTexture(renderer_, Mipmap::BleedEdges(t.rgba, t.width, t.height), t.width,
-                                 t.height, t.name);
+  const std::vector<uint8_t> bled = Mipmap::BleedEdges(t.rgba, t.width, t.height);
+  SDL_Texture* tex =
+      MakeTexture(renderer_, bled.data(), size_t(t.width) * 4, t.width, t.height, t.name);
   if (!tex) return nullptr;
   bool opaque = true;
   for (size_t i = 3; i < t.rgba.size() && opaque; i += 4) opaque = t.rgba[i] == 255;
@@ -175,9 +186,9 @@ SDL_Texture* Renderer::PageTexture(const std::shared_ptr<AtlasPage>& page) {
     pages_.erase(it);
   }
   SDL_Texture* tex = nullptr;
-  const std::vector<uint8_t>& rgba = page->Pixels();
-  if (!rgba.empty())
-    tex = MakeTexture(renderer_, rgba, page->width(), page->height(), page->path());
+  if (const Png::Rows* rows = page->PixelRows())
+    tex = MakeTexture(renderer_, rows->row(0), rows->pitch, page->width(), page->height(),
+                      page->path());
   // The renderer keeps its own copy; a page is read again only for another renderer.
   page->Release();
   pages_[page.get()] = {page, tex};
@@ -245,7 +256,7 @@ Renderer::Source Renderer::Pick(const std::shared_ptr<const Texture>& texture, c
     for (int k = 0; k < depth; ++k) {
       int hw, hh;
       rgba = Mipmap::Halve(rgba, w, h, hw, hh);
-      SDL_Texture* half = MakeTexture(renderer_, rgba, hw, hh, t.name);
+      SDL_Texture* half = MakeTexture(renderer_, rgba.data(), size_t(hw) * 4, hw, hh, t.name);
       if (!half) break;
       cached->halves.push_back(half);
       w = hw, h = hh;
