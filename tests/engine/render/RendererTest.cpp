@@ -290,20 +290,29 @@ std::shared_ptr<Texture> Blob(int w, int h, Rgb c, bool opaque = false) {
   return t;
 }
 
+// A screen of 240 x 400 pixels, 50 pixels per world unit.
+constexpr int kRedrawW = 240, kRedrawH = 400;
+void RedrawScreen(Scene& scene) {
+  scene.camera().pixelWidth = kRedrawW;
+  scene.camera().pixelHeight = kRedrawH;
+  scene.SetSortingLayers({"Default", "Top"});
+}
+SceneObject* AddPicture(Scene& scene, const char* name, Vec2 at, std::shared_ptr<Texture> tex) {
+  SceneObject* o = scene.Create(name);
+  o->SetPosition({at.x, at.y, 0});
+  SpriteFrame& sprite = o->AddRenderer().sprite;
+  sprite.texture = std::move(tex);
+  sprite.pixelsPerUnit = 50;  // a texel a pixel
+  return o;
+}
+
 TEST(RedrawingChanges, EveryFrameIsThePictureOfAWholeRedraw) {
   ResetAllState();
-  constexpr int kW = 240, kH = 400;  // 50 pixels per world unit
+  constexpr int kW = kRedrawW, kH = kRedrawH;
   Scene scene;
-  scene.camera().pixelWidth = kW;
-  scene.camera().pixelHeight = kH;
-  scene.SetSortingLayers({"Default", "Top"});
+  RedrawScreen(scene);
   auto add = [&](const char* name, Vec2 at, std::shared_ptr<Texture> tex) {
-    SceneObject* o = scene.Create(name);
-    o->SetPosition({at.x, at.y, 0});
-    SpriteFrame& sprite = o->AddRenderer().sprite;
-    sprite.texture = std::move(tex);
-    sprite.pixelsPerUnit = 50;  // a texel a pixel
-    return o;
+    return AddPicture(scene, name, at, std::move(tex));
   };
   add("background", {0, 0}, Blob(240, 400, {10, 40, 90}, true));
   // Overlapping tiles, as on the board.
@@ -396,21 +405,11 @@ TEST(RedrawingChanges, EveryFrameIsThePictureOfAWholeRedraw) {
 // it covers only part of one, or is faded, the clear colour must still show through.
 TEST(RedrawingChanges, TheClearColourShowsWhereNoOpaquePictureCoversTheBox) {
   ResetAllState();
-  constexpr int kW = 240, kH = 400;  // 50 pixels per world unit
   Scene scene;
-  scene.camera().pixelWidth = kW;
-  scene.camera().pixelHeight = kH;
-  auto add = [&](const char* name, Vec2 at, std::shared_ptr<Texture> tex) {
-    SceneObject* o = scene.Create(name);
-    o->SetPosition({at.x, at.y, 0});
-    SpriteFrame& sprite = o->AddRenderer().sprite;
-    sprite.texture = std::move(tex);
-    sprite.pixelsPerUnit = 50;
-    return o;
-  };
+  RedrawScreen(scene);
   // The left half of the screen, and a little more.
-  SceneObject* wall = add("wall", {-0.9f, 0}, Blob(140, 400, {10, 40, 90}, true));
-  SceneObject* mover = add("mover", {-1.4f, 1}, Blob(50, 50, {255, 255, 255}));
+  SceneObject* wall = AddPicture(scene, "wall", {-0.9f, 0}, Blob(140, 400, {10, 40, 90}, true));
+  SceneObject* mover = AddPicture(scene, "mover", {-1.4f, 1}, Blob(50, 50, {255, 255, 255}));
   const std::vector<std::pair<int, std::function<void()>>> steps = {
       {3,
        [&] {
@@ -441,7 +440,7 @@ TEST(RedrawingChanges, TheClearColourShowsWhereNoOpaquePictureCoversTheBox) {
          mover->SetPosition({0.2f, -2, 0});
        }},
   };
-  Renderer changes(kW, kH), whole(kW, kH);
+  Renderer changes(kRedrawW, kRedrawH), whole(kRedrawW, kRedrawH);
   changes.SetClearColor({0.9f, 0.2f, 0.1f, 1});
   whole.SetClearColor({0.9f, 0.2f, 0.1f, 1});
   whole.SetRedrawChangesOnly(false);
