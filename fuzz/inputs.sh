@@ -26,15 +26,29 @@ declare -A sources=(
     engine/web/Web.cpp engine/web/WebForm.cpp engine/web/WebReply.cpp engine/web/WebUrl.cpp"
 )
 declare -A libs=([replies]="-lcurl -lsqlite3")
+flags="-std=c++20 -O1 -g -Wall -Wextra -Wno-unused-parameter -Werror \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I."
+obj() { printf '%s/obj/%s.o' "$out" "$(printf %s "$1" | tr / _)"; }
+stale=()
 for t in "${targets[@]}"; do
   bin="$out/fuzz_$t"
   files=(fuzz/$t/fuzz_$t.cpp ${sources[$t]})
   newest=$(cd "$root" && ls -t "${files[@]}" app/*.h engine/*/*.h platform/*.h data/*.h | head -1)
-  if [ ! -x "$bin" ] || [ "$root/$newest" -nt "$bin" ]; then
-    (cd "$root" && clang++ -std=c++20 -O1 -g -Wall -Wextra -Wno-unused-parameter -Werror \
-      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. "${files[@]}" \
-      ${libs[$t]:-} -o "$bin")
-  fi
+  if [ ! -x "$bin" ] || [ "$root/$newest" -nt "$bin" ]; then stale+=("$t"); fi
+done
+if [ ${#stale[@]} -gt 0 ]; then
+  # The stale fuzzers' sources compile together, each once, on every core.
+  all=()
+  for t in "${stale[@]}"; do all+=(fuzz/$t/fuzz_$t.cpp ${sources[$t]}); done
+  (cd "$root" && fuzz/compile.sh "$out/obj" "$flags" "${all[@]}")
+  for t in "${stale[@]}"; do
+    objs=()
+    for f in fuzz/$t/fuzz_$t.cpp ${sources[$t]}; do objs+=("$(obj "$f")"); done
+    clang++ $flags "${objs[@]}" ${libs[$t]:-} -o "$out/fuzz_$t"
+  done
+fi
+for t in "${targets[@]}"; do
+  bin="$out/fuzz_$t"
   mkdir -p "$out/$t-corpus"
   echo "== fuzz_$t, $seconds s =="
   "$bin" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 \

@@ -13,8 +13,11 @@ sources=(server/Form.cpp server/Request.cpp server/Protocol.cpp server/Config.cp
 mkdir -p "$out/server_form-corpus"
 newest=$(cd "$root" && ls -t "${sources[@]}" server/*.h | head -1)
 if [ ! -x "$bin" ] || [ "$root/$newest" -nt "$bin" ]; then
-  (cd "$root" && clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined \
-    -fno-sanitize-recover=undefined -I. "${sources[@]}" -o "$bin")
+  flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I."
+  (cd "$root" && fuzz/compile.sh "$out/server_form-obj" "$flags" "${sources[@]}")
+  objs=()
+  for f in "${sources[@]}"; do objs+=("$out/server_form-obj/$(printf %s "$f" | tr / _).o"); done
+  clang++ $flags "${objs[@]}" -o "$bin"
 fi
 "$bin" -max_total_time="$seconds" -print_final_stats=1 -max_len=12000 "$@" \
   "$out/server_form-corpus" "$root/fuzz/server_form/corpus"
