@@ -111,4 +111,5 @@ include(CPack)
 
 add_test(NAME package_installs_and_runs
   COMMAND ${pkg_src}/test-package.sh ${CMAKE_BINARY_DIR} ${PAIRLINK_APP_ID})
-set_tests_properties(package_installs_and_runs PROPERTIES TIMEOUT 300)
+# The longest test: started first, so it does not run alone at the end of a parallel ctest.
+set_tests_properties(package_installs_and_runs PROPERTIES TIMEOUT 300 COST 1000)
