@@ -34,6 +34,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/PrefStore.h"
 #include "engine/store/Settings.h"
+#include "engine/web/Web.h"
 
 namespace {
 
@@ -195,6 +196,8 @@ int App::RunHeadless(const Options& given) {
       return 2;
     }
   }
+  // Loaded meanwhile the scene is built: the first request comes in frame 1.
+  engine::Web::LoadAhead();
   engine::Scene scene;
   SetUpScreen(scene, options);
   std::unique_ptr<engine::Renderer> renderer;
@@ -250,6 +253,9 @@ int App::RunWindow(const Options& options) {
     // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.
     loop.ShowColor({art::kSkyTop.r, art::kSkyTop.g, art::kSkyTop.b, 1});
     engine::StartupProbe::Step("sky shown");
+    // Only now: loading it while SDL opened the window or showed the sky slowed both down.
+    // Loaded meanwhile the scene is built, for the first request in frame 1.
+    engine::Web::LoadAhead();
     Startup::Services(scene, options);
     engine::StartupProbe::Step("services");
     GameScene::Build(scene);

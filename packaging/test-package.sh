@@ -24,9 +24,9 @@ depend_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d '
 # no build tool or -dev package is.
 for prog in "$build/pairlink" "$build/pairlink-server"; do
   [ -f "$prog" ] || continue
-  # The game loads the sound mixer itself when sound starts.
+  # The game loads the sound mixer and libcurl itself.
   loaded=
-  [ "$(basename "$prog")" != pairlink ] || loaded=libSDL2_mixer-2.0.so.0
+  [ "$(basename "$prog")" != pairlink ] || loaded="libSDL2_mixer-2.0.so.0 libcurl.so.4"
   for lib in $(objdump -p "$prog" | awk '/NEEDED/ {print $2}') $loaded; do
     # awk reads to the end: leaving early would break ldconfig's pipe and fail the pipeline.
     path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|64bit/ && !p {p = $NF} END {print p}')

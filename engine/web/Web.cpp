@@ -1,14 +1,17 @@
 #include "engine/web/Web.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,78 @@
 
 namespace engine {
 namespace {
+
+// libcurl is opened at run time, not linked: it and the TLS, Kerberos and LDAP libraries under it
+// took about 10 ms of every start before main. Web::LoadAhead opens it on a thread while the
+// window opens; a request that comes first opens it there and then.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct CurlLibrary {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  std::string error;  // empty when every function was found
+};
+
+CurlLibrary OpenCurl() {
+  CurlLibrary c;
+  // Never closed: its cleanup runs at exit.
+  void* lib = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    const char* why = dlerror();
+    c.error = why ? why : "cannot load libcurl";
+    return c;
+  }
+  auto find = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+    if (fn || !c.error.empty()) return;
+    c.error = kCurlLibrary;
+    c.error.append(" has no ").append(name);
+  };
+  find(c.global_init, "curl_global_init");
+  find(c.multi_init, "curl_multi_init");
+  find(c.multi_cleanup, "curl_multi_cleanup");
+  find(c.multi_add_handle, "curl_multi_add_handle");
+  find(c.multi_remove_handle, "curl_multi_remove_handle");
+  find(c.multi_perform, "curl_multi_perform");
+  find(c.multi_info_read, "curl_multi_info_read");
+  find(c.multi_poll, "curl_multi_poll");
+  find(c.easy_init, "curl_easy_init");
+  find(c.easy_cleanup, "curl_easy_cleanup");
+  find(c.easy_setopt, "curl_easy_setopt");
+  find(c.easy_getinfo, "curl_easy_getinfo");
+  find(c.easy_strerror, "curl_easy_strerror");
+  return c;
+}
+
+// Used from the main thread only; the loading itself may run on another. Never destroyed: the
+// last transfers are cleaned up late at exit.
+std::shared_future<CurlLibrary>& CurlLoading() {
+  static auto* loading = new std::shared_future<CurlLibrary>();
+  return *loading;
+}
+
+const CurlLibrary& Curl() {
+  std::shared_future<CurlLibrary>& loading = CurlLoading();
+  if (!loading.valid()) loading = std::async(std::launch::deferred, OpenCurl).share();
+  const CurlLibrary& c = loading.get();
+  static bool said = false;
+  if (!c.error.empty() && !said) {
+    said = true;
+    Log::Write("web: no requests can be made: " + c.error);
+  }
+  return c;
+}
 
 struct Transfer {
   WebRequestPtr request;
@@ -45,20 +120,20 @@ struct State {
 
   ~State() {
     for (auto& t : active) Drop(*t);
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) Curl().multi_cleanup(multi);
   }
   void Drop(Transfer& t) {
     if (!t.easy) return;
-    curl_multi_remove_handle(multi, t.easy);
-    curl_easy_cleanup(t.easy);
+    Curl().multi_remove_handle(multi, t.easy);
+    Curl().easy_cleanup(t.easy);
     t.easy = nullptr;
   }
   CURLM* Multi() {
     if (!multi) {
-      curl_global_init(CURL_GLOBAL_DEFAULT);
+      Curl().global_init(CURL_GLOBAL_DEFAULT);
       // A peer that closes early must not kill the game through a write to its socket.
       std::signal(SIGPIPE, SIG_IGN);
-      multi = curl_multi_init();
+      multi = Curl().multi_init();
     }
     return multi;
   }
@@ -151,42 +226,44 @@ void ReadFile(const std::string& url, Transfer& t) {
 bool StartCurl(Transfer& t) {
   const WebLimits& l = S().limits;
   const WebRequest& r = *t.request;
-  CURL* e = curl_easy_init();
+  const CurlLibrary& c = Curl();
+  if (!c.error.empty()) return false;
+  CURL* e = c.easy_init();
   if (!e) return false;
   t.easy = e;
-  curl_easy_setopt(e, CURLOPT_URL, r.url().c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, l.redirects);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, l.lowSpeedBytes);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, l.lowSpeedSeconds);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.cap));
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "pairlink");
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  c.easy_setopt(e, CURLOPT_URL, r.url().c_str());
+  c.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  c.easy_setopt(e, CURLOPT_MAXREDIRS, l.redirects);
+  c.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
+  c.easy_setopt(e, CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
+  c.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, l.lowSpeedBytes);
+  c.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, l.lowSpeedSeconds);
+  c.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.cap));
+  c.easy_setopt(e, CURLOPT_USERAGENT, "pairlink");
+  c.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+  c.easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
+  c.easy_setopt(e, CURLOPT_WRITEDATA, &t);
   if (r.method() == "POST") {
     t.payload = r.form().Encoded();
     // POSTFIELDS sends x-www-form-urlencoded; the payload lives as long as the transfer.
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.payload.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.payload.c_str());
+    c.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.payload.size()));
+    c.easy_setopt(e, CURLOPT_POSTFIELDS, t.payload.c_str());
   }
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  return curl_multi_add_handle(S().Multi(), e) == CURLM_OK;
+  c.easy_setopt(e, CURLOPT_PRIVATE, &t);
+  return c.multi_add_handle(S().Multi(), e) == CURLM_OK;
 }
 
 void Collect(Transfer& t, CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   t.incoming.status = status;
   if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
     t.incoming.error = TooLarge(t.cap);
   } else if (code != CURLE_OK) {
-    t.incoming.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+    t.incoming.error = t.errorText[0] ? t.errorText : Curl().easy_strerror(code);
   } else if (status >= 400) {
     t.incoming.error = "HTTP " + std::to_string(status);
   }
@@ -199,12 +276,12 @@ void Transfers() {
   State& s = S();
   if (!s.multi) return;
   int running = 0;
-  curl_multi_perform(s.multi, &running);
+  Curl().multi_perform(s.multi, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+  while (CURLMsg* msg = Curl().multi_info_read(s.multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     Transfer* t = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+    Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
     if (t) Collect(*t, msg->data.result);
   }
 }
@@ -327,6 +404,11 @@ void Web::Pump() {
   }
 }
 
+void Web::LoadAhead() {
+  std::shared_future<CurlLibrary>& loading = CurlLoading();
+  if (!loading.valid()) loading = std::async(std::launch::async, OpenCurl).share();
+}
+
 void Web::Install(Scene& scene) {
   scene.AddFrameStartHook(&Web::Pump);
   scene.AddQuitHook([] { FinishAtQuit(); });
@@ -343,7 +425,7 @@ size_t Web::OnWire() {
 void Web::Wait(int ms) {
   State& s = S();
   if (!s.multi || OnWire() == 0) return;
-  curl_multi_poll(s.multi, nullptr, 0, std::max(0, ms), nullptr);
+  Curl().multi_poll(s.multi, nullptr, 0, std::max(0, ms), nullptr);
   Transfers();
 }
 

@@ -48,6 +48,8 @@ class Web {
   // Pumps this scene's requests at the start of every frame and lets the requests of the quit
   // go out when the scene is told the application quits (see FinishAtQuit).
   static void Install(Scene& scene);
+  // Starts loading the web library on another thread, so the first request need not wait for it.
+  static void LoadAhead();
   // Requests started and not finished yet.
   static size_t InFlight();
   // Requests still waiting for the network (not for the next frame, not for a recorded frame).
