@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <type_traits>
+
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -40,32 +40,21 @@ struct MixerLibrary {
 
 MixerLibrary OpenLibrary() {
   MixerLibrary m;
-  // Never closed: the mixer's threads may run until the process ends.
-  void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = dlerror();
-    m.error = why ? why : "cannot load the mixer library";
-    return m;
-  }
-  auto find = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-    if (fn || !m.error.empty()) return;
-    m.error = kLibrary;
-    m.error.append(" has no ").append(name);
-  };
-  find(m.OpenAudio, "Mix_OpenAudio");
-  find(m.CloseAudio, "Mix_CloseAudio");
-  find(m.QuerySpec, "Mix_QuerySpec");
-  find(m.AllocateChannels, "Mix_AllocateChannels");
-  find(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
-  find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-  find(m.FreeChunk, "Mix_FreeChunk");
-  find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
-  find(m.Playing, "Mix_Playing");
-  find(m.Volume, "Mix_Volume");
-  find(m.Pause, "Mix_Pause");
-  find(m.Resume, "Mix_Resume");
-  find(m.HaltChannel, "Mix_HaltChannel");
+  SharedLibrary lib(kLibrary);
+  lib.Find(m.OpenAudio, "Mix_OpenAudio");
+  lib.Find(m.CloseAudio, "Mix_CloseAudio");
+  lib.Find(m.QuerySpec, "Mix_QuerySpec");
+  lib.Find(m.AllocateChannels, "Mix_AllocateChannels");
+  lib.Find(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+  lib.Find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+  lib.Find(m.FreeChunk, "Mix_FreeChunk");
+  lib.Find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+  lib.Find(m.Playing, "Mix_Playing");
+  lib.Find(m.Volume, "Mix_Volume");
+  lib.Find(m.Pause, "Mix_Pause");
+  lib.Find(m.Resume, "Mix_Resume");
+  lib.Find(m.HaltChannel, "Mix_HaltChannel");
+  m.error = lib.error();
   return m;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/web/Web.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,12 +10,12 @@
 #include <future>
 #include <memory>
 #include <thread>
-#include <type_traits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/store/DataFolder.h"
 #include "engine/web/WebUrl.h"
 
@@ -47,32 +46,21 @@ struct CurlLibrary {
 
 CurlLibrary OpenCurl() {
   CurlLibrary c;
-  // Never closed: its cleanup runs at exit.
-  void* lib = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = dlerror();
-    c.error = why ? why : "cannot load libcurl";
-    return c;
-  }
-  auto find = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-    if (fn || !c.error.empty()) return;
-    c.error = kCurlLibrary;
-    c.error.append(" has no ").append(name);
-  };
-  find(c.global_init, "curl_global_init");
-  find(c.multi_init, "curl_multi_init");
-  find(c.multi_cleanup, "curl_multi_cleanup");
-  find(c.multi_add_handle, "curl_multi_add_handle");
-  find(c.multi_remove_handle, "curl_multi_remove_handle");
-  find(c.multi_perform, "curl_multi_perform");
-  find(c.multi_info_read, "curl_multi_info_read");
-  find(c.multi_poll, "curl_multi_poll");
-  find(c.easy_init, "curl_easy_init");
-  find(c.easy_cleanup, "curl_easy_cleanup");
-  find(c.easy_setopt, "curl_easy_setopt");
-  find(c.easy_getinfo, "curl_easy_getinfo");
-  find(c.easy_strerror, "curl_easy_strerror");
+  SharedLibrary lib(kCurlLibrary);
+  lib.Find(c.global_init, "curl_global_init");
+  lib.Find(c.multi_init, "curl_multi_init");
+  lib.Find(c.multi_cleanup, "curl_multi_cleanup");
+  lib.Find(c.multi_add_handle, "curl_multi_add_handle");
+  lib.Find(c.multi_remove_handle, "curl_multi_remove_handle");
+  lib.Find(c.multi_perform, "curl_multi_perform");
+  lib.Find(c.multi_info_read, "curl_multi_info_read");
+  lib.Find(c.multi_poll, "curl_multi_poll");
+  lib.Find(c.easy_init, "curl_easy_init");
+  lib.Find(c.easy_cleanup, "curl_easy_cleanup");
+  lib.Find(c.easy_setopt, "curl_easy_setopt");
+  lib.Find(c.easy_getinfo, "curl_easy_getinfo");
+  lib.Find(c.easy_strerror, "curl_easy_strerror");
+  c.error = lib.error();
   return c;
 }
 
