@@ -7,9 +7,4 @@ void BurstHolder::Start() {
   StartRoutine("Dispose", life_, [this] { ParkOrDestroy(gameObject()); });
 }
 
-void BurstHolder::Reuse() {
-  engine::SceneObject& o = gameObject();
-  o.SetLocalPosition({0, 0, 0});
-  o.SetLocalScale({1, 1, 1});
-  o.SetLocalRotation(0);
-}
+void BurstHolder::Reuse() { PlaceAsNew(gameObject()); }

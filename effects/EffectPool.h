@@ -66,6 +66,12 @@ class Pooled {
   void ParkOrDestroy(engine::SceneObject& o) {
     if (!EffectPool::Park(parking, o)) o.Destroy();
   }
+  // Puts o where a template leaves a new object: at its parent's origin, unscaled and unturned.
+  static void PlaceAsNew(engine::SceneObject& o) {
+    o.SetLocalPosition({0, 0, 0});
+    o.SetLocalScale({1, 1, 1});
+    o.SetLocalRotation(0);
+  }
 };
 
 // Shows score on a counter whose digit positions may be kept from an earlier use: made when there

@@ -126,9 +126,7 @@ void EffectTip::Dispose() {
 }
 
 void EffectTip::Reuse() {
-  gameObject().SetLocalPosition({0, 0, 0});
-  gameObject().SetLocalScale({1, 1, 1});
-  gameObject().SetLocalRotation(0);
+  PlaceAsNew(gameObject());
   alpha(1);
   tmp_time = 0;
   // The timer was disposed of with the last use.

@@ -38,12 +38,10 @@ engine::SceneObject* Effect_StarRadius::MakeStar() {
   engine::SceneObject* obj = nullptr;
   if (nextKept_ < keptStars_.size()) {
     obj = keptStars_[nextKept_].get();
+    // Last in the tree as a new star; the ring's renewal at its reuse gave it its orders.
     engine::SceneObject::Adopt(std::move(keptStars_[nextKept_++]), &gameObject());
-    obj->Renew();
     obj->SetName(StarObj.name());
-    obj->SetLocalPosition({0, 0, 0});
-    obj->SetLocalScale({1, 1, 1});
-    obj->SetLocalRotation(0);
+    PlaceAsNew(*obj);
     if (auto* s = obj->GetComponent<Star_Small>()) s->alpha(1);
   } else {
     obj = StarObj.Instantiate(&gameObject());
@@ -111,9 +109,7 @@ void Effect_StarRadius::Dispose() {
 
 void Effect_StarRadius::Reuse() {
   engine::SceneObject& o = gameObject();
-  o.SetLocalPosition({0, 0, 0});
-  o.SetLocalScale({1, 1, 1});
-  o.SetLocalRotation(0);
+  PlaceAsNew(o);
   radius = 1.8f;
   angle = 0;
   step = 0.03f;

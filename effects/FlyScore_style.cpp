@@ -82,9 +82,7 @@ void FlyScore_style::Dispose() {
 }
 
 void FlyScore_style::Reuse() {
-  gameObject().SetLocalPosition({0, 0, 0});
-  gameObject().SetLocalScale({1, 1, 1});
-  gameObject().SetLocalRotation(0);
+  PlaceAsNew(gameObject());
   alpha(1);
   spX.reset();
   spY.reset();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -66,11 +65,15 @@ void SceneObject::Renew() {
   if (comps.empty()) return;
   // The components go to the end of the scene's lists, unstarted, as if attached now. Their old
   // places are emptied, not erased, so a pass running now keeps its place in the list.
-  std::unordered_set<const Component*> renewed(comps.begin(), comps.end());
+  // Marked by slot: the lists are long and this runs whenever a pool hands an object out.
+  uint32_t top = 0;
+  for (const Component* c : comps) top = std::max(top, c->slot());
+  std::vector<char> renewed(top + 1, 0);
+  for (const Component* c : comps) renewed[c->slot()] = 1;
   for (auto* list :
        {&scene_->components_, &scene_->unstarted_, &scene_->updaters_, &scene_->lateUpdaters_})
     for (Ref<Component>& ref : *list)
-      if (renewed.count(ref.get())) ref.reset();
+      if (const Component* c = ref.get(); c && c->slot() <= top && renewed[c->slot()]) ref.reset();
   for (Component* c : comps) {
     c->started_ = false;
     c->hasUpdate_ = c->hasLateUpdate_ = true;
