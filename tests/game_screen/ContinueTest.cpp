@@ -142,7 +142,15 @@ TEST_F(ContinueProgram, AGameKilledMidLevelGoesOnFromItsLastLinkAtTheNextStart) 
   EXPECT_EQ(later[0]["page"], 1);
 }
 
-using ContinueScreen = ScreenScene;
+class ContinueScreen : public ScreenScene {
+ protected:
+  // A new scene from all state reset, settings included, for one case of a table.
+  void Afresh() {
+    TearDown();
+    SetUp();
+    scene.Clear();
+  }
+};
 
 TEST_F(ContinueScreen, ASavedGameThatDoesNotLoadIsDroppedWithOneLogLine) {
   SettingOn on(GameSettings::kContinueLevel);
@@ -161,11 +169,8 @@ TEST_F(ContinueScreen, ASavedGameThatDoesNotLoadIsDroppedWithOneLogLine) {
 TEST_F(ContinueScreen, MenuAndGameOverLeaveNothingToContinue) {
   for (const char* leave : {"menu", "time out"}) {
     SCOPED_TRACE(leave);
-    TearDown();
-    SetUp();
-    // After SetUp: it starts from all state reset, settings included.
+    Afresh();
     SettingOn on(GameSettings::kContinueLevel);
-    scene.Clear();
     Start();
     EnterAndPlay();
     EXPECT_TRUE(engine::PrefStore::Current().HasKey(SavedPlay::kPrefKey)) << "the level is kept";
@@ -205,10 +210,8 @@ TEST_F(ContinueScreen, WhatAPowerUpDidToTheBoardIsSavedAtOnce) {
   };
   for (const auto& u : uses) {
     SCOPED_TRACE(u.name);
-    TearDown();
-    SetUp();
+    Afresh();
     SettingOn on(GameSettings::kContinueLevel);
-    scene.Clear();
     Start();
     EnterAndPlay();
     PlayBoard(1, {"aabb", "ccdd", "eeff", "gghh"}, 150);
