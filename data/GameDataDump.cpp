@@ -1,5 +1,7 @@
 #include "data/GameDataDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/platform/PhoneActivity.h"

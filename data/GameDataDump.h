@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Sections of the headless driver's state dump that belong to the saved data and the phone.
 class GameDataDump {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "board/LevelConfig.h"

@@ -1,5 +1,7 @@
 #include "engine/web/WebReply.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 nlohmann::json WebReply::ToJson() const {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "data/GameData.h"
 #include "data/GameDataDump.h"

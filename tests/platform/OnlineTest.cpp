@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
