@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,99 +54,133 @@ const char* Options::Usage() {
          "                 screen in its first line; the final dump is printed on quit\n";
 }
 
-bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
-  auto need = [&](size_t i, size_t count) {
-    if (i + count < args.size()) return true;
-    error = args[i] + " needs " + (count == 1 ? "a value" : std::to_string(count) + " values");
-    return false;
+namespace {
+
+// One command-line option: its names, how many values follow it, and what it does with them
+// (false with the message in error).
+struct OptionRule {
+  std::vector<std::string> names;
+  size_t values;
+  bool (*apply)(const std::vector<std::string>& v, Options& out, std::string& error);
+};
+
+bool Fail(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+const std::vector<OptionRule>& Rules() {
+  static const std::vector<OptionRule> rules = {
+      {{"--headless"}, 0, [](auto&, Options& out, std::string&) { return out.headless = true; }},
+      {{"--render"}, 0, [](auto&, Options& out, std::string&) { return out.render = true; }},
+      {{"--help", "-h"}, 0, [](auto&, Options& out, std::string&) { return out.help = true; }},
+      {{"--seed"},
+       1,
+       [](auto& v, Options& out, std::string& error) {
+         if (!ToSeed(v[0], out.seed))
+           return Fail(error, "--seed needs a whole number from 0 to 18446744073709551615, not \"" +
+                                  v[0] + "\"");
+         return out.seeded = true;
+       }},
+      {{"--screen"},
+       2,
+       [](auto& v, Options& out, std::string& error) {
+         long long w, h;
+         if (!ToInt(v[0], w) || !ToInt(v[1], h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+           return Fail(error, "--screen needs a width and a height in pixels (16 to 8192)");
+         out.screenW = int(w), out.screenH = int(h);
+         return true;
+       }},
+      {{"--step"},
+       1,
+       [](auto& v, Options& out, std::string& error) {
+         double s;
+         if (!ToNumber(v[0], s) || s < Options::kMinStep || s > 1)
+           return Fail(error, "--step needs seconds from 0.0001 to 1, not \"" + v[0] + "\"");
+         out.step = s;
+         return true;
+       }},
+      {{"--data-dir"},
+       1,
+       [](auto& v, Options& out, std::string& error) {
+         out.dataDir = v[0];
+         if (out.dataDir.empty())
+           return Fail(error, "--data-dir needs a folder, not an empty name");
+         return true;
+       }},
+      {{"--setting"},
+       1,
+       [](auto& v, Options& out, std::string& error) {
+         const std::string& kv = v[0];
+         if (kv.find('=') == std::string::npos || kv.front() == '=')
+           return Fail(error, "--setting needs KEY=VALUE, not \"" + kv + "\"");
+         out.settings.push_back(kv);
+         return true;
+       }},
+      {{"--script"},
+       1,
+       [](auto& v, Options& out, std::string&) {
+         out.script = v[0];
+         return true;
+       }},
+      {{"--autoplay"},
+       1,
+       [](auto& v, Options& out, std::string& error) {
+         long long n;
+         if (!ToInt(v[0], n) || n < 1 || n > 100000)
+           return Fail(error, "--autoplay needs a number of levels from 1, not \"" + v[0] + "\"");
+         out.autoplay = int(n);
+         return true;
+       }},
+      {{"--pace"},
+       1,
+       [](auto& v, Options& out, std::string& error) {
+         double s;
+         if (!ToNumber(v[0], s) || s < 0 || s > 60)
+           return Fail(error, "--pace needs seconds from 0 to 60, not \"" + v[0] + "\"");
+         out.pace = s;
+         return true;
+       }},
+      {{"--record"},
+       1,
+       [](auto& v, Options& out, std::string&) {
+         out.record = v[0];
+         return true;
+       }},
   };
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--headless") {
-      out.headless = true;
-    } else if (a == "--render") {
-      out.render = true;
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--seed") {
-      if (!need(i, 1)) return false;
-      if (!ToSeed(args[++i], out.seed)) {
-        error =
-            "--seed needs a whole number from 0 to 18446744073709551615, not \"" + args[i] + "\"";
-        return false;
-      }
-      out.seeded = true;
-    } else if (a == "--screen") {
-      if (!need(i, 2)) return false;
-      long long w, h;
-      if (!ToInt(args[i + 1], w) || !ToInt(args[i + 2], h) || w < 16 || h < 16 || w > 8192 ||
-          h > 8192) {
-        error = "--screen needs a width and a height in pixels (16 to 8192)";
-        return false;
-      }
-      out.screenW = int(w), out.screenH = int(h);
-      i += 2;
-    } else if (a == "--step") {
-      if (!need(i, 1)) return false;
-      double v;
-      if (!ToNumber(args[++i], v) || v < kMinStep || v > 1) {
-        error = "--step needs seconds from 0.0001 to 1, not \"" + args[i] + "\"";
-        return false;
-      }
-      out.step = v;
-    } else if (a == "--data-dir") {
-      if (!need(i, 1)) return false;
-      out.dataDir = args[++i];
-      if (out.dataDir.empty()) {
-        error = "--data-dir needs a folder, not an empty name";
-        return false;
-      }
-    } else if (a == "--setting") {
-      if (!need(i, 1)) return false;
-      const std::string& kv = args[++i];
-      if (kv.find('=') == std::string::npos || kv.front() == '=') {
-        error = "--setting needs KEY=VALUE, not \"" + kv + "\"";
-        return false;
-      }
-      out.settings.push_back(kv);
-    } else if (a == "--script") {
-      if (!need(i, 1)) return false;
-      out.script = args[++i];
-    } else if (a == "--autoplay") {
-      if (!need(i, 1)) return false;
-      long long v;
-      if (!ToInt(args[++i], v) || v < 1 || v > 100000) {
-        error = "--autoplay needs a number of levels from 1, not \"" + args[i] + "\"";
-        return false;
-      }
-      out.autoplay = int(v);
-    } else if (a == "--pace") {
-      if (!need(i, 1)) return false;
-      double v;
-      if (!ToNumber(args[++i], v) || v < 0 || v > 60) {
-        error = "--pace needs seconds from 0 to 60, not \"" + args[i] + "\"";
-        return false;
-      }
-      out.pace = v;
-    } else if (a == "--record") {
-      if (!need(i, 1)) return false;
-      out.record = args[++i];
-    } else {
-      error = "unknown option \"" + a + "\"";
-      return false;
-    }
-  }
-  if (!out.script.empty() && !out.headless) {
-    error = "--script needs --headless";
-    return false;
-  }
-  if (out.autoplay > 0 && !out.script.empty()) {
-    error = "--autoplay and --script cannot go together";
-    return false;
-  }
-  if (!out.record.empty() && !out.script.empty()) {
-    error = "--record and --script cannot go together";
-    return false;
-  }
+  return rules;
+}
+
+const OptionRule* Find(const std::string& name) {
+  for (const OptionRule& rule : Rules())
+    for (const std::string& n : rule.names)
+      if (n == name) return &rule;
+  return nullptr;
+}
+
+// Options that may not go together, each with the first that rules it out.
+bool Combined(const Options& out, std::string& error) {
+  if (!out.script.empty() && !out.headless) return Fail(error, "--script needs --headless");
+  if (out.autoplay > 0 && !out.script.empty())
+    return Fail(error, "--autoplay and --script cannot go together");
+  if (!out.record.empty() && !out.script.empty())
+    return Fail(error, "--record and --script cannot go together");
   return true;
+}
+
+}  // namespace
+
+bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const OptionRule* rule = Find(args[i]);
+    if (!rule) return Fail(error, "unknown option \"" + args[i] + "\"");
+    if (i + rule->values >= args.size())
+      return Fail(error,
+                  args[i] + " needs " +
+                      (rule->values == 1 ? "a value" : std::to_string(rule->values) + " values"));
+    std::vector<std::string> values(args.begin() + i + 1, args.begin() + i + 1 + rule->values);
+    i += rule->values;
+    if (!rule->apply(values, out, error)) return false;
+  }
+  return Combined(out, error);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,107 @@ int ControlByte(const std::string& s) {
   return -1;
 }
 
+// One script command: its names and the rule its arguments follow. check reads the words after
+// the command (w[0] is the command) into c and answers an empty text, or why the line is refused.
+struct CommandRule {
+  std::vector<std::string> names;
+  std::string (*check)(const std::vector<std::string>& w, const std::string& line, double step,
+                       Script::Command& c);
+};
+
+// The rest of the line after the command, so names with spaces work.
+std::string Rest(const std::string& line, const std::string& name) {
+  return Trim(line.substr(name.size()));
+}
+
+std::string Point(const std::vector<std::string>& w, const std::string&, double,
+                  Script::Command& c) {
+  if (w.size() != 3 || !ToFloat(w[1], c.x, Script::kMaxPoint) ||
+      !ToFloat(w[2], c.y, Script::kMaxPoint))
+    return w[0] + " needs a design point X Y (each within +-1000000)";
+  return "";
+}
+
+std::string Cell(const std::vector<std::string>& w, const std::string&, double,
+                 Script::Command& c) {
+  if (w.size() != 3 || !ToCount(w[1], c.count) || !ToCount(w[2], c.index))
+    return "tapcell needs a board cell I J";
+  return "";
+}
+
+std::string ObjectName(const std::vector<std::string>& w, const std::string& line, double,
+                       Script::Command& c) {
+  c.text = Rest(line, w[0]);
+  return c.text.empty() ? w[0] + " needs an object name" : "";
+}
+
+std::string Wait(const std::vector<std::string>& w, const std::string&, double step,
+                 Script::Command& c) {
+  if (w.size() != 2 || !ToFloat(w[1], c.x, std::numeric_limits<float>::max()) || c.x < 0)
+    return "wait needs seconds (0 or more)";
+  if (double(c.x) / step > Script::kMaxFrames)
+    return "wait runs more than " + std::to_string(Script::kMaxFrames) + " frames at " +
+           std::to_string(step) + " s a frame";
+  return "";
+}
+
+std::string Web(const std::vector<std::string>& w, const std::string&, double, Script::Command& c) {
+  c.x = 10;
+  if (w.size() > 2 || (w.size() == 2 && (!ToFloat(w[1], c.x, 600) || c.x < 0)))
+    return "web takes seconds (0 to 600) or nothing";
+  return "";
+}
+
+std::string Frames(const std::vector<std::string>& w, const std::string&, double,
+                   Script::Command& c) {
+  if (w.size() != 2 || !ToCount(w[1], c.count))
+    return "frames needs a count from 0 to " + std::to_string(Script::kMaxFrames);
+  return "";
+}
+
+std::string Focus(const std::vector<std::string>& w, const std::string&, double,
+                  Script::Command& c) {
+  if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return "focus needs 0 or 1";
+  c.count = w[1] == "1";
+  return "";
+}
+
+std::string KeyName(const std::vector<std::string>& w, const std::string& line, double,
+                    Script::Command& c) {
+  c.text = Rest(line, w[0]);
+  return c.text.empty() ? "key needs a key name" : "";
+}
+
+std::string FileName(const std::vector<std::string>& w, const std::string& line, double,
+                     Script::Command& c) {
+  c.text = Rest(line, w[0]);
+  return c.text.empty() ? "shot needs a file name" : "";
+}
+
+std::string Nothing(const std::vector<std::string>& w, const std::string&, double,
+                    Script::Command&) {
+  return w.size() != 1 ? w[0] + " takes nothing after it" : "";
+}
+
+const CommandRule* FindCommand(const std::string& name) {
+  static const std::vector<CommandRule> rules = {
+      {{"tap", "press", "drag", "release"}, Point},
+      {{"tapcell"}, Cell},
+      {{"tapobj", "pressobj"}, ObjectName},
+      {{"wait"}, Wait},
+      {{"web"}, Web},
+      {{"frames"}, Frames},
+      {{"focus"}, Focus},
+      {{"key"}, KeyName},
+      {{"shot"}, FileName},
+      {{"pause", "resume", "quit", "dump"}, Nothing},
+  };
+  for (const CommandRule& rule : rules)
+    for (const std::string& n : rule.names)
+      if (n == name) return &rule;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string Script::WithoutByteOrderMark(const std::string& text) {
@@ -74,47 +177,11 @@ bool Script::Parse(const std::string& text, std::vector<Command>& out, std::stri
     Command c;
     c.line = lineNo;
     c.name = w[0];
-    auto fail = [&](const std::string& why) {
+    const CommandRule* rule = FindCommand(c.name);
+    std::string why = rule ? rule->check(w, line, step, c) : "unknown command \"" + c.name + "\"";
+    if (!why.empty()) {
       error = "line " + std::to_string(lineNo) + ": " + why + ": " + line;
       return false;
-    };
-    const std::string& n = c.name;
-    if (n == "tap" || n == "press" || n == "drag" || n == "release") {
-      if (w.size() != 3 || !ToFloat(w[1], c.x, kMaxPoint) || !ToFloat(w[2], c.y, kMaxPoint))
-        return fail(n + " needs a design point X Y (each within +-1000000)");
-    } else if (n == "tapcell") {
-      if (w.size() != 3 || !ToCount(w[1], c.count) || !ToCount(w[2], c.index))
-        return fail("tapcell needs a board cell I J");
-    } else if (n == "tapobj" || n == "pressobj") {
-      // The rest of the line, so names with spaces work.
-      c.text = Trim(line.substr(n.size()));
-      if (c.text.empty()) return fail(n + " needs an object name");
-    } else if (n == "wait") {
-      if (w.size() != 2 || !ToFloat(w[1], c.x, std::numeric_limits<float>::max()) || c.x < 0)
-        return fail("wait needs seconds (0 or more)");
-      if (double(c.x) / step > kMaxFrames)
-        return fail("wait runs more than " + std::to_string(kMaxFrames) + " frames at " +
-                    std::to_string(step) + " s a frame");
-    } else if (n == "web") {
-      c.x = 10;
-      if (w.size() > 2 || (w.size() == 2 && (!ToFloat(w[1], c.x, 600) || c.x < 0)))
-        return fail("web takes seconds (0 to 600) or nothing");
-    } else if (n == "frames") {
-      if (w.size() != 2 || !ToCount(w[1], c.count))
-        return fail("frames needs a count from 0 to " + std::to_string(kMaxFrames));
-    } else if (n == "focus") {
-      if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("focus needs 0 or 1");
-      c.count = w[1] == "1";
-    } else if (n == "key") {
-      c.text = Trim(line.substr(n.size()));
-      if (c.text.empty()) return fail("key needs a key name");
-    } else if (n == "shot") {
-      c.text = Trim(line.substr(n.size()));
-      if (c.text.empty()) return fail("shot needs a file name");
-    } else if (n == "pause" || n == "resume" || n == "quit" || n == "dump") {
-      if (w.size() != 1) return fail(n + " takes nothing after it");
-    } else {
-      return fail("unknown command \"" + n + "\"");
     }
     out.push_back(std::move(c));
   }
