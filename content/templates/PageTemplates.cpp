@@ -420,8 +420,9 @@ engine::Template IphoneBridgeTemplate() {
 }
 
 GameControl* BuildGameScene(engine::Scene& scene, const engine::Template& mainPage) {
-  scene.SetSortingLayers({"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop",
-                          "FlowAd", kToastLayer});
+  // The banner draws under the popups and tips of "wintop", so an open popup's shade dims it too.
+  scene.SetSortingLayers({"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "FlowAd",
+                          "wintop", kToastLayer});
   BaseEase::RegisterAll();
   if (!engine::Audio::HasClip(AudioContent::MusicId())) AudioContent::RegisterAll();
 

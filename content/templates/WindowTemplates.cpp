@@ -264,6 +264,8 @@ W* OpenFrame(engine::Scene& s, SceneObject* parent, const std::string& name,
 
 }  // namespace
 
+art::TexturePtr TitleRibbon(float w, art::Rgba colour) { return RibbonPicture(w, colour); }
+
 void DialogPictures() {
   Shade();
   CrossPicture();

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "content/art/ArtColor.h"
 #include "content/art/ArtLibrary.h"
 #include "engine/core/Template.h"
 
@@ -52,6 +53,9 @@ engine::Template record_link();
 // The help balloon (TipWIndowsScript) with two help contents.
 engine::Template TipWindow_link(const art::ArtSet& art);
 engine::Template TipWindow_link();
+
+// The title ribbon the dialogs hang over their panel's top edge, w design pixels wide.
+art::TexturePtr TitleRibbon(float w, art::Rgba colour);
 
 // The laid-out width in design pixels of a bitmap-font text.
 float TextWidth(const art::ArtSet& art, const std::string& text, int style, float scale = 1);

@@ -72,12 +72,14 @@ struct LayoutCase {
 TEST_F(PopupTest, RowsStackFromTheTopAndTheColumnIsLiftedByHalfItsHeightInWholeUnits) {
   std::vector<poppara> tall = kRate;
   tall.push_back({4, 0, "", ""});
+  // The template's row heights: title 60, message 44, wide button 78, bottom button 96,
+  // picture 110 design pixels.
   const std::vector<LayoutCase> cases = {
-      {"rating", kRate, {42, 40, 35, 35, 40}, 1},
-      {"thanks", kThanks, {42, 40, 40}, 1},
-      {"recommendation", kTuijian, {42, 80, 35, 40}, 1},
-      {"a column above 200", tall, {42, 40, 35, 35, 40, 80}, 2},
-      {"type 5 adds nothing", {{0, 0, "", ""}, {5, 0, "", ""}, {3, 2, "close", ""}}, {42, 40}, 1},
+      {"rating", kRate, {60, 44, 78, 78, 96}, 2},
+      {"thanks, 200 high", kThanks, {60, 44, 96}, 1},
+      {"recommendation", kTuijian, {60, 110, 78, 96}, 2},
+      {"a column above 400", tall, {60, 44, 78, 78, 96, 110}, 3},
+      {"type 5 adds nothing", {{0, 0, "", ""}, {5, 0, "", ""}, {3, 2, "close", ""}}, {60, 96}, 1},
   };
   page->SetPosition({0.3f, -0.2f, 0});
   for (const LayoutCase& c : cases) {
