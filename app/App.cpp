@@ -10,7 +10,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 
 #include "app/Bot.h"
 #include "app/GameScene.h"
@@ -159,9 +158,10 @@ int App::Main(const std::vector<std::string>& args) {
   if (!options.record.empty() && !options.seeded) {
     // A recording needs a seed to name in its header.
     options.seeded = true;
-    options.seed = std::random_device{}();
+    options.seed = engine::Random::FreshSeed();
   }
-  if (options.seeded) engine::Random::Seed(options.seed);
+  // Without a seed every run deals its own boards; a replay seeds again from its recording.
+  engine::Random::Seed(options.seeded ? options.seed : engine::Random::FreshSeed());
   const int code = options.headless ? RunHeadless(options) : RunWindow(options);
   // Writes a full disk or another program held back get one more try.
   engine::PrefStore::Current().FlushAtQuit();

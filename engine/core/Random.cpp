@@ -24,6 +24,11 @@ uint64_t Below(uint64_t n) {
 
 void Random::Seed(uint64_t seed) { Engine().seed(seed); }
 
+uint64_t Random::FreshSeed() {
+  std::random_device entropy;
+  return uint64_t(entropy()) << 32 ^ uint64_t(entropy());
+}
+
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
   return min + static_cast<int>(Below(static_cast<uint64_t>(int64_t(maxExclusive) - min)));

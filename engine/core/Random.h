@@ -7,6 +7,8 @@ namespace engine {
 class Random {
  public:
   static void Seed(uint64_t seed);
+  // 64 bits from the operating system's entropy: a seed no other run is likely to share.
+  static uint64_t FreshSeed();
   // An int in [min, maxExclusive); min when the range is empty.
   static int Range(int min, int maxExclusive);
   // A float in [min, max], both ends included.

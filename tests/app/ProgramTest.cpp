@@ -239,6 +239,23 @@ TEST(Program, SeedsAboveTwoToTheSixtyThirdAreTakenWhole) {
   EXPECT_NE(da[0]["board"], db[0]["board"]);
 }
 
+TEST(Program, RunsWithoutASeedDealDifferentBoards) {
+  // Each run draws a 64-bit seed from the system; equal boards would take equal seeds (odds
+  // 2^-64) or two seeds dealing the same 80 tiles, far less likely still.
+  const char* script = "frames 3\ntapobj PlayButton\nwait 1\ndump\n";
+  Outcome a = Pairlink(script);
+  // Both start from no saved data, as two first launches do.
+  std::filesystem::remove_all(a.dir + "pairlink_data");
+  Outcome b = Pairlink(script);
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(b.code, 0) << b.err;
+  auto da = Dumps(a.out), db = Dumps(b.out);
+  ASSERT_EQ(da.size(), 1u);
+  ASSERT_EQ(db.size(), 1u);
+  ASSERT_FALSE(da[0]["board"].is_null());
+  EXPECT_NE(da[0]["board"], db[0]["board"]);
+}
+
 TEST(Program, AHugeSettingsFileIsNotReadWhole) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string data = testing::TempDir() + "pairlink_" + info->name() + "_" +
