@@ -33,7 +33,13 @@ std::string DataFolder::Path() {
 
 std::string DataFolder::File(const std::string& name) { return Path() + "/" + name; }
 
-void DataFolder::SetOverride(const std::string& path) { g_folder.get().override = path; }
+void DataFolder::SetOverride(const std::string& path) {
+  // Made absolute once: a relative folder would give file addresses without a root, which the
+  // web requests refuse, and would move with the working folder.
+  std::error_code ec;
+  const std::filesystem::path whole = path.empty() ? "" : std::filesystem::absolute(path, ec);
+  g_folder.get().override = ec ? path : whole.string();
+}
 
 bool DataFolder::Ensure() { return MakeFolders(Path()); }
 

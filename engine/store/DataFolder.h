@@ -11,7 +11,7 @@ class DataFolder {
   static std::string Path();
   // A path inside the folder.
   static std::string File(const std::string& name);
-  // Uses this folder instead of the default one; empty goes back to the default.
+  // Uses this folder, made absolute, instead of the default one; empty goes back to the default.
   static void SetOverride(const std::string& path);
   // Creates the folder and its parents; answers whether it exists afterwards.
   static bool Ensure();

@@ -222,6 +222,24 @@ TEST_F(UHttpTest, TheFirstReadDownloadsAndCachesTheNextNeverTouchesTheNetwork) {
   later.Clear();
 }
 
+TEST_F(UHttpTest, TheCacheOfADataFolderGivenRelativeIsRead) {
+  struct Within {
+    fs::path before = fs::current_path();
+    explicit Within(const std::string& folder) { fs::current_path(folder); }
+    ~Within() { fs::current_path(before); }
+  } within(dir.path());
+  engine::DataFolder::SetOverride("relative/data");
+  fs::create_directories(dir.File("relative/data/Resources"));
+  TempFolder::Write(dir.File("relative/data/Resources/sun.png"), PngBytes(8, 6));
+  UHttp* http = Loader();
+  http->Read("sun.png", UHttp::image, true, false, "http://127.0.0.1:9/images/icon/");
+  Settle();
+  EXPECT_EQ(events, std::vector<std::string>{"ok"});
+  ASSERT_TRUE(http->GetTexture()) << "read from the cache";
+  EXPECT_EQ(http->GetTexture()->width, 8);
+  EXPECT_TRUE(NetworkUrls().empty());
+}
+
 TEST_F(UHttpTest, AFailedDownloadLeavesNoFileAndTheNextReadTriesAgain) {
   StartServer();
   struct Case {
