@@ -3,7 +3,7 @@
 #include "app/PageDump.h"
 #include "content/templates/GameScreenTemplates.h"
 #include "content/templates/PageTemplates.h"
-#include "pages/KeyboardPlay.h"
+#include "game_screen/KeyboardPlay.h"
 
 void GameScene::Build(engine::Scene& scene) {
   templates::BuildGameScene(scene, templates::MainPage_link());

@@ -1,17 +1,15 @@
 #include "data/GameData.h"
 
-#include "board/publicMethods.h"
 #include "data/DecimalText.h"
 #include "data/GameConfig.h"
 #include "data/GameSettings.h"
+#include "data/PhoneCalls.h"
+#include "data/publicMethods.h"
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/store/PrefStore.h"
-#include "platform/AndroidInterface.h"
-#include "platform/IphoneInterface.h"
-#include "platform/PhoneInterface.h"
 
 namespace {
 const char* kLeaderboardId = "com.Tarvendo.gendrivo.leader";
@@ -28,20 +26,24 @@ bool HasSlot(int index) {
   return index >= 0 && static_cast<size_t>(index) < GameData::HIGHSCORE.size();
 }
 
-// The bridge, when it is the side of the given platform.
-template <class Side>
-Side* BridgeFor(int platform) {
-  if (GameData::Platform != platform) return nullptr;
-  return dynamic_cast<Side*>(GameData::GameInterface.get());
+// The bridge, as the saved data calls it.
+PhoneCalls* Bridge() { return dynamic_cast<PhoneCalls*>(GameData::GameInterface.object()); }
+
+// The bridge when it is the side of the given platform; the one place that picks the side.
+PhoneCalls* SideFor(int platform) {
+  PhoneCalls* bridge = Bridge();
+  return bridge && GameData::Platform == platform && bridge->side() == platform ? bridge : nullptr;
 }
-AndroidInterface* Android() { return BridgeFor<AndroidInterface>(GameConfig::ANDROID); }
-IphoneInterface* Iphone() { return BridgeFor<IphoneInterface>(GameConfig::IPHONE); }
+PhoneCalls* Side() {
+  PhoneCalls* android = SideFor(GameConfig::ANDROID);
+  return android ? android : SideFor(GameConfig::IPHONE);
+}
 
 // The bridge when the platform is one that has a bridge.
-PhoneInterface* PlatformBridge() {
+PhoneCalls* PlatformBridge() {
   if (GameData::Platform != GameConfig::ANDROID && GameData::Platform != GameConfig::IPHONE)
     return nullptr;
-  return GameData::GameInterface.get();
+  return Bridge();
 }
 }  // namespace
 
@@ -193,7 +195,7 @@ void GameData::InitGameData() {
   flowtui_appleId = ReadStringPrefs("flowtui_appleId", "");
   tuijian_Rate = ReadIntPrefs("tuijian_Rate", 0);
   if (activate_bool == 0) {
-    if (PhoneInterface* bridge = PlatformBridge()) bridge->RequestGameData();
+    if (PhoneCalls* bridge = PlatformBridge()) bridge->RequestGameData();
     needUpdateOnline = false;
   }
   if (check_sign) CheckSignIn();
@@ -239,11 +241,7 @@ void GameData::saveHighSore(int index, bool submit) {
   if (!HasSlot(index)) return;
   SaveIntPrefs(HighScoreKey(index), getHighScore(index));
   if (!submit) return;
-  if (auto* android = Android()) {
-    android->SubmitScoreAuto(index);
-  } else if (auto* iphone = Iphone()) {
-    iphone->SubmitScoreAuto(index);
-  }
+  if (PhoneCalls* side = Side()) side->SubmitScoreAuto(index);
 }
 
 void GameData::saveHighSore(int index, int tempHigh, bool submit) {
@@ -255,16 +253,13 @@ void GameData::saveHighSore(int index, int tempHigh, bool submit) {
   }
   if (!submit) return;
   // Every platform that is not the iPhone takes the Android side here.
-  if (Platform == GameConfig::IPHONE) {
-    if (auto* iphone = dynamic_cast<IphoneInterface*>(GameInterface.get()))
-      iphone->SubmitScoreAuto(index);
-  } else if (auto* android = dynamic_cast<AndroidInterface*>(GameInterface.get())) {
-    android->SubmitScoreAuto(index);
-  }
+  const int side = Platform == GameConfig::IPHONE ? GameConfig::IPHONE : GameConfig::ANDROID;
+  PhoneCalls* bridge = Bridge();
+  if (bridge && bridge->side() == side) bridge->SubmitScoreAuto(index);
 }
 
 void GameData::SaveDataToServer() {
-  PhoneInterface* bridge = GameInterface.get();
+  PhoneCalls* bridge = Bridge();
   // Nothing can be sent, so nothing is cleared.
   if (!bridge) return;
   const int slot = scoreMode_Index;
@@ -316,53 +311,33 @@ int GameData::getStarOfLevel(int lev) {
 }
 
 void GameData::ShowLeaderBoard() {
-  if (auto* android = Android()) {
-    android->ShowLeaderBoard();
-  } else if (auto* iphone = Iphone()) {
-    iphone->ShowLeaderBoard();
-  }
+  if (PhoneCalls* side = Side()) side->ShowLeaderBoard();
 }
 
 void GameData::ShowMoreGame() {
-  if (auto* android = Android()) {
-    android->ShowMoreGame();
-  } else if (auto* iphone = Iphone()) {
-    iphone->ShowMoreGame();
-  }
+  if (PhoneCalls* side = Side()) side->ShowMoreGame();
 }
 
 void GameData::HideAd() {
   if (IsDebug) engine::Log::Write("HideAd");
-  if (auto* android = Android()) {
-    android->HideAd();
-  } else if (auto* iphone = Iphone()) {
-    iphone->HideAd();
-  }
+  if (PhoneCalls* side = Side()) side->HideAd();
 }
 
 void GameData::ShowAd() {
   if (IsDebug) engine::Log::Write("ShowAd");
-  if (auto* android = Android()) {
-    android->ShowAd();
-  } else if (auto* iphone = Iphone()) {
-    iphone->ShowAd();
-  }
+  if (PhoneCalls* side = Side()) side->ShowAd();
 }
 
 void GameData::ShowInterstitial() {
-  if (auto* android = Android()) {
-    android->ShowInterstitial();
-  } else if (auto* iphone = Iphone()) {
-    if (publicMethods::getRandom(0, 10) < InterAd_rate) iphone->ShowInterstitial();
-  }
+  PhoneCalls* side = Side();
+  if (!side) return;
+  // The iPhone shows one only at the configured rate.
+  if (side->side() == GameConfig::IPHONE && publicMethods::getRandom(0, 10) >= InterAd_rate) return;
+  side->ShowInterstitial();
 }
 
 void GameData::ShowWindows(const std::string& title, const std::string& content) {
-  if (auto* android = Android()) {
-    android->ShowWindows(title, content);
-  } else if (auto* iphone = Iphone()) {
-    iphone->ShowWindows(title, content);
-  }
+  if (PhoneCalls* side = Side()) side->ShowWindows(title, content);
 }
 
 void GameData::Reset() {

@@ -17,7 +17,7 @@ declare -A sources=(
   # The game server's replies, through the bridge's handling and the saved data it changes.
   [replies]="platform/PhoneInterface.cpp platform/AndroidInterface.cpp platform/IphoneInterface.cpp
     data/GameData.cpp data/GameConfig.cpp data/GameSettings.cpp data/DecimalText.cpp
-    board/publicMethods.cpp board/LevelConfig.cpp events/CEvent.cpp events/EventDispatcher.cpp
+    data/publicMethods.cpp data/LevelConfig.cpp events/CEvent.cpp events/EventDispatcher.cpp
     engine/core/Clock.cpp engine/core/Component.cpp engine/core/Log.cpp engine/core/Services.cpp engine/core/Object.cpp
     engine/core/Random.cpp engine/core/Scene.cpp engine/core/SceneObject.cpp
     engine/core/Template.cpp engine/core/Value.cpp engine/platform/Device.cpp

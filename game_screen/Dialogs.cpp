@@ -1,8 +1,9 @@
 #include <string>
 
-#include "board/publicMethods.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/SavedPlay.h"
+#include "data/publicMethods.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,6 @@
 #include "engine/tween/Tween.h"
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
-#include "game_screen/SavedPlay.h"
 #include "pages/GameControl.h"
 #include "windows/GameOverWin.h"
 #include "windows/PauseWin.h"

@@ -8,6 +8,7 @@
 #include "board/Tile.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/SavedPlay.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "display/ScreenAdaptation.h"
@@ -17,7 +18,6 @@
 #include "events/EventHandlerFunction.h"
 #include "events/IntervalTimer.h"
 #include "game_screen/GameTimer.h"
-#include "game_screen/SavedPlay.h"
 #include "sound/SoundManage.h"
 
 MainPage::MainPage() {

@@ -3,16 +3,16 @@
 #include <optional>
 #include <string>
 
-#include "board/publicMethods.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/SavedPlay.h"
+#include "data/publicMethods.h"
 #include "display/GameButton.h"
 #include "display/ScreenAdaptation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
 #include "events/Event.h"
 #include "events/EventHandlerFunction.h"
-#include "game_screen/SavedPlay.h"
 #include "pages/GameControl.h"
 #include "windows/ContinueWin.h"
 

@@ -1,8 +1,8 @@
 #include "pages/PageInterface.h"
 
-#include "board/publicMethods.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/publicMethods.h"
 #include "display/GameButton.h"
 #include "display/UFont.h"
 #include "engine/core/Log.h"

@@ -32,6 +32,8 @@ void AndroidInterface::Request(const std::string& name, const std::string& value
   if (activity) activity->onEvent(name, value);
 }
 
+int AndroidInterface::side() const { return GameConfig::ANDROID; }
+
 void AndroidInterface::ShowMoreGame() { Request("MoreGame", kNoValue); }
 
 void AndroidInterface::ShowLeaderBoard() {
@@ -40,15 +42,7 @@ void AndroidInterface::ShowLeaderBoard() {
 }
 
 void AndroidInterface::SubmitScoreAuto(int index) {
-  int high = GameData::getHighScore(index);
-  if (high == 0) return;
-  if (index < 0 || static_cast<size_t>(index) >= GameData::SubmitHighScore.size() ||
-      static_cast<size_t>(index) >= GameData::CanSubmitToServer.size())
-    return;
-  if (GameData::SubmitHighScore[index] >= high) return;
-  GameData::SubmitHighScore[index] = high;
-  GameData::CanSubmitToServer[index] = true;
-  Request(kSubmitScoreAuto, std::to_string(high));
+  if (int high = TakeNewHighScore(index)) Request(kSubmitScoreAuto, std::to_string(high));
 }
 
 void AndroidInterface::SaveStarData(const std::string& data) { Request("SaveStarString", data); }

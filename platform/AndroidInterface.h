@@ -22,6 +22,8 @@ class AndroidInterface : public PhoneInterface {
   // Names the object "AndroidManager" and, unless debugging, fetches the current activity.
   void init() override;
 
+  // GameConfig::ANDROID.
+  int side() const override;
   void ShowMoreGame() override;
   void ShowLeaderBoard() override;
   void SubmitScoreAuto(int index) override;

@@ -1,5 +1,6 @@
 #include "platform/IphoneInterface.h"
 
+#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 
@@ -13,16 +14,10 @@ void IphoneInterface::init() {
   GameCenterObj = GameCenter_link.Instantiate(&gameObject());
 }
 
+int IphoneInterface::side() const { return GameConfig::IPHONE; }
+
 void IphoneInterface::SubmitScoreAuto(int index) {
-  if (!GameCenterObj) return;
-  int high = GameData::getHighScore(index);
-  if (high == 0) return;
-  if (index < 0 || static_cast<size_t>(index) >= GameData::SubmitHighScore.size() ||
-      static_cast<size_t>(index) >= GameData::CanSubmitToServer.size())
-    return;
-  if (GameData::SubmitHighScore[index] >= high) return;
-  GameData::SubmitHighScore[index] = high;
-  GameData::CanSubmitToServer[index] = true;
+  if (GameCenterObj) TakeNewHighScore(index);
 }
 
 void IphoneInterface::ShowMoreGame() {

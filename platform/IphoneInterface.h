@@ -16,6 +16,8 @@ class IphoneInterface : public PhoneInterface {
 
   // Creates the leaderboard holder under the bridge.
   void init() override;
+  // GameConfig::IPHONE.
+  int side() const override;
   // The Android bookkeeping of a new high score, done only when the leaderboard holder exists.
   void SubmitScoreAuto(int index) override;
   void ShowMoreGame() override;

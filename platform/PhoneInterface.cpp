@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "board/LevelConfig.h"
 #include "data/DecimalText.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/LevelConfig.h"
 #include "engine/core/Log.h"
 #include "engine/web/Web.h"
 #include "events/UpdateEvent.h"
@@ -337,4 +337,16 @@ void PhoneInterface::SaveKeyValue(const std::string& key, const std::string& Jso
       GameData::LoadGameData(GameData::levelMode_Index,
                              key == "LevelScoreString" ? "score" : "star", *text);
   }
+}
+
+int PhoneInterface::TakeNewHighScore(int index) {
+  int high = GameData::getHighScore(index);
+  if (high == 0) return 0;
+  if (index < 0 || static_cast<size_t>(index) >= GameData::SubmitHighScore.size() ||
+      static_cast<size_t>(index) >= GameData::CanSubmitToServer.size())
+    return 0;
+  if (GameData::SubmitHighScore[index] >= high) return 0;
+  GameData::SubmitHighScore[index] = high;
+  GameData::CanSubmitToServer[index] = true;
+  return high;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "data/PhoneCalls.h"
 #include "engine/core/Object.h"
 #include "engine/web/WebRequest.h"
 #include "events/EventDispatcher.h"
@@ -11,20 +12,22 @@ class GameControl;
 
 // The phone bridge: what the game asks of the phone-side companion. The base versions do
 // nothing; AndroidInterface and IphoneInterface are its two sides. Also where the server
-// exchanges start.
-class PhoneInterface : public EventDispatcher {
+// exchanges start. The saved data reaches it as PhoneCalls.
+class PhoneInterface : public EventDispatcher, public PhoneCalls {
  public:
   // The scene controller, set right after it creates the bridge.
   engine::Ref<GameControl> Control;
 
   // Called by the scene controller right after creating the bridge.
   virtual void init() {}
+  // Neither side: the saved data sends such a bridge no platform call.
+  int side() const override { return -1; }
   // The maker's other games.
-  virtual void ShowMoreGame() {}
+  void ShowMoreGame() override {}
   // The platform leaderboard.
-  virtual void ShowLeaderBoard() {}
+  void ShowLeaderBoard() override {}
   // Hands a slot's high score to the platform leaderboard once per new high score.
-  virtual void SubmitScoreAuto(int index) {}
+  void SubmitScoreAuto(int index) override {}
   // A short message from the phone.
   virtual void TostMessage(const std::string& msg) {}
   // The feedback page.
@@ -34,17 +37,17 @@ class PhoneInterface : public EventDispatcher {
   virtual void ShowTwitter() {}
   virtual void ShowShare() {}
   // A full-screen advertisement.
-  virtual void ShowInterstitial() {}
+  void ShowInterstitial() override {}
   // Hides or shows the banner advertisement.
-  virtual void HideAd() {}
-  virtual void ShowAd() {}
+  void HideAd() override {}
+  void ShowAd() override {}
   // Saved scores or stars handed to the phone; nothing in the game calls them.
   virtual void SaveScoreData(const std::string& data) {}
   virtual void SaveStarData(const std::string& data) {}
   // The player's leaderboard score, reported by the phone.
   virtual void LeaderBoardScoreCallback(const std::string& score) {}
   // A message window; only the content is shown.
-  virtual void ShowWindows(const std::string& title, const std::string& content) {}
+  void ShowWindows(const std::string& title, const std::string& content) override {}
   // Declared by the bridge; nothing calls them.
   virtual void SubmitInfiniteScoreAuto() {}
   virtual void SubmitHighScore() {}
@@ -57,11 +60,11 @@ class PhoneInterface : public EventDispatcher {
   void UpdateOnlineConfig();
   // Asks the game server for this device's saved game data (routine GET): activates the
   // device, may grant gems and restore the high score.
-  void RequestGameData();
+  void RequestGameData() override;
   // Uploads the high score with the gem count (routine PostLeveStarAndScore). done, when
   // given, is told whether the server took it (a "success" reply).
   void SaveLeveStarAndScore(int score, const std::string& stardata, const std::string& scoredata,
-                            std::function<void(bool taken)> done = {});
+                            std::function<void(bool taken)> done = {}) override;
 
   // The routines: each posts its form to port 7538 of the server host and handles the reply
   // between frames.
@@ -81,4 +84,9 @@ class PhoneInterface : public EventDispatcher {
   void GameDataReply(const engine::WebResult& result);
   // Whether the server took the upload.
   bool UploadReply(const engine::WebResult& result);
+
+ protected:
+  // The bookkeeping of SubmitScoreAuto on both sides: when the slot's best score beats the one
+  // last handed over, marks it handed over and due for upload and answers it; otherwise 0.
+  static int TakeNewHighScore(int index);
 };

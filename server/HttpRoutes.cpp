@@ -77,7 +77,8 @@ HttpReply HttpRoutes::Dispatch(const HttpRequest& request) const {
   size_t best = 0;
   bool exact = false;
   for (const Route& route : routes_) {
-    bool matches = route.prefix ? request.path.rfind(route.path, 0) == 0 : route.path == request.path;
+    bool matches =
+        route.prefix ? request.path.rfind(route.path, 0) == 0 : route.path == request.path;
     if (!matches) continue;
     if (!route.prefix) {
       if (!exact) matching.clear();

@@ -67,6 +67,8 @@ class Ref {
   Ref(const Ref<U>& o) : Ref(o.get()) {}
 
   T* get() const { return static_cast<T*>(Object::Resolve(slot_, gen_)); }
+  // The object as its base, for a holder that knows T by name only.
+  Object* object() const { return Object::Resolve(slot_, gen_); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

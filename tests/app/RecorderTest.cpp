@@ -7,8 +7,8 @@
 
 #include "app/Recorder.h"
 #include "app/Script.h"
-#include "board/publicMethods.h"
 #include "common/CleanState.h"
+#include "data/publicMethods.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -4,15 +4,15 @@
 #include <functional>
 
 #include "board/LevelData.h"
-#include "board/publicMethods.h"
 #include "common/CleanState.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/SavedPlay.h"
+#include "data/publicMethods.h"
 #include "display/BaseSpriteAnim.h"
 #include "display/CoordinateSystem.h"
 #include "display/ScreenAdaptation.h"
 #include "events/IntervalTimer.h"
-#include "game_screen/SavedPlay.h"
 #include "pages/GameControl.h"
 #include "windows/WindowsBase.h"
 

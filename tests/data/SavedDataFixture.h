@@ -3,10 +3,10 @@
 
 #include <ctime>
 
-#include "board/publicMethods.h"
 #include "common/CleanState.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/publicMethods.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

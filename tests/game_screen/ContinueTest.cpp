@@ -19,9 +19,9 @@
 #include "common/ScreenFixture.h"
 #include "common/SettingOn.h"
 #include "data/GameSettings.h"
+#include "data/SavedPlay.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
-#include "game_screen/SavedPlay.h"
 #include "windows/ContinueWin.h"
 #include "windows/PauseWin.h"
 

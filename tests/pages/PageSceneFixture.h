@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "board/LevelData.h"
-#include "board/publicMethods.h"
 #include "common/CleanState.h"
 #include "content/audio/AudioContent.h"
 #include "content/templates/PageTemplates.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/publicMethods.h"
 #include "display/CoordinateSystem.h"
 #include "display/GameButton.h"
 #include "display/ScreenAdaptation.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board/LevelConfig.h"
 #include "common/TestHttpServer.h"
+#include "data/LevelConfig.h"
 #include "data/SavedDataFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/driver/HeadlessRunner.h"

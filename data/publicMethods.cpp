@@ -1,4 +1,4 @@
-#include "board/publicMethods.h"
+#include "data/publicMethods.h"
 
 #include "engine/core/StateRegistry.h"
 

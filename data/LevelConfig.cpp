@@ -1,3 +1,3 @@
-#include "board/LevelConfig.h"
+#include "data/LevelConfig.h"
 
 int LevelConfig::unlock_level = 100;

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <vector>
 
-#include "board/publicMethods.h"
 #include "common/CleanState.h"
+#include "data/publicMethods.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "common/ScreenFixture.h"
+#include "game_screen/KeyboardPlay.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
-#include "pages/KeyboardPlay.h"
 #include "windows/PauseWin.h"
 #include "windows/Shop.h"
 

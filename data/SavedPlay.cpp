@@ -1,4 +1,4 @@
-#include "game_screen/SavedPlay.h"
+#include "data/SavedPlay.h"
 
 #include <map>
 #include <nlohmann/json.hpp>

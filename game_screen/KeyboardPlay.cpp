@@ -1,4 +1,4 @@
-#include "pages/KeyboardPlay.h"
+#include "game_screen/KeyboardPlay.h"
 
 #include <algorithm>
 #include <cmath>
