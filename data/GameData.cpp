@@ -1,5 +1,7 @@
 #include "data/GameData.h"
 
+#include <cstdint>
+
 #include "data/DecimalText.h"
 #include "data/GameConfig.h"
 #include "data/GameSettings.h"
@@ -207,7 +209,16 @@ void GameData::SaveGemNum(bool change) {
 }
 
 bool GameData::TimePassed(int last, int now, int interval) {
-  return now < last || now - last >= interval;
+  // Stamps count 30-day months (the 31st reads as the next month's 1st) and no year.
+  constexpr int kMonth = 2592000, kDay = 86400;
+  constexpr int kDecemberFirst = 12 * kMonth + kDay, kFebruaryFirst = 2 * kMonth + kDay;
+  // Past the last second of December 31st: no clock gave it, so nothing can wait for it.
+  constexpr int kBeyondDecember = 13 * kMonth + 2 * kDay;
+  // Across the year end the January stamp is the smaller one. Any other stamp later than now (a
+  // clock set back, the autumn hour, a 31st before the 1st) waits until it has passed.
+  if (last >= kBeyondDecember || (last >= kDecemberFirst && now < kFebruaryFirst + kDay))
+    return true;
+  return int64_t(now) - last >= interval;
 }
 
 void GameData::CheckSignIn() {

@@ -108,9 +108,9 @@ class GameData {
   static bool CheckEarnTime();
   // Stores now as the time of the last earn-gems payout.
   static void SaveEarnTime();
-  // Whether interval seconds passed since the time stamp last. A stored stamp later than now
-  // counts as passed: the stamps have no year, so a stamp from last December is larger than
-  // every stamp of January and would otherwise block for most of a year.
+  // Whether interval seconds passed since the time stamp last. The stamps have no year, so a
+  // stamp from December counts as passed in January; any other stamp later than now does not
+  // until now has passed it by interval.
   static bool TimePassed(int last, int now, int interval);
 
   // The best score of a slot, never below the stored one.

@@ -86,6 +86,48 @@ TEST_F(GameDataTest, DecemberRewardDoesNotBlockJanuary) {
   EXPECT_TRUE(GameData::LogSign);
 }
 
+// Within the year a stored stamp later than now is waited for: only the year end makes the
+// stamp of a later time smaller.
+TEST_F(GameDataTest, AStampLaterThanNowWithinTheYearIsWaitedFor) {
+  struct Case {
+    const char* name;
+    int stored[6];  // the clock when the reward and the payout were taken: y m d h min s
+    int now[6];     // the clock at the next start, whose stamp is the smaller
+    long ahead;     // how far the stored stamps are ahead of now's
+  } cases[] = {
+      {"a clock set back by ten minutes", {2026, 6, 10, 8, 0, 0}, {2026, 6, 10, 7, 50, 0}, 600},
+      {"the hour repeated in autumn", {2026, 10, 25, 2, 40, 0}, {2026, 10, 25, 2, 5, 0}, 2100},
+      // The 31st reads as the 1st of the next month.
+      {"the 31st, then the 1st", {2027, 1, 31, 10, 0, 0}, {2027, 2, 1, 9, 0, 0}, 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PrefStore::Reset();
+    auto set = [this](const int(&t)[6]) { SetClock(t[0], t[1], t[2], t[3], t[4], t[5]); };
+    set(c.stored);
+    StartGame();
+    ASSERT_FALSE(GameData::LogSign) << "the first start pays";
+    GameData::SaveEarnTime();
+    set(c.now);
+    StartGame();
+    EXPECT_TRUE(GameData::LogSign) << "no second sign-in reward at once";
+    EXPECT_FALSE(GameData::CheckEarnTime()) << "no earn-gems offer at once";
+
+    AdvanceClock(c.ahead + GameData::EarnTimes - 1);
+    EXPECT_FALSE(GameData::CheckEarnTime());
+    AdvanceClock(1);
+    EXPECT_TRUE(GameData::CheckEarnTime()) << "20000 s after the stored stamp";
+    AdvanceClock(GameData::DayTimes - GameData::EarnTimes - 1);
+    StartGame();
+    EXPECT_TRUE(GameData::LogSign);
+    AdvanceClock(1);
+    StartGame();
+    EXPECT_FALSE(GameData::LogSign) << "30000 s after the stored stamp";
+  }
+  // A stamp no clock gives (past December 31st) is never waited for.
+  EXPECT_TRUE(GameData::TimePassed(INT_MAX, publicMethods::GetTimes(), GameData::DayTimes));
+}
+
 TEST_F(GameDataTest, EarnIntervalAcrossTheYearAndWithin) {
   StartGame();
   EXPECT_TRUE(GameData::CheckEarnTime()) << "never paid";
