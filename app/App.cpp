@@ -229,11 +229,13 @@ int App::RunWindow(const Options& options) {
   // One malloc heap for every thread: the threads that read atlas pages and sounds would each
   // get a heap of their own and keep what they read in it once freed (about 13 MB more at the
   // peak of a level), for no speed that shows here.
+#ifdef __GLIBC__
   mallopt(M_ARENA_MAX, 1);
   // Atlas pages and their textures (megabytes each) from the heap rather than each from a mapping
   // of its own: a freed page's memory then holds the next texture without a fresh page fault per
   // 4 KiB, which made up most of the first frame's uploading (frame 33 -> 26 ms); the peak stays.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
   std::string why;
   engine::StartupProbe::Step("main");
   auto window = engine::Window::Open("pairlink", options.screenW, options.screenH, &why);

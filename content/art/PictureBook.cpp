@@ -1,6 +1,6 @@
 #include "content/art/PictureBook.h"
 
-#include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -230,9 +230,18 @@ std::vector<std::string> PictureBook::Missing() {
 }
 
 std::string PictureBook::Word(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, ec == std::errc() ? end : buf);
+  // Four decimals: a colour or size computed with fused multiply-adds, or another library's
+  // powf, differs from the bake's in its last bits only, and must still name the same picture.
+  // Colours of whole 8-bit steps never fall on a rounding tie of this grid.
+  char buf[48];
+  const int n = std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(v));
+  std::string word(buf, n > 0 && n < static_cast<int>(sizeof buf) ? n : 0);
+  if (word.find('.') != std::string::npos) {
+    word.erase(word.find_last_not_of('0') + 1);
+    if (word.back() == '.') word.pop_back();
+  }
+  if (word == "-0") word = "0";
+  return word;
 }
 
 std::string PictureBook::Word(const Rgba& c) {

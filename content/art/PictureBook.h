@@ -54,7 +54,7 @@ class PictureBook {
   // Keys asked for while baked that the index lacks.
   static std::vector<std::string> Missing();
 
-  // Key words: numbers in their shortest exact form, colours as four of them.
+  // Key words: numbers to four decimals, colours as four of them.
   static std::string Word(float v);
   static std::string Word(const Rgba& c);
 };

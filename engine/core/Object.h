@@ -13,12 +13,13 @@ struct Slot {
   uint64_t generation = 0;
 };
 // Every handle lookup reads this table, so it is a plain global the lookup can inline. It is
-// ready before any dynamic initialisation and never destroyed, so objects made or dropped by other
-// files' statics find it whatever the order.
-union SlotTable {
-  constexpr SlotTable() : slots() {}
-  ~SlotTable() {}
-  std::vector<Slot> slots;
+// zero before any dynamic initialisation and never freed, so objects made or dropped by other
+// files' statics find it whatever the order. A bare array rather than a std::vector: not every
+// standard library can make a vector at compile time.
+struct SlotTable {
+  Slot* slots;
+  uint32_t size;
+  uint32_t capacity;
 };
 extern constinit SlotTable g_slotTable;
 }  // namespace detail
@@ -38,9 +39,9 @@ class Object {
   // The live object of a slot and generation, or nullptr.
   static Object* Resolve(uint32_t slot, uint64_t generation) {
     // Slot 0 is never handed out and keeps generation 0, so a default handle never resolves.
-    const std::vector<detail::Slot>& slots = detail::g_slotTable.slots;
-    if (slot >= slots.size()) return nullptr;
-    const detail::Slot& s = slots[slot];
+    const detail::SlotTable& table = detail::g_slotTable;
+    if (slot >= table.size) return nullptr;
+    const detail::Slot& s = table.slots[slot];
     return s.generation == generation ? s.object : nullptr;
   }
   // Live objects right now (for leak checks in tests).

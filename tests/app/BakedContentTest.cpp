@@ -44,11 +44,13 @@ struct TourRun {
   std::shared_ptr<TempFolder> folder;
 };
 
-// Runs the built program headless in a folder of its own with extra environment settings and
-// arguments; a script, when given, is script.txt there.
-TourRun Pairlink(const std::string& env, const std::string& args, const std::string& script = "") {
-  const char* bin = std::getenv("PAIRLINK_BIN");
-  EXPECT_NE(bin, nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
+// Runs the built program (the one the environment variable `binVar` names) headless in a folder
+// of its own with extra environment settings and arguments; a script, when given, is script.txt
+// there.
+TourRun Pairlink(const std::string& env, const std::string& args, const std::string& script = "",
+                 const char* binVar = "PAIRLINK_BIN") {
+  const char* bin = std::getenv(binVar);
+  EXPECT_NE(bin, nullptr) << binVar << " is not set (run under ctest)";
   TourRun r;
   r.folder = std::make_shared<TempFolder>("pairlink-baked");
   if (!bin || r.folder->path().empty()) return r;
@@ -125,9 +127,11 @@ TEST_F(BakedContent, TheGameNeedsNoFontsOnceBaked) {
   }
 }
 
-TEST(BakedPlay, EverySessionAsksOnlyForBakedPictures) {
-  // Pictures asked for first in play (a score's glow, a window opened late) are the ones a bake
-  // most easily leaves out; each session checks it reached what it was meant to.
+// Pictures asked for first in play (a score's glow, a window opened late) are the ones a bake
+// most easily leaves out; each session checks it reached what it was meant to. The program is
+// the plain build, or the one whose multiply-adds are fused: its computed colours and sizes
+// differ from the bake's in their last bits, and must still ask for the baked keys.
+void EverySessionAsksOnlyForBakedPictures(const char* binVar) {
   const struct {
     const char* what;
     const char* args;
@@ -148,12 +152,28 @@ TEST(BakedPlay, EverySessionAsksOnlyForBakedPictures) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const TourRun r = Pairlink("", std::string("--seed 7 ") + c.args, c.script);
+    const TourRun r = Pairlink("", std::string("--seed 7 ") + c.args, c.script, binVar);
     ASSERT_EQ(r.code, 0) << r.err;
     for (const char* shown : c.shows) EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
     for (const char* lacked : c.lacks) EXPECT_EQ(r.out.find(lacked), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("is not baked"), std::string::npos) << r.err;
   }
+}
+
+TEST(BakedPlay, EverySessionAsksOnlyForBakedPictures) {
+  EverySessionAsksOnlyForBakedPictures("PAIRLINK_BIN");
+}
+
+TEST(BakedPlay, FusedMultiplyAddsAskForTheSamePictures) {
+  if (!std::getenv("PAIRLINK_FMA_BIN")) GTEST_SKIP() << "no build with fused multiply-adds here";
+#if defined(__x86_64__) || defined(__i386__)
+  if (!__builtin_cpu_supports("fma")) GTEST_SKIP() << "this processor has no fused multiply-add";
+#endif
+  EverySessionAsksOnlyForBakedPictures("PAIRLINK_FMA_BIN");
+  // The tour reaches the menu, help and high-score pages and the dialogs the sessions do not.
+  const TourRun tour = Pairlink("", "--seed 7 --script script.txt", kTour, "PAIRLINK_FMA_BIN");
+  ASSERT_EQ(tour.code, 0) << tour.err;
+  EXPECT_EQ(tour.err.find("is not baked"), std::string::npos) << tour.err;
 }
 
 }  // namespace
