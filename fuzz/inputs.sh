@@ -22,7 +22,7 @@ declare -A sources=(
     engine/core/Random.cpp engine/core/Scene.cpp engine/core/SceneObject.cpp
     engine/core/Template.cpp engine/core/Value.cpp engine/platform/Device.cpp
     engine/platform/PhoneActivity.cpp engine/platform/SharedLibrary.cpp engine/render/Overlay.cpp
-    engine/store/DataFolder.cpp engine/store/PrefStore.cpp engine/store/Settings.cpp
+    engine/store/DataFolder.cpp engine/store/PrefStore.cpp engine/store/Settings.cpp engine/store/WalImage.cpp
     engine/web/Web.cpp engine/web/WebForm.cpp engine/web/WebReply.cpp engine/web/WebUrl.cpp"
 )
 declare -A libs=([replies]="-lcurl -lsqlite3")

@@ -11,6 +11,7 @@
 #include "engine/core/Services.h"
 #include "engine/render/Overlay.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/WalImage.h"
 
 namespace engine {
 namespace {
@@ -32,26 +33,59 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// The parts of a store beside its file: the write-ahead log, a rollback journal and the log's
+// shared-memory index.
+constexpr const char* kParts[] = {"-wal", "-journal", "-shm"};
+
 // The first "<path>.bad-N" that is free, so an older backup is never overwritten.
 std::string FreeBackupName(const std::string& path) {
   for (int n = 1;; ++n) {
     std::string name = path + ".bad-" + std::to_string(n);
-    if (!Exists(name) && !Exists(name + "-wal")) return name;
+    bool free = !Exists(name);
+    for (const char* part : kParts) free = free && !Exists(name + part);
+    if (free) return name;
   }
 }
 
-// Moves the damaged store and its log beside it; the shared-memory index is rebuilt from them.
+// Moves whatever is left of a damaged store beside it; the shared-memory index is rebuilt from
+// the rest, so a file of that name is removed (anything else there is moved too).
 bool MoveAside(const std::string& path, const std::string& backup) {
-  std::error_code ec;
-  fs::rename(path, backup, ec);
-  if (ec) return false;
-  for (const char* suffix : {"-wal", "-journal"}) {
-    std::error_code ignored;
-    if (Exists(path + suffix)) fs::rename(path + suffix, backup + suffix, ignored);
+  bool ok = true;
+  for (const char* part : {"", "-wal", "-journal", "-shm"}) {
+    const std::string from = path + part;
+    if (!Exists(from)) continue;
+    std::error_code ec;
+    if (std::string(part) == "-shm" && fs::is_regular_file(fs::symlink_status(from, ec)))
+      fs::remove(from, ec);
+    else
+      fs::rename(from, backup + part, ec);
+    ok = ok && !ec;
   }
+  return ok;
+}
+
+// Removes a store file and every part beside it.
+void RemoveStore(const std::string& path) {
   std::error_code ignored;
-  fs::remove(path + "-shm", ignored);
-  return true;
+  fs::remove(path, ignored);
+  for (const char* part : kParts) fs::remove(path + part, ignored);
+}
+
+// Why a store cannot be taken as it is before SQLite sees it, or empty: the file or a part
+// beside it is not a file, or the file is too short to be one (the smallest holds a 512-byte
+// page) and no log beside it holds a page either.
+std::string MisShapen(const std::string& path) {
+  std::error_code ec;
+  if (Exists(path) && !fs::is_regular_file(path, ec)) return "not a file";
+  for (const char* part : kParts)
+    if (Exists(path + part) && !fs::is_regular_file(fs::symlink_status(path + part, ec)))
+      return std::string(part + 1) + " is not a file";
+  if (!Exists(path)) return "";
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec || size >= 512) return "";
+  const uintmax_t log = Exists(path + "-wal") ? fs::file_size(path + "-wal", ec) : 0;
+  if (!ec && log >= 32 + 24 + 512) return "";
+  return "cut short to " + std::to_string(size) + " bytes";
 }
 
 // Errors that say nothing about the file's content: it cannot be written (a read-only folder or
@@ -192,29 +226,101 @@ std::optional<int> ReadRows(sqlite3* db, std::map<std::string, PrefStore::Entry>
 }
 
 // Reads a file's rows without writing to it or beside it if it can: first as usual (which takes
-// the newest values from its log), then as a file nothing else changes.
+// the newest values from its log), then, when SQLite cannot open it so (another program holds
+// it, or the folder is read-only and lacks the log's index), from a private copy of the file
+// with its log's committed transactions laid over it.
 std::optional<int> ReadFileRows(const std::string& path,
                                 std::map<std::string, PrefStore::Entry>& out) {
   const bool hadIndex = Exists(path + "-shm");
   std::optional<int> rows;
-  for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(FileUri(path, query).c_str(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, kBusyMilliseconds);
-      std::map<std::string, PrefStore::Entry> found;
-      rows = ReadRows(db, found);
-      if (rows) out = std::move(found);
-    }
-    sqlite3_close_v2(db);
-    if (rows) break;
-  }
-  if (!hadIndex) {
-    std::error_code ignored;
-    fs::remove(path + "-shm", ignored);
-  }
+  auto read = [&](sqlite3* db) {
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    std::map<std::string, PrefStore::Entry> found;
+    rows = ReadRows(db, found);
+    if (rows) out = std::move(found);
+  };
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(FileUri(path, "mode=ro").c_str(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) == SQLITE_OK)
+    read(db);
+  sqlite3_close_v2(db);
+  std::error_code ec;
+  if (!hadIndex && fs::is_regular_file(fs::symlink_status(path + "-shm", ec)))
+    fs::remove(path + "-shm", ec);
+  if (rows) return rows;
+
+  std::optional<std::string> image = WalImage(path);
+  if (!image) return std::nullopt;
+  // Marked as a file without a log: the copy has none, its transactions are in it.
+  if (image->size() >= 100 && (*image)[18] == 2 && (*image)[19] == 2)
+    (*image)[18] = (*image)[19] = 1;
+  db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(image->data()),
+                          sqlite3_int64(image->size()), sqlite3_int64(image->size()),
+                          SQLITE_DESERIALIZE_READONLY) == SQLITE_OK)
+    read(db);
+  sqlite3_close_v2(db);
   return rows;
+}
+
+// Writes a complete store holding the rows into a file of that name (replacing whatever was
+// there) and closes it, so that renaming it puts every row in place at once. Answers an
+// SQLite result code; error names a failure.
+int BuildStore(const std::string& path, const std::map<std::string, PrefStore::Entry>& rows,
+               std::string* error) {
+  RemoveStore(path);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  auto step = [&](const char* sql) {
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  };
+  step("PRAGMA synchronous=FULL");
+  step("BEGIN IMMEDIATE");
+  step(kSchema);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2)", -1, &insert,
+                            nullptr);
+  for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+    const auto& [key, value] = *it;
+    sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (const int* i = std::get_if<int>(&value))
+      sqlite3_bind_int64(insert, 2, *i);
+    else
+      sqlite3_bind_text(insert, 2, std::get<std::string>(value).data(),
+                        int(std::get<std::string>(value).size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  step("COMMIT");
+  if (rc != SQLITE_OK && error) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+  if (rc != SQLITE_OK) RemoveStore(path);
+  return rc;
+}
+
+// A repair that a kill cut short: once the repaired store is complete (under its second name)
+// it goes into place, whatever of the damaged store is still there moved aside first; a
+// repaired store that was still being built is dropped, and the damaged store it was built
+// from, still in place, is repaired again.
+void FinishRepair(const std::string& path) {
+  const std::string built = path + ".repaired";
+  if (Exists(built)) {
+    std::error_code ec;
+    if (MoveAside(path, FreeBackupName(path))) {
+      fs::rename(built, path, ec);
+      if (!ec) {
+        Log::Write("prefs: finished the repair of " + path + " that was cut short");
+        Overlay::SetNotice(PrefStore::kRepaired, kNoticeSeconds);
+      }
+    }
+  }
+  RemoveStore(path + ".repairing");
 }
 }  // namespace
 
@@ -233,49 +339,78 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) DataFolder::MakeFolders(parent.string());
   store->path_ = path;
+  FinishRepair(path);
 
-  std::string error;
-  std::error_code ec;
-  Failure failure = Failure::Damaged;
-  if (Exists(path) && !fs::is_regular_file(path, ec))
-    error = "not a file";
-  else
-    failure = store->Open(path, &error);
+  std::string error = MisShapen(path);
+  Failure failure = error.empty() ? store->Open(path, &error) : Failure::Damaged;
   if (failure == Failure::None) {
     store->All();  // what reads answer should the file stop answering
     return store;
   }
   store->Close();
 
-  if (failure == Failure::Damaged && Exists(path)) {
-    std::string backup = FreeBackupName(path);
-    if (MoveAside(path, backup)) {
-      store->movedAside_ = backup;
-      if (fs::is_regular_file(backup, ec))
-        store->salvaged_ = ReadFileRows(backup, store->known_).value_or(0);
-      for (const auto& [key, value] : store->known_) store->pending_[key] = value;
-      Log::Write("prefs: " + path + " was damaged (" + error + "); kept it as " + backup +
-                 " and carried over the " + std::to_string(store->salvaged_) +
-                 " values that could be read");
-      Overlay::SetNotice(store->salvaged_ > 0 ? kRepaired : kDamaged, kNoticeSeconds);
-      if (store->Open(path, &error) == Failure::None) {
-        if (store->pending_.empty() || store->TryWrites()) return store;
-      } else {
-        store->Close();
-      }
-    }
-  } else if (failure == Failure::Unwritable && Exists(path)) {
-    ReadFileRows(path, store->known_);
+  if (failure == Failure::Damaged) {
+    if (store->Repair(error)) return store;
+  } else if (Exists(path)) {
+    // Values set before these are read would be set from defaults.
+    store->blind_ = !ReadFileRows(path, store->known_);
   }
   store->CannotSave(error);
   return store;
 }
 
+bool PrefStore::Repair(const std::string& why) {
+  const std::string& path = path_;
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) salvaged_ = ReadFileRows(path, known_).value_or(0);
+  // Built complete under one name, renamed when it is; the damaged store stays in place until
+  // then, so a kill at any moment leaves one of them to start from (see FinishRepair).
+  const std::string building = path + ".repairing", built = path + ".repaired";
+  std::string error;
+  const std::string backup = FreeBackupName(path);
+  if (BuildStore(building, known_, &error) != SQLITE_OK) {
+    Log::Write("prefs: " + path + " is damaged (" + why + ") and cannot be repaired (" + error +
+               "); " + std::to_string(salvaged_) + " values that could be read are kept in memory");
+    salvaged_ = 0;
+    return false;
+  }
+  fs::rename(building, built, ec);
+  if (ec || !MoveAside(path, backup)) {
+    Log::Write("prefs: " + path + " is damaged (" + why + ") and cannot be moved aside");
+    RemoveStore(building);
+    salvaged_ = 0;
+    return false;
+  }
+  fs::rename(built, path, ec);
+  movedAside_ = backup;
+  Log::Write("prefs: " + path + " was damaged (" + why + "); kept it as " + backup +
+             " and carried over the " + std::to_string(salvaged_) + " values that could be read");
+  Overlay::SetNotice(salvaged_ > 0 ? kRepaired : kDamaged, kNoticeSeconds);
+  if (ec) return false;
+  std::string reopen;
+  if (Open(path, &reopen) == Failure::None) return true;
+  Close();
+  return false;
+}
+
 PrefStore::Failure PrefStore::Open(const std::string& filename, std::string* error) {
   const bool memory = filename == ":memory:";
-  int rc =
-      sqlite3_open_v2(filename.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = SQLITE_OK;
+  // Made whole under another name, so a store too short to hold a page is always damage.
+  if (!memory && !Exists(filename)) {
+    const std::string fresh = filename + ".new";
+    std::error_code ec;
+    if ((rc = BuildStore(fresh, {}, error)) != SQLITE_OK)
+      return Unwritable(rc) ? Failure::Unwritable : Failure::Damaged;
+    fs::rename(fresh, filename, ec);
+    if (ec) {
+      RemoveStore(fresh);
+      *error = ec.message();
+      return Failure::Unwritable;
+    }
+  }
+  rc = sqlite3_open_v2(filename.c_str(), &db_,
+                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](int code, const std::string& what) {
     *error = what.empty() ? std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) : what;
     return Unwritable(code) ? Failure::Unwritable : Failure::Damaged;
@@ -330,6 +465,7 @@ PrefStore::~PrefStore() { Close(); }
 
 std::optional<PrefStore::Entry> PrefStore::Read(const std::string& key) const {
   if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
   if (get_) {
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(get_);
@@ -373,6 +509,10 @@ void PrefStore::Put(const std::string& key, std::optional<Entry> value) {
     known_[key] = *value;
   else
     known_.erase(key);
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    it->second = std::move(value);
+    return;
+  }
   pending_[key] = std::move(value);
   // While saving fails, writes wait for the next try rather than each paying for a failure.
   if (!failing_)
@@ -409,6 +549,7 @@ bool PrefStore::TryWrites() {
       CannotSave(error);
       return false;
     }
+    if (blind_) KeepSavedValues();
   }
   if (!db_) {
     // Not even a memory database: the map is all there is.
@@ -436,6 +577,27 @@ bool PrefStore::TryWrites() {
   failing_ = false;
   pending_.clear();
   return true;
+}
+
+void PrefStore::KeepSavedValues() {
+  blind_ = false;
+  std::string keys;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    sqlite3_bind_text(get_, 1, it->first.data(), int(it->first.size()), SQLITE_TRANSIENT);
+    const bool saved = sqlite3_step(get_) == SQLITE_ROW;
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    if (!saved) {
+      ++it;
+      continue;
+    }
+    keys += (keys.empty() ? "" : ", ") + it->first;
+    unsaved_.insert(*it);
+    it = pending_.erase(it);
+  }
+  if (!unsaved_.empty())
+    Log::Write("prefs: " + path_ + " can be read again; " + std::to_string(unsaved_.size()) +
+               " values set while it could not be read are not saved over it: " + keys);
 }
 
 void PrefStore::CannotSave(const std::string& why) {
@@ -478,11 +640,13 @@ std::map<std::string, PrefStore::Entry> PrefStore::All() const {
     known_ = out;
   else
     out = known_;
-  for (const auto& [key, value] : pending_) {
-    if (value)
-      out[key] = *value;
-    else
-      out.erase(key);
+  for (const auto* writes : {&unsaved_, &pending_}) {
+    for (const auto& [key, value] : *writes) {
+      if (value)
+        out[key] = *value;
+      else
+        out.erase(key);
+    }
   }
   return out;
 }

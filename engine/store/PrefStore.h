@@ -14,10 +14,13 @@ namespace engine {
 // The preference store: ints and strings by key in SQLite. Every write is committed when it is
 // made (write-ahead log, synchronous NORMAL), so killing the process loses at most the write in
 // flight. Saved data never stops the game and the player keeps what they had:
-// - a file that can be read but not written (a read-only folder, a full disk, an I/O error) gives
-//   its values, and writes wait in memory;
-// - a damaged file is moved aside under a backup name and every row that still reads is carried
-//   over into a fresh file;
+// - a file that can be read but not written (a read-only folder, a full disk, an I/O error, another
+//   program holding it) gives its values, the newest in its log included, and writes wait in
+//   memory; when even its values cannot be read, writes made meanwhile never replace a value the
+//   file holds once it can be read;
+// - a damaged file (one too short to be a store included) is moved aside under a backup name and
+//   every row that still reads is carried over into a fresh file, which is built under another
+//   name and put in place complete, so a kill during the repair loses nothing;
 // - a write that fails (a full disk, another program holding the file) stays pending, reads back
 //   as written, and is tried again until it lands or the program quits.
 // The player is told once on screen when progress cannot be saved or saved data was repaired.
@@ -89,7 +92,11 @@ class PrefStore {
   void Close();
   // Keeps the values of a file that cannot be written, read without writing anything.
   bool ReadWithoutWriting(const std::string& path);
-  void Salvage(const std::string& backup);
+  // Moves the damaged file aside and puts a fresh one with the rows that still read in its
+  // place; answers whether the fresh one is open.
+  bool Repair(const std::string& why);
+  // Moves the waiting writes of keys the file holds to unsaved_, once the file reads again.
+  void KeepSavedValues();
   void Put(const std::string& key, std::optional<Entry> value);
   bool TryWrites();
   bool WriteOne(const std::string& key, const std::optional<Entry>& value);
@@ -108,6 +115,11 @@ class PrefStore {
   mutable std::map<std::string, Entry> known_;
   // Writes not in the file yet; none for a deleted key.
   std::map<std::string, std::optional<Entry>> pending_;
+  // The file's values could not be read when it was opened.
+  bool blind_ = false;
+  // Writes kept in memory only, for the rest of the run: made while the file's values could not
+  // be read, to keys the file holds.
+  std::map<std::string, std::optional<Entry>> unsaved_;
   std::chrono::steady_clock::time_point lastTry_{};
   bool toldCannotSave_ = false;
   bool failing_ = false;

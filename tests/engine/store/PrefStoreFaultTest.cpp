@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -107,6 +109,116 @@ TEST_F(PrefStoreFaultTest, AReadOnlyFolderKeepsThePlayersValuesAndSavesOnceItIsW
   EXPECT_EQ(again->GetInt("GemNum"), 14);
   EXPECT_EQ(again->GetInt("logTime"), 3);
   EXPECT_EQ(again->GetInt("HIGHSCORES_0"), 800);
+}
+
+// Copies the parts of a store that is still open, whose values are then only in its log, as a
+// killed run or a backup taken meanwhile leaves them.
+void CopyOpenStore(const std::string& from, const std::string& to,
+                   std::initializer_list<const char*> parts) {
+  for (const char* part : parts) fs::copy_file(from + part, to + part);
+}
+
+// The newest values sit only in the log, and SQLite cannot open the file as usual: the values
+// shown are still the player's, and writes made meanwhile start from them.
+TEST_F(PrefStoreFaultTest, ValuesOnlyInTheLogAreReadWhereSQLiteCannotOpenTheFile) {
+  TempFolder first;
+  const std::string original = first.File("prefs.sqlite");
+  auto writer = PrefStore::OpenFile(original);
+  writer->SetInt("GemNum", 3);
+  writer->SetInt("HIGHSCORES_0", 484450);
+  writer->SetString("ServerHost", "http://h/");
+  ASSERT_GT(fs::file_size(original + "-wal"), 0u);
+  auto expectPlayersValues = [](PrefStore& store) {
+    EXPECT_EQ(store.GetInt("GemNum"), 3);
+    EXPECT_EQ(store.GetInt("HIGHSCORES_0"), 484450);
+    EXPECT_EQ(store.GetString("ServerHost"), "http://h/");
+  };
+
+  {
+    SCOPED_TRACE("another program holds the file in exclusive locking mode after a kill");
+    TempFolder dir;
+    const std::string path = dir.File("prefs.sqlite");
+    CopyOpenStore(original, path, {"", "-wal", "-shm"});
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; SELECT count(*) FROM prefs",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto store = PrefStore::OpenFile(path);
+    EXPECT_FALSE(store->writable());
+    expectPlayersValues(*store);
+    store->SetInt("GemNum", store->GetInt("GemNum") + 1);
+    EXPECT_FALSE(store->Flush());
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    auto again = PrefStore::OpenFile(path);
+    EXPECT_EQ(again->GetInt("GemNum"), 4);
+    EXPECT_EQ(again->GetInt("HIGHSCORES_0"), 484450);
+  }
+
+  SmallDisk disk(1 << 20);
+  if (!disk.ok()) GTEST_SKIP() << "no read-only folder: " << disk.why();
+  {
+    SCOPED_TRACE("a read-only copy that left the log's index out");
+    const std::string path = disk.File("prefs.sqlite");
+    CopyOpenStore(original, path, {"", "-wal"});
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    auto store = PrefStore::OpenFile(path);
+    EXPECT_FALSE(store->writable());
+    expectPlayersValues(*store);
+    store->SetInt("GemNum", store->GetInt("GemNum") + 2);
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    auto again = PrefStore::OpenFile(path);
+    EXPECT_EQ(again->GetInt("GemNum"), 5);
+    EXPECT_EQ(again->GetInt("HIGHSCORES_0"), 484450);
+    EXPECT_EQ(again->GetString("ServerHost"), "http://h/");
+  }
+}
+
+// A file whose values cannot be read at all (here: no permission to read it): what the game sets
+// meanwhile it sets from defaults, so once the file reads again none of it replaces a saved
+// value; values of keys the file lacks are saved.
+TEST_F(PrefStoreFaultTest, WritesMadeWhileTheSavedValuesCannotBeReadNeverReplaceThem) {
+  TempFolder dir;
+  const std::string path = dir.File("prefs.sqlite");
+  Save(path, 3, 496760);
+  // Root reads any file: the blind run is a child with an ordinary user id.
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+    if (chmod(path.c_str(), 0) != 0) _exit(11);
+    auto store = PrefStore::OpenFile(path);
+    if (store->GetInt("GemNum") != 0) _exit(12);  // not a blind run after all
+    store->SetInt("GemNum", 2);
+    store->SetInt("HIGHSCORES_0", 17900);
+    store->SetInt("logTime", 1);
+    if (store->Flush()) _exit(13);
+    if (chmod(path.c_str(), 0644) != 0) _exit(14);
+    if (!store->Flush()) _exit(15);
+    store->SetInt("GemNum", 3);
+    // This run goes on with what it set.
+    if (store->GetInt("GemNum") != 3 || store->GetInt("HIGHSCORES_0") != 17900) _exit(16);
+    if (!store->FlushAtQuit()) _exit(17);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the blind run stopped at its check " << WEXITSTATUS(status);
+  auto store = PrefStore::OpenFile(path);
+  EXPECT_EQ(store->GetInt("GemNum"), 3);
+  EXPECT_EQ(store->GetInt("HIGHSCORES_0"), 496760);
+  EXPECT_EQ(store->GetString("ServerHost"), "http://h/");
+  EXPECT_EQ(store->GetInt("logTime"), 1) << "a key the file lacked is saved";
 }
 
 TEST_F(PrefStoreFaultTest, AFullDiskKeepsWritesPendingUntilThereIsRoomAgain) {
@@ -253,6 +365,64 @@ TEST_F(PrefStoreFaultTest, ADamagedStoreKeepsEveryRowThatStillReads) {
   auto again = PrefStore::OpenFile(path);
   EXPECT_TRUE(again->movedAside().empty());
   EXPECT_EQ(int(again->All().size()), kRows + 1 - lost) << "the repaired values were saved";
+}
+
+// A child repairs a damaged store and is killed at moments spread over the time a repair takes;
+// whatever moment the kill comes, the next open has every row.
+TEST_F(PrefStoreFaultTest, AKillDuringARepairLosesNoRow) {
+  TempFolder dir;
+  const std::string damaged = dir.File("damaged.sqlite");
+  constexpr int kRows = 2000;
+  {
+    auto store = PrefStore::OpenFile(damaged);
+    store->SetInt("GemNum", 3);
+    for (int i = 0; i < kRows; ++i)
+      store->SetString("key" + std::to_string(i), std::string(200, 'r'));
+  }
+  // A page that belongs to nothing (the header's page count marked stale so that it counts): the
+  // check finds it, every row still reads.
+  std::string bytes = TempFolder::Read(damaged) + std::string(4096, '\0');
+  bytes[95] = char(bytes[95] + 1);
+  TempFolder::Write(damaged, bytes);
+  auto repairAt = [&](const std::string& path) {
+    fs::copy_file(damaged, path, fs::copy_options::overwrite_existing);
+  };
+  const auto start = std::chrono::steady_clock::now();
+  {
+    repairAt(dir.File("timed.sqlite"));
+    auto store = PrefStore::OpenFile(dir.File("timed.sqlite"));
+    ASSERT_FALSE(store->movedAside().empty()) << "the damage is not seen";
+    ASSERT_EQ(store->salvaged(), kRows + 1);
+  }
+  const std::chrono::duration<double> repair = std::chrono::steady_clock::now() - start;
+  Log::Take();
+
+  constexpr int kRounds = 16;
+  int killed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string path = dir.File("prefs" + std::to_string(round) + ".sqlite");
+    repairAt(path);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(30);
+      PrefStore::OpenFile(path);
+      _exit(0);
+    }
+    std::this_thread::sleep_for(repair * round / kRounds);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    killed += WIFSIGNALED(status);
+    auto store = PrefStore::OpenFile(path);
+    EXPECT_TRUE(store->writable());
+    EXPECT_EQ(store->GetInt("GemNum"), 3);
+    EXPECT_EQ(int(store->All().size()), kRows + 1);
+    EXPECT_FALSE(fs::exists(path + ".repairing"));
+    EXPECT_FALSE(fs::exists(path + ".repaired"));
+  }
+  EXPECT_GT(killed, kRounds / 2) << "most kills came before the repair ended";
 }
 
 TEST_F(PrefStoreFaultTest, TheProgramsFramesRetryAPendingWriteUntilItLands) {

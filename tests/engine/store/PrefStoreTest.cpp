@@ -151,7 +151,23 @@ INSTANTIATE_TEST_SUITE_P(
                               nullptr, nullptr);
                  sqlite3_close(db);
                }},
-        Damage{"Folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }}),
+        Damage{"Folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+        // Cut short: too small to hold the page every store has.
+        Damage{"Empty", [](const std::string& p) { TempFolder::Write(p, ""); }},
+        Damage{"OneByte", [](const std::string& p) { TempFolder::Write(p, "S"); }},
+        // A sound store beside a folder where its log or the log's index goes.
+        Damage{"LogIsAFolder",
+               [](const std::string& p) {
+                 WriteManyKeys(p);
+                 fs::create_directories(p + "-wal/inside");
+               },
+               true},
+        Damage{"IndexIsAFolder",
+               [](const std::string& p) {
+                 WriteManyKeys(p);
+                 fs::create_directories(p + "-shm");
+               },
+               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefStoreTest, BackupNeverOverwritesAnOlderOne) {
