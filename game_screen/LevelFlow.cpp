@@ -3,6 +3,7 @@
 #include "board/LevelData.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/SavedPlay.h"
 #include "engine/core/Log.h"
 #include "events/EventHandlerFunction.h"
 #include "events/IntervalTimer.h"
@@ -56,6 +57,8 @@ void MainPage::SaveLevel() {
       GameData::getHighScore(GameData::scoreMode_Index) < tmpScore)
     GameData::saveHighSore(GameData::scoreMode_Index, tmpScore, true);
   GameData::ShowAd();
+  // The cleared board is nothing to go on with; the next level is saved when it starts.
+  if (SavedPlay::Enabled()) SavedPlay::Clear();
   const int level = curLevel ? curLevel->levelNum : _level;
   const int high = GameData::getHighScore(GameData::scoreMode_Index);
   engine::Log::Write("ShowLevelComplete " + std::to_string(level) + " " + std::to_string(bonus) +

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 #include "windows/ContinueWin.h"
+#include "windows/LevelCompleteWin.h"
 #include "windows/PauseWin.h"
 
 extern char** environ;
@@ -187,6 +189,34 @@ TEST_F(ContinueScreen, MenuAndGameOverLeaveNothingToContinue) {
     }
     EXPECT_FALSE(engine::PrefStore::Current().HasKey(SavedPlay::kPrefKey));
   }
+}
+
+TEST_F(ContinueScreen, ACompletedLevelLeavesNothingToContinueUntilTheNextLevelStarts) {
+  SettingOn on(GameSettings::kContinueLevel);
+  Start();
+  EnterAndPlay();
+  PlayBoard(1, {"a.a"}, 50);
+  FreezeCountdown();
+  ASSERT_TRUE(engine::PrefStore::Current().HasKey(SavedPlay::kPrefKey)) << "the level is kept";
+  TapCell(1, 1);
+  TapCell(3, 1);
+  ASSERT_TRUE(RunUntil([&] { return OpenWindow<LevelCompleteWin>() != nullptr; }));
+  // A quit or a kill now must not offer the cleared level with its last pair.
+  EXPECT_FALSE(engine::PrefStore::Current().HasKey(SavedPlay::kPrefKey));
+  scene.ApplicationFocus(false);
+  scene.ApplicationQuit();
+  EXPECT_FALSE(engine::PrefStore::Current().HasKey(SavedPlay::kPrefKey));
+
+  const int score = game()->tmpScore;
+  RunFor(1.5);
+  Tap(OpenWindow<LevelCompleteWin>()->NextLevel);
+  ASSERT_TRUE(RunUntil([&] { return game()->_level == 2; }));
+  std::optional<SavedPlay::State> saved = SavedPlay::Load();
+  ASSERT_TRUE(saved) << "the next level is kept from its start";
+  EXPECT_EQ(saved->level, 2);
+  EXPECT_EQ(saved->score, score);
+  EXPECT_EQ(std::count_if(saved->cells.begin(), saved->cells.end(), [](int c) { return c >= 0; }),
+            80);
 }
 
 // The board as the saved game holds it: columns across, rows down.
