@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "engine/store/DataFolder.h"
 #include "game_screen/MainPage.h"
 #include "tests/common/CleanState.h"
+#include "tests/common/TempFolder.h"
 
 // How many engine objects (scene objects and components) the game makes and destroys: per level
 // of the bot's play, and per short-lived effect once the game is in play. Objects are counted
@@ -48,10 +48,8 @@ Churn Measure(const std::function<void()>& fn) {
 // The game as the program runs it headless, with the bot on the menu of a fresh data folder.
 class Game {
  public:
-  Game(int levels, double pace)
-      : dir_(std::filesystem::temp_directory_path() /
-             ("pairlink_bench_effects_" + std::to_string(std::rand()))) {
-    std::filesystem::remove_all(dir_);
+  // The data folder is one of its own (mkdtemp): two runs side by side never share one.
+  Game(int levels, double pace) : folder_("pairlink_bench_effects"), dir_(folder_.path()) {
     ResetAllState();
     engine::DataFolder::SetOverride(dir_);
     engine::Random::Seed(7);
@@ -73,7 +71,6 @@ class Game {
     bot_.reset();
     runner_.reset();
     scene_.Clear();
-    std::filesystem::remove_all(dir_);
   }
 
   // Plays until the bot is done (at most an hour of game time).
@@ -108,6 +105,7 @@ class Game {
     return nullptr;
   }
 
+  TempFolder folder_;
   std::string dir_;
   engine::Scene scene_;
   std::unique_ptr<engine::HeadlessRunner> runner_;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/DataFolder.h"
 #include "tests/common/CleanState.h"
+#include "tests/common/TempFolder.h"
 
 // The whole game headless as the program runs it: the bot plays five levels at pace 0 from the
 // menu, in frames of 1/60 s. Start-up (artwork, sounds, saved data) is left out of the time; the
@@ -46,9 +46,9 @@ void PlayFiveLevels(benchmark::State& state, bool render) {
   double simulated = 0, wall = 0, cpu = 0;
   int cleared = 0;
   for (auto _ : state) {
-    std::string dir = std::filesystem::temp_directory_path() /
-                      ("pairlink_bench_game_" + std::to_string(std::rand()));
-    std::filesystem::remove_all(dir);
+    // A folder of its own (mkdtemp): two runs side by side never share one.
+    TempFolder folder("pairlink_bench_game");
+    const std::string& dir = folder.path();
     ResetProcess(dir);
     Options options;
     options.headless = true;
@@ -88,7 +88,6 @@ void PlayFiveLevels(benchmark::State& state, bool render) {
     }
     wall += seconds;
     state.SetIterationTime(seconds);
-    std::filesystem::remove_all(dir);
   }
   state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
   state.counters["sim_per_wall"] = simulated / wall;

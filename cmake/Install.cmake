@@ -99,8 +99,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PAIRLINK_WEB_URL})
 # The run-time libraries, as dpkg-shlibdeps reads them from the programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The sound mixer and libcurl are loaded at run time, so shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcurl4")
+# The sound mixer and libcurl are loaded at run time, so shlibdeps cannot see them, nor the
+# versions they must be: curl_multi_poll came with libcurl 7.66, and the mixer is used as 2.6 has it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6), libcurl4 (>= 7.66)")
 # The artwork comes baked; only the desktop's toast messages are written in DejaVu Sans, and
 # without it the game goes on with no toasts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")

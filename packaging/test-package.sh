@@ -42,6 +42,17 @@ for prog in "$build/pairlink" "$build/pairlink-server"; do
   done
 done
 if grep -Eq -- '-dev\b|\bcmake\b|\bg\+\+' <<<"$depends"; then fail "Depends names build tools"; fi
+# The libraries the game opens itself need the versions that have what it calls: shlibdeps
+# cannot see them, so their floors are written by hand and must stay.
+for need in "libcurl4 7.66 curl_multi_poll" "libsdl2-mixer-2.0-0 2.6 the mixer"; do
+  read -r pkg floor why <<<"$need"
+  entry=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -E "^$pkg( |\(|$)" | head -1)
+  [ -n "$entry" ] || fail "Depends lacks $pkg"
+  given=$(sed -n 's/.*(>= *\([^)]*\)).*/\1/p' <<<"$entry")
+  [ -n "$given" ] || fail "Depends names $pkg with no version floor ($why needs $floor): $entry"
+  dpkg --compare-versions "$given" ge "$floor" ||
+    fail "Depends lets $pkg be $given, older than the $floor that $why needs"
+done
 
 dpkg -x "$deb" "$work/root"
 mv "$work/root" "$work/moved"
