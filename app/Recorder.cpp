@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/store/PrefStore.h"
 #include "engine/web/Web.h"
+#include "pages/KeyboardPlay.h"
 
 namespace {
 constexpr float kDesignW = 480, kDesignH = 800;
@@ -75,6 +76,8 @@ void Recorder::Touch(engine::TouchPhase phase, engine::Vec2 world) {
 }
 
 void Recorder::Key(const std::string& key) {
+  // The game does nothing with other keys, and a replay's script refuses their names.
+  if (!KeyboardPlay::Knows(key)) return;
   // Like a touch, a key queued now is heard in the next frame, which the driver's key command runs.
   CatchUp(engine::Clock::Frame() - start_);
   lines_.push_back("key " + key);

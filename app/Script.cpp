@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "pages/KeyboardPlay.h"
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -116,7 +118,11 @@ std::string Focus(const std::vector<std::string>& w, const std::string&, double,
 std::string KeyName(const std::vector<std::string>& w, const std::string& line, double,
                     Script::Command& c) {
   c.text = Rest(line, w[0]);
-  return c.text.empty() ? "key needs a key name" : "";
+  // A key the game has no use for would pass without a word and do nothing.
+  if (KeyboardPlay::Knows(c.text)) return "";
+  std::string known;
+  for (const std::string& k : KeyboardPlay::KeyNames()) known += (known.empty() ? "" : ", ") + k;
+  return "key needs a key name the game answers to (" + known + ")";
 }
 
 std::string FileName(const std::vector<std::string>& w, const std::string& line, double,

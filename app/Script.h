@@ -9,7 +9,7 @@
 //   tapcell I J                                    the centre of board cell I, J (column, row)
 //                                                  where the game screen shows it
 //   key NAME                                       a key press by its name (Escape, Return, Space,
-//                                                  Tab, Up, Down, Left, Right, H, R, ...)
+//                                                  Tab, Up, Down, Left, Right, H, R; no other)
 //   wait S | frames N | pause | resume | focus 0|1 | quit | shot FILE | dump
 //   web [S]                                        a frame, then frames until no web request is
 //                                                  in flight, waiting at most S s of wall-clock

@@ -16,7 +16,8 @@ class WindowsBase;
 // tile under it, H is Search, R is Refresh, Escape pauses; over an open window Tab (or the arrows)
 // moves between its buttons, Enter presses one and Escape presses its close or resume button; on
 // the other pages Tab and Enter reach the buttons and Escape goes back. A key presses a button or
-// a tile as a touch on it would. The cursor is drawn from the first key press on.
+// a tile as a touch on it would. The cursor is drawn from the first press of one of these keys on;
+// other keys do nothing.
 class KeyboardPlay : public engine::Component {
  public:
   // The cursor: a frame one tile in size, stretched round a button.
@@ -29,6 +30,11 @@ class KeyboardPlay : public engine::Component {
   int cursorJ = 1;
   bool boardCursor = false;
   engine::Ref<GameButton> focus;
+
+  // The names of the keys the game answers to, as the window names them.
+  static const std::vector<std::string>& KeyNames();
+  // Whether the game answers to the key (one of KeyNames).
+  static bool Knows(const std::string& key);
 
   void OnKeyDown(const std::string& key) override;
   // Places the cursor on the focus or the board cell, or hides it.

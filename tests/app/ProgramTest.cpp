@@ -133,6 +133,10 @@ TEST(Program, BadLinesStopTheRunBeforeItStartsAndNameTheLine) {
       {"web soon\n", "line 1: web takes seconds"},
       {"web 1 2\n", "line 1: web takes seconds"},
       {"web 601\n", "line 1: web takes seconds"},
+      // Keys the game does nothing with, one a window has and one it may have.
+      {"key F13\n", "line 1: key needs a key name the game answers to (Escape, Return"},
+      {"key \xC3\x84\n", "line 1: key needs a key name the game answers to"},
+      {"key escape\n", "line 1: key needs a key name the game answers to"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);

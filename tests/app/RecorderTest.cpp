@@ -78,11 +78,15 @@ TEST_F(RecorderFixture, TouchesComeOutAsDriverCommandsWithTheFramesBetween) {
   EXPECT_EQ(commands[8].count, 2);
 }
 
-TEST_F(RecorderFixture, KeysComeOutAsKeyCommandsInTheirFrames) {
+TEST_F(RecorderFixture, KeysComeOutAsKeyCommandsInTheirFramesAndKeysOfNoUseNotAtAll) {
   Recorder rec(scene, options, 1000);
   Frames(2);
   scene.QueueKey("Up");
-  Frames(3);
+  Frames(1);
+  // Keys the game does nothing with: their names would make the replay's script fail.
+  scene.QueueKey("F13");
+  scene.QueueKey("\xC3\x84");
+  Frames(2);
   scene.QueueKey("Keypad Enter");
   Frames(1);
   std::vector<Script::Command> commands;
