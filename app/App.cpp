@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/driver/DumpSections.h"
 #include "engine/driver/FrameLoop.h"
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/driver/StartupProbe.h"
@@ -122,7 +123,7 @@ int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver&
       std::cerr << "pairlink: cannot write the recording \"" << o.record << "\"\n";
       code = 1;
     }
-    std::cout << driver.Dump().dump() << std::endl;
+    std::cout << engine::DumpSections::Line(driver.Dump()) << std::endl;
   }
   scene.ApplicationQuit();
   return code;
@@ -215,7 +216,7 @@ int App::RunHeadless(const Options& given) {
   if (options.script.empty()) {
     // No script: a short run that shows the scene starts and what it logs.
     runner.RunFor(1.0);
-    std::cout << driver.Dump().dump() << std::endl;
+    std::cout << engine::DumpSections::Line(driver.Dump()) << std::endl;
     scene.ApplicationQuit();
     return 0;
   }
@@ -279,7 +280,8 @@ int App::RunWindow(const Options& options) {
       if (!recorder->Write(options.record))
         std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
       engine::HeadlessRunner runner(scene, options.step);
-      std::cout << ScriptDriver(scene, runner, std::cout).Dump().dump() << std::endl;
+      std::cout << engine::DumpSections::Line(ScriptDriver(scene, runner, std::cout).Dump())
+                << std::endl;
     }
     scene.ApplicationQuit();
   }

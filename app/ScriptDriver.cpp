@@ -156,7 +156,7 @@ int ScriptDriver::Run(const std::vector<Script::Command>& commands, std::string&
         break;
       }
     } else if (n == "dump") {
-      out_ << Dump().dump() << '\n';
+      out_ << engine::DumpSections::Line(Dump()) << '\n';
       out_.flush();
     }
   }

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Builds the fuzzers of the game's outside inputs with clang and libFuzzer and runs each:
-#   fuzz/inputs.sh SECONDS [TARGET...]    targets: script recording settings replies
+#   fuzz/inputs.sh SECONDS [TARGET...]    targets: script recording settings replies dump
 #                                         (default all)
 # New inputs go to build-fuzz/<target>-corpus; the seeds in fuzz/<target>/corpus stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(script recording settings replies)
+[ ${#targets[@]} -eq 0 ] && targets=(script recording settings replies dump)
 out="$root/build-fuzz"
 mkdir -p "$out"
 declare -A sources=(
   [script]="app/Script.cpp"
   [recording]="app/RecorderHeader.cpp engine/core/Log.cpp engine/core/Services.cpp engine/web/WebReply.cpp"
   [settings]="engine/store/Settings.cpp engine/core/Log.cpp engine/core/Services.cpp"
+  # The headless driver's state dump: log lines and sections written as one line of JSON.
+  [dump]="engine/driver/DumpSections.cpp engine/core/Log.cpp engine/core/Services.cpp"
   # The game server's replies, through the bridge's handling and the saved data it changes.
   [replies]="platform/PhoneInterface.cpp platform/AndroidInterface.cpp platform/IphoneInterface.cpp
     data/GameData.cpp data/GameConfig.cpp data/GameSettings.cpp data/DecimalText.cpp

@@ -47,4 +47,8 @@ void DumpSections::Fill(nlohmann::json& dump) {
   for (auto& [key, provider] : all) dump[key] = provider();
 }
 
+std::string DumpSections::Line(const nlohmann::json& dump) {
+  return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace engine

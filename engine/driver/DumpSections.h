@@ -19,6 +19,9 @@ class DumpSections {
   static void Unregister(const std::string& key);
   // Adds every provider's section to the object.
   static void Fill(nlohmann::json& dump);
+  // The dump as one line of JSON. Bytes that are not UTF-8 (a garbled file name or saved string
+  // in a log line) become U+FFFD, so no text stops a dump.
+  static std::string Line(const nlohmann::json& dump);
 };
 
 }  // namespace engine

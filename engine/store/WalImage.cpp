@@ -79,7 +79,8 @@ std::optional<std::string> WalImage(const std::string& path) {
     if (const uint32_t pages = Big32(w, at + 4); pages != 0) {
       image->resize(size_t(pages) * pageSize, '\0');
       for (const auto& [number, from] : uncommitted)
-        if (number <= pages) image->replace(size_t(number - 1) * pageSize, pageSize, w, from, pageSize);
+        if (number <= pages)
+          image->replace(size_t(number - 1) * pageSize, pageSize, w, from, pageSize);
       uncommitted.clear();
     }
   }

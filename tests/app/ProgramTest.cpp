@@ -104,6 +104,18 @@ TEST(Program, QuitEndsTheRunEarly) {
   EXPECT_EQ(Dumps(r.out).size(), 1u);
 }
 
+TEST(Program, ALogLineThatIsNotUtf8IsDumpedWithTheBadBytesReplaced) {
+  // A data folder that cannot be made: its name, with a byte that is not UTF-8, is logged.
+  Outcome r = Pairlink("frames 2\ndump\n", "--data-dir '/proc/x\xff'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto d = Dumps(r.out);
+  ASSERT_EQ(d.size(), 1u) << r.out;
+  bool named = false;
+  for (const auto& line : d[0]["log"])
+    named = named || line.get<std::string>().find("/proc/x\xef\xbf\xbd") != std::string::npos;
+  EXPECT_TRUE(named) << d[0]["log"].dump();
+}
+
 TEST(Program, BadLinesStopTheRunBeforeItStartsAndNameTheLine) {
   struct Case {
     std::string script;
