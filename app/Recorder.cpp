@@ -15,7 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/store/PrefStore.h"
 #include "engine/web/Web.h"
-#include "pages/KeyboardPlay.h"
+#include "game_screen/KeyboardPlay.h"
 
 namespace {
 constexpr float kDesignW = 480, kDesignH = 800;

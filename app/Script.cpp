@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/KeyboardPlay.h"
+#include "game_screen/KeyboardPlay.h"
 
 namespace {
 
