@@ -1,9 +1,14 @@
 #include "server/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -13,15 +18,46 @@ namespace {
 
 std::atomic<bool> enabled{true};
 
+// Where the lines go: standard error, or a file that is rotated by size.
+struct Sink {
+  std::mutex mutex;
+  int fd = 2;
+  std::string path;
+  uint64_t max_bytes = 0;
+  uint64_t size = 0;
+
+  void Rotate() {
+    for (int i = kLogFilesKept - 1; i >= 1; --i) {
+      std::rename((path + "." + std::to_string(i)).c_str(),
+                  (path + "." + std::to_string(i + 1)).c_str());
+    }
+    std::rename(path.c_str(), (path + ".1").c_str());
+    int fresh = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
+    if (fresh < 0) return;  // keep writing to the renamed file rather than lose lines
+    ::close(fd);
+    fd = fresh;
+    size = 0;
+  }
+};
+
+Sink& TheSink() {
+  static Sink sink;
+  return sink;
+}
+
 void WriteAll(const std::string& text) {
+  Sink& sink = TheSink();
+  std::lock_guard lock(sink.mutex);
   const char* data = text.data();
   size_t left = text.size();
   while (left > 0) {
-    ssize_t n = ::write(2, data, left);
-    if (n <= 0) return;
+    ssize_t n = ::write(sink.fd, data, left);
+    if (n <= 0) break;  // a full disk drops lines; the server goes on
     data += n;
     left -= static_cast<size_t>(n);
+    sink.size += static_cast<uint64_t>(n);
   }
+  if (!sink.path.empty() && sink.size >= sink.max_bytes) sink.Rotate();
 }
 
 struct Writer {
@@ -92,5 +128,23 @@ void StopLogWriter() {
 }
 
 void SetLogEnabled(bool on) { enabled.store(on, std::memory_order_relaxed); }
+
+bool SetLogFile(const std::string& path, uint64_t max_bytes, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
+  if (fd < 0) {
+    error = "cannot open the log file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  fstat(fd, &info);
+  Sink& sink = TheSink();
+  std::lock_guard lock(sink.mutex);
+  if (sink.fd != 2) ::close(sink.fd);
+  sink.fd = fd;
+  sink.path = path;
+  sink.max_bytes = max_bytes;
+  sink.size = static_cast<uint64_t>(info.st_size);
+  return true;
+}
 
 }  // namespace server

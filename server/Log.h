@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace server {
@@ -15,5 +16,13 @@ void StopLogWriter();
 
 // Silences the log (tests that start many servers).
 void SetLogEnabled(bool enabled);
+
+// How many rotated files a log file keeps beside it (FILE.1 the newest).
+inline constexpr int kLogFilesKept = 3;
+
+// Sends the log to a file instead of standard error (appending), rotated when it passes
+// max_bytes: FILE becomes FILE.1, FILE.1 FILE.2, and so on up to kLogFilesKept. False with
+// error set when it cannot be opened.
+bool SetLogFile(const std::string& path, uint64_t max_bytes, std::string& error);
 
 }  // namespace server

@@ -21,9 +21,10 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    static const std::vector<std::string> kNames = {"--host",     "--port",    "--picture-port",
-                                                    "--data-dir", "--config",  "--content",
-                                                    "--postgres", "--threads", "--write-sample"};
+    static const std::vector<std::string> kNames = {
+        "--host",           "--port",     "--picture-port", "--data-dir",     "--config",
+        "--content",        "--postgres", "--threads",      "--write-sample", "--max-connections",
+        "--max-per-client", "--log",      "--log-max-mb"};
     bool known = false;
     for (const std::string& candidate : kNames) known = known || candidate == name;
     if (!known) return {std::nullopt, "unknown option " + name + " (see --help)"};
@@ -47,9 +48,24 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
         return {std::nullopt, "--picture-port needs a number 0..65535"};
       }
     } else if (name == "--threads") {
-      std::optional<int64_t> number = ParseDecimal(*value, 1, 4096);
-      if (!number) return {std::nullopt, "--threads needs a number 1..4096"};
+      std::optional<int64_t> number = ParseDecimal(*value, 0, 1024);
+      if (!number) return {std::nullopt, "--threads needs a number 0..1024"};
       options.threads = static_cast<int>(*number);
+    } else if (name == "--max-connections") {
+      std::optional<int64_t> number = ParseDecimal(*value, 1, 1000000);
+      if (!number) return {std::nullopt, "--max-connections needs a number 1..1000000"};
+      options.limits.max_connections = static_cast<size_t>(*number);
+    } else if (name == "--max-per-client") {
+      std::optional<int64_t> number = ParseDecimal(*value, 1, 1000000);
+      if (!number) return {std::nullopt, "--max-per-client needs a number 1..1000000"};
+      options.limits.max_per_client = static_cast<size_t>(*number);
+    } else if (name == "--log") {
+      if (value->empty()) return {std::nullopt, "--log needs a file name"};
+      options.log = *value;
+    } else if (name == "--log-max-mb") {
+      std::optional<int64_t> number = ParseDecimal(*value, 1, 100000);
+      if (!number) return {std::nullopt, "--log-max-mb needs a number 1..100000"};
+      options.log_max_mb = static_cast<int>(*number);
     } else if (name == "--data-dir") {
       options.data_dir = *value;
     } else if (name == "--config") {
@@ -107,7 +123,17 @@ Options:
                        "host=db dbname=pairlink user=pairlink"), so several instances share one
                        database. Give the password through ~/.pgpass or PGPASSWORD, not here:
                        command lines are visible to every user of the machine.
-  --threads N          connections served at once on each port (default 64)
+  --threads N          threads of the HTTP engine, shared by both ports (default 0: one per
+                       core); each serves any number of connections
+  --max-connections N  connections open at once, in all (default 10000, lowered to fit the
+                       descriptor limit); past it a new connection is answered 503 with
+                       Retry-After and closed, and idle keep-alive connections are closed to
+                       make room
+  --max-per-client N   connections open at once from one client address (default 256); past
+                       it, 503 with Retry-After
+  --log FILE           write the log to FILE (appending) instead of standard error
+  --log-max-mb N       rotate the log file when it passes N MiB (default 64): FILE becomes
+                       FILE.1, FILE.1 becomes FILE.2, and so on; three are kept
   --write-sample DIR   write a sample configuration and content folder (with pictures drawn
                        by this program) into DIR and stop
   --help               this text
@@ -116,9 +142,24 @@ The configuration file is a JSON object: "appId" and "version" (required), "acti
 "iosid", "Submit_Cha", "InAdShow", "TuiRate", "TuiIcon", "TuiAppId", "IAd_Show", "IAd_Unit",
 "FlowTuiIcon", "FlowTuiAppleId" (the game's reply field names); an unknown key is refused.
 
-One log line per request goes to standard error (time, peer, port, method, path, status, what
-was done, duration); device ids, names and accounts are never logged. SIGTERM or SIGINT stops
-it cleanly: requests under way are finished, the database is closed.
+HTTP: strict HTTP/1.1 (and 1.0) with keep-alive and pipelining, requests answered in order.
+A request line or a header line past 8 KiB, more than 64 header lines or 16 KiB of them, a
+body past 16 KiB (with Content-Length or chunked), a repeated or malformed Content-Length,
+Content-Length with Transfer-Encoding, a transfer coding other than chunked, a folded header
+line or a missing Host is refused at once (400, 413, 414, 431, 501), never read to its end. A
+request must arrive whole within 10 s of its first byte (else 408); a keep-alive connection
+may idle 5 s between requests (1 s once three quarters of --max-connections are open). A
+known path asked with another method answers 405 with Allow; HEAD answers as GET without the
+body. GET /healthz answers 200 "ok" while the database answers, else 503.
+
+At start a SQLite database that is damaged (it does not open, or its integrity check fails)
+is moved aside as devices.db.damaged-TIME (with its -wal and -shm files), a fresh one is made
+and every row that still reads is carried over; the log says how many. When the data folder's
+disk is full, the start fails with a message that says so and how much space is free.
+
+One log line per request (time, peer, port, method, path, status, what was done, duration);
+device ids, names and accounts are never logged. SIGTERM or SIGINT stops it cleanly: requests
+under way are finished, the database is closed.
 )";
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "server/HttpLimits.h"
+
 namespace server {
 
 // The command line of pairlink-server.
@@ -15,7 +17,10 @@ struct Options {
   std::filesystem::path config;        // empty: DATA_DIR/config.json
   std::filesystem::path content;       // empty: DATA_DIR/content
   std::string postgres;                // a libpq connection string; empty: SQLite in DATA_DIR
-  int threads = 64;                    // connections served at once, per port
+  int threads = 0;                     // the HTTP engine's threads; 0: one per core
+  HttpLimits limits;                   // --max-connections, --max-per-client; the rest fixed
+  std::filesystem::path log;           // the log file; empty: standard error
+  int log_max_mb = 64;                 // the log file's size before it is rotated
   std::filesystem::path write_sample;  // write a sample configuration and content, then stop
   bool help = false;
 };

@@ -6,12 +6,10 @@
 
 #include "server/Config.h"
 #include "server/Content.h"
+#include "server/HttpRoutes.h"
+#include "server/HttpServer.h"
 #include "server/Options.h"
 #include "server/Store.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace server {
 
@@ -32,6 +30,8 @@ class ServerApp {
   Store& store() { return *store_; }
   ConfigSource& config() { return *config_; }
 
+  HttpServer& http() { return *http_; }
+
   // Serves on threads of its own until Stop.
   void Start();
   // Stops accepting, lets requests under way end and joins the threads.
@@ -40,16 +40,16 @@ class ServerApp {
  private:
   ServerApp() = default;
   void Route();
+  HttpReply Health();
 
   std::unique_ptr<ConfigSource> config_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<ContentFolder> content_;
-  std::unique_ptr<httplib::Server> game_;
-  std::unique_ptr<httplib::Server> pictures_;
+  HttpRoutes game_routes_;     // the game's requests, the leaderboard, /healthz
+  HttpRoutes picture_routes_;  // the content folder
+  std::unique_ptr<HttpServer> http_;
   int game_port_ = 0;
   int picture_port_ = 0;
-  std::thread game_thread_;
-  std::thread picture_thread_;
 };
 
 }  // namespace server

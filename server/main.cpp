@@ -1,4 +1,6 @@
+#include <malloc.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <iostream>
@@ -30,6 +32,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // glibc gives each thread that allocates its own arena, up to eight per core, and frees them to
+  // the system late: with many threads that alone grew the process by hundreds of megabytes.
+  mallopt(M_ARENA_MAX, 2);
+  // Every connection is a descriptor: take as many as the system allows.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+
   // The signals are taken by sigwait below; every thread started from here on has them blocked.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
@@ -39,6 +51,12 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   std::string error;
+  if (!options.log.empty() &&
+      !server::SetLogFile(options.log.string(),
+                          static_cast<uint64_t>(options.log_max_mb) * 1024 * 1024, error)) {
+    std::cerr << "pairlink-server: " << error << "\n";
+    return 1;
+  }
   std::unique_ptr<server::ServerApp> app = server::ServerApp::Create(options, error);
   if (!app) {
     std::cerr << "pairlink-server: " << error << "\n";

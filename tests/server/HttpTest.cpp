@@ -77,7 +77,7 @@ TEST(Http, RefusedRequestsStillAnswerAJsonError) {
          return client.Post("/x", server_test::Encode(ConfigForm()),
                             "application/x-www-form-urlencoded");
        }},
-      {"a GET of the root", 404, [&] { return client.Get("/"); }},
+      {"a GET of the root", 405, [&] { return client.Get("/"); }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -137,7 +137,10 @@ TEST(Http, ThePicturePortServesTheContentFolderOnly) {
     EXPECT_EQ(reply.rfind("HTTP/1.1 404", 0), 0u) << reply.substr(0, 40);
     EXPECT_EQ(reply.find("appId"), std::string::npos);
   }
-  EXPECT_EQ(client.Post("/images/icon/sunfield.png", "x", "text/plain")->status, 404);
+  auto post = client.Post("/images/icon/sunfield.png", "x", "text/plain");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 405);
+  EXPECT_EQ(post->get_header_value("Allow"), "GET, HEAD");
 }
 
 TEST(Http, TheLeaderboardShowsTagsNeverIdsNamesOrAccounts) {

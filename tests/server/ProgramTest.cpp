@@ -77,14 +77,21 @@ TEST(Program, HelpNamesEveryOption) {
   EXPECT_EQ(program.Wait(), 0);
   for (const char* option :
        {"--host", "--port", "--picture-port", "--data-dir", "--config", "--content", "--postgres",
-        "--threads", "--write-sample", "7538", "7539", "leaderboard", "SIGTERM", "127.0.0.1"}) {
+        "--threads", "--write-sample", "--max-connections", "--max-per-client", "--log",
+        "--log-max-mb", "/healthz", "7538", "7539", "leaderboard", "SIGTERM", "127.0.0.1"}) {
     EXPECT_NE(program.Out().find(option), std::string::npos) << option;
   }
 }
 
 TEST(Program, RefusesBadOptions) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--port"}, {"--port", "70000"}, {"--port=x"}, {"--threads", "0"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--port"},
+                                             {"--port", "70000"},
+                                             {"--port=x"},
+                                             {"--threads", "5000"},
+                                             {"--max-connections", "0"},
+                                             {"--log", ""}}) {
     TempFolder folder;
     Program program(folder, args);
     EXPECT_EQ(program.Wait(), 2) << args[0];

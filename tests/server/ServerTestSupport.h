@@ -156,7 +156,8 @@ inline void WriteConfig(const TempFolder& folder, const server::OnlineConfig& co
 // content, on SQLite in a temporary folder or on the given PostgreSQL database.
 class RunningServer {
  public:
-  explicit RunningServer(const std::string& postgres = "", int threads = 8) {
+  explicit RunningServer(const std::string& postgres = "", int threads = 8,
+                         const server::HttpLimits& limits = {}) {
     std::string error;
     if (!server::WriteSample(folder_.path(), error)) throw std::runtime_error(error);
     server::Options options;
@@ -167,6 +168,7 @@ class RunningServer {
     options.content = folder_.File("content");
     options.postgres = postgres;
     options.threads = threads;
+    options.limits = limits;
     app_ = server::ServerApp::Create(options, error);
     if (!app_) throw std::runtime_error(error);
     app_->Start();
