@@ -1,5 +1,6 @@
 #include "display/UFont.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,21 @@ void UFont::init(int Sytle, const std::string& Txt, const std::string& SortName,
     }
     indices.push_back(static_cast<int>(at));
   }
+  if (MaxWidth > 0) {
+    // Advances scale with Scale, spaces do not.
+    float scaled = 0, blanks = 0;
+    for (int at : indices) {
+      if (at == blank_Num) {
+        blanks += Blank_width;
+        continue;
+      }
+      const auto& widths = sizes();
+      float w = at < static_cast<int>(widths.size()) ? widths[at] : 0;
+      scaled += w == 0 ? Defaut_width : w;
+    }
+    if (scaled > 0 && scaled * Scale + blanks > MaxWidth)
+      Scale = std::max(0.0f, MaxWidth - blanks) / scaled;
+  }
   Width = 0;
   this->SortName = SortName;
   this->SortId = SortId;
@@ -29,7 +45,7 @@ void UFont::init(int Sytle, const std::string& Txt, const std::string& SortName,
 
   engine::SceneObject& self = gameObject();
   engine::Vec3 at = self.parent() ? self.parent()->position() : engine::Vec3{};
-  self.SetPosition({at.x - Width * 0.5f, at.y, at.z});
+  self.SetPosition({LeftEdge ? at.x : at.x - Width * 0.5f, at.y, at.z});
 }
 
 void UFont::SetFont(int Num, int Index, int Len) {

@@ -36,9 +36,14 @@ class UFont : public engine::Component {
   float Width = 0;
   // Glyph scale; when not 1 each glyph is scaled and the advances with it.
   float Scale = 1;
+  // World units the text may fill; a longer text is laid out at the Scale that fits. 0: no limit.
+  float MaxWidth = 0;
+  // The label's left end stands on its parent instead of its middle.
+  bool LeftEdge = false;
 
-  // Lays out Txt with glyph set Sytle and centres the label on its parent; characters without a
-  // glyph are logged and skipped. The label must already have its parent.
+  // Lays out Txt with glyph set Sytle and centres the label on its parent (or starts it there,
+  // LeftEdge); characters without a glyph are logged and skipped. The label must already have
+  // its parent.
   void init(int Sytle, const std::string& Txt, const std::string& SortName = "", int SortId = 0);
   // Places glyph Num as the Index-th glyph of a label of Len glyphs.
   void SetFont(int Num, int Index, int Len);

@@ -18,8 +18,8 @@ std::shared_ptr<engine::Texture> MakeRoundButton(float diameter, Rgba colour, bo
 // Button colours that go together.
 constexpr Rgba kButtonGreen = Hex(0x55C937);
 constexpr Rgba kButtonOrange = Hex(0xFF9A1F);
-constexpr Rgba kButtonBlue = Hex(0x2FA4F5);
+constexpr Rgba kButtonBlue = Hex(0x2898EA);
 constexpr Rgba kButtonPink = Hex(0xFF5C8A);
-constexpr Rgba kButtonPurple = Hex(0x9B5CF0);
+constexpr Rgba kButtonPurple = Hex(0x6A3AC8);
 
 }  // namespace art

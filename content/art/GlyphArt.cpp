@@ -29,8 +29,8 @@ struct TextStyle {
 
 const TextStyle& CaptionStyle() {
   static const TextStyle style{
-      kBoldFontPath, 22,   2.5f, {Hex(0xFFFBE0), Hex(0xFFE066), Hex(0xFFB321), Hex(0xFF8A00)},
-      Hex(0x6B2508), 2.5f, 2.0f, 0.45f,
+      kBoldFontPath, 22,   2.5f, {Hex(0xFFFFFF), Hex(0xFFFCEB), Hex(0xFFF3CC), Hex(0xFFE9A6)},
+      Hex(0x160600), 2.5f, 2.0f, 0.45f,
       0.35f};
   return style;
 }

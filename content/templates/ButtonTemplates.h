@@ -21,6 +21,9 @@ struct ButtonSetup {
   std::optional<art::Icon> icon;
   float iconSize = 40;
   engine::Vec2 iconOffset;
+  std::optional<art::Icon> badge;  // a second, small picture ("Badge"): a price's gem
+  float badgeSize = 24;
+  engine::Vec2 badgeOffset;
   std::string caption;  // drawn with the bitmap font; empty for none
   int captionStyle = 0;
   float captionScale = 1;

@@ -1,6 +1,7 @@
 #include "content/templates/FontTemplates.h"
 
 #include "content/art/ArtScale.h"
+#include "content/templates/LabelSpot.h"
 #include "display/UFont.h"
 #include "engine/core/Scene.h"
 
@@ -51,8 +52,15 @@ engine::Template LabelTemplate(const std::vector<engine::Template>& fonts,
                                const std::vector<engine::Template>& fonts1,
                                const std::vector<float>& sizes1) {
   return engine::Template("Label", [=](engine::Scene& scene, engine::SceneObject* parent) {
+    // A holder that keeps a spot for its label (a button beside its symbol, a table's column)
+    // has the label stand there.
+    if (engine::SceneObject* spot = parent ? parent->Find("LabelSpot") : nullptr) parent = spot;
     engine::SceneObject* o = scene.Create("Label", parent);
     UFont* label = o->AddComponent<UFont>();
+    if (const LabelSpot* spot = parent ? parent->GetComponent<LabelSpot>() : nullptr) {
+      label->MaxWidth = spot->width / 100;
+      label->LeftEdge = spot->leftEdge;
+    }
     label->Fonts = fonts;
     label->Sizes = sizes;
     label->Fonts1 = fonts1;

@@ -8,6 +8,7 @@
 
 #include "board/HammerScript.h"
 #include "content/anim/HammerStrike.h"
+#include "content/anim/PriceLook.h"
 #include "content/art/DrawBackground.h"
 #include "content/art/DrawIcons.h"
 #include "content/art/DrawTimerBar.h"
@@ -77,10 +78,14 @@ ButtonSetup PowerUpButton(const std::string& name, art::Icon icon, art::Rgba col
   s.icon = icon;
   // A low button keeps its symbol and price readable: they shrink less than its height.
   s.iconSize = std::min(44.0f, height * 0.62f);
-  s.iconOffset = {-22, -8 * k};
+  s.iconOffset = {-26, -8 * k};
+  // The price: its number and a gem, so it reads as what a press costs.
   s.caption = std::to_string(price);
-  s.captionScale = 0.9f * std::min(1.0f, height / 70);
-  s.captionOffset = {30, -6 * k};
+  s.captionScale = 0.8f * std::min(1.0f, height / 70);
+  s.captionOffset = {14, -6 * k};
+  s.badge = art::Icon::kGem;
+  s.badgeSize = 26 * std::min(1.0f, height / 70);
+  s.badgeOffset = {36, -6 * k};
   s.sortingLayer = kHudLayer;
   s.sortingOrder = kHudOrder;
   s.Anim_type = 1;
@@ -276,11 +281,21 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         const int low = screenBottom - boardBottom - 2 * kPowerUpMargin < kPowerUpHeight ? 1 : 0;
         const float lift = GameData::Adaptable ? 1.25f * clip : 0;
         const float powerUpY = (boardBottom + screenBottom) / 2 + lift;
-        page->Frush_Button = gameButton(button(p.frushButton[low], 96, powerUpY));
-        page->Search_Button = gameButton(button(p.searchButton[low], 384, powerUpY));
+        auto priced = [&](engine::SceneObject* o, int price, bool dragged) {
+          if (!o) return o;
+          anim::PriceLook* look = o->AddComponent<anim::PriceLook>();
+          look->price = price;
+          look->dragged = dragged;
+          return o;
+        };
+        page->Frush_Button = gameButton(
+            priced(button(p.frushButton[low], 96, powerUpY), GameConfig::Frush_UseNum, false));
+        page->Search_Button = gameButton(
+            priced(button(p.searchButton[low], 384, powerUpY), GameConfig::Search_UseNum, false));
 
         // The hammer button handles its touches itself: its GameButton gives way to a HammerScript.
-        engine::SceneObject* hammerButton = button(p.hammerButton[low], 240, powerUpY);
+        engine::SceneObject* hammerButton =
+            priced(button(p.hammerButton[low], 240, powerUpY), GameConfig::Humber_UseNum, true);
         if (hammerButton) {
           GameButton* plain = hammerButton->GetComponent<GameButton>();
           HammerScript* hammer = hammerButton->AddComponent<HammerScript>();

@@ -15,6 +15,7 @@
 #include "content/templates/ButtonTemplates.h"
 #include "content/templates/CounterTemplates.h"
 #include "content/templates/FontTemplates.h"
+#include "content/templates/LabelSpot.h"
 #include "content/templates/ToastTemplates.h"
 #include "data/GameData.h"
 #include "display/GameButton.h"
@@ -389,9 +390,15 @@ engine::Template LevelComplete_link(const art::ArtSet& art) {
     Piece(s, root, "StarC", At(0, -178), bigStar, L, 1);
     Piece(s, root, "StarR", At(64, -172), star, L, 1);
     Piece(s, root, "ScoreWell", At(0, -64), well, L, 1);
-    // Labels (drawn at 0.8) in a column on the left, the numbers right-aligned in one column on
+    // Labels (drawn at 0.8) start on one left edge, the numbers right-aligned in one column on
     // the right: six digits keep clear of the longest label and inside the well.
-    auto label = [&](const char* name, float dy) { return Anchor(s, root, name, At(-88, dy)); };
+    auto label = [&](const char* name, float dy) {
+      SceneObject* o = Anchor(s, root, name, At(-168, dy));
+      LabelSpot* spot = o->AddComponent<LabelSpot>();
+      spot->width = 170;
+      spot->leftEdge = true;
+      return o;
+    };
     auto number = [&](const char* name, float dy) {
       return MakeCounter(art, root, name, At(170, dy), 0.62f, L, 2, 6, "right");
     };

@@ -316,7 +316,8 @@ TEST_F(TxtTipTest, ThePillShowsNoSeamAndItsTextIsCentred) {
                             {tip->gameObject().position().x, tip->gameObject().position().y}) *
                         k;
     const int cy = static_cast<int>(centre.y), cx = static_cast<int>(centre.x);
-    // From 10 design pixels inside one rounded end to 10 inside the other, just under the text.
+    // From 10 design pixels inside one rounded end to 10 inside the other, just under the text
+    // (light letters on the dark face).
     const int y = cy + static_cast<int>(12 * k);
     const int half = static_cast<int>((w / 2 + 25 - 3 - 10) * k);
     for (int x = cx - half; x <= cx + half; ++x)
@@ -324,7 +325,7 @@ TEST_F(TxtTipTest, ThePillShowsNoSeamAndItsTextIsCentred) {
     int x0 = width, x1 = -1;
     for (int yy = cy - static_cast<int>(10 * k); yy <= cy + static_cast<int>(10 * k); ++yy)
       for (int x = cx - half; x <= cx + half; ++x)
-        if (at(x, yy)[0] > 200 && at(x, yy)[2] < 150) x0 = std::min(x0, x), x1 = std::max(x1, x);
+        if (at(x, yy)[0] > 200 && at(x, yy)[1] > 200) x0 = std::min(x0, x), x1 = std::max(x1, x);
     ASSERT_LT(x0, x1) << "no text ink found";
     EXPECT_NEAR((x0 + x1) / 2.0f, centre.x, 2 * k) << "ink from " << x0 << " to " << x1;
   }
