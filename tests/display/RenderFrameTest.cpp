@@ -84,10 +84,11 @@ TEST_F(RenderFrameTest, ALabelAndCountersDrawWhereTheyAreLaidOut) {
   pixels = renderer.Pixels();
   ASSERT_EQ(pixels.size(), size_t(kW) * kH * 4);
 
-  // The caption glyphs are warm (yellow to orange with a brown edge) and fill their box well.
+  // The caption glyphs (near-white in a near-black rim, not the blue of the gem digits) fill
+  // their box well.
   Ink caption = InkIn(Around({0, 2}, label->Width / 2, 0.15f));
   EXPECT_GT(caption.pixels, caption.area / 4);
-  EXPECT_GT(caption.r, caption.b + 40);
+  EXPECT_LT(caption.b, caption.r + 40);
   // Nothing draws between the caption and the counters, nor beside the caption.
   EXPECT_EQ(InkIn(Around({0, 0.6f}, 2.3f, 0.3f)).pixels, 0);
   EXPECT_EQ(InkIn(Around({label->Width / 2 + 0.6f, 2}, 0.3f, 0.15f)).pixels, 0);
