@@ -222,7 +222,11 @@ void Scene::StartComponents() {
 
 void Scene::RunUpdates() { RunPass(updaters_, &Component::hasUpdate_, &Component::Update); }
 
-void Scene::RunDueRoutines() {
+void Scene::RunDueRoutines() { RunRoutines(false); }
+
+void Scene::RunReadyRoutines() { RunRoutines(true); }
+
+void Scene::RunRoutines(bool readyOnly) {
   double now = Clock::Now();
   int64_t frame = Clock::Frame();
   size_t n = routines_.size();
@@ -233,7 +237,7 @@ void Scene::RunDueRoutines() {
       r.stopped = true;
       continue;
     }
-    if (frame <= r.startFrame) continue;
+    if (readyOnly ? !r.ready : frame <= r.startFrame) continue;
     bool due = r.ready ? r.ready() : now + kTimeEpsilon >= r.wakeAt;
     if (!due) continue;
     // The routine may start new routines, which moves the list: take what is needed first.

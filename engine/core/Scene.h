@@ -91,6 +91,9 @@ class Scene {
   void ApplicationPause(bool paused);
   void ApplicationFocus(bool focused);
   void ApplicationQuit();
+  // Routines whose condition holds now, those started in this very frame too: at quit no frame
+  // follows, and a reply that came in during the quit is still to be read.
+  void RunReadyRoutines();
 
   Camera& camera() { return camera_; }
   const Camera& camera() const { return camera_; }
@@ -137,6 +140,8 @@ class Scene {
   void RunUpdates();
   // Routines whose wait is over or whose condition holds.
   void RunDueRoutines();
+  // RunDueRoutines, or with readyOnly RunReadyRoutines.
+  void RunRoutines(bool readyOnly);
   // LateUpdate, as RunUpdates.
   void RunLateUpdates();
   // Deferred destruction: OnDestroy, then the objects go and their handles read empty.

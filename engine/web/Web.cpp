@@ -400,7 +400,13 @@ void Web::LoadAhead() {
 
 void Web::Install(Scene& scene) {
   scene.AddFrameStartHook(&Web::Pump);
-  scene.AddQuitHook([] { FinishAtQuit(); });
+  scene.AddQuitHook([&scene] {
+    FinishAtQuit();
+    // The replies that came in are read now: no frame follows to read them (an upload's reply
+    // marks what it carried as taken).
+    Pump();
+    scene.RunReadyRoutines();
+  });
 }
 
 size_t Web::InFlight() { return S().active.size(); }

@@ -46,7 +46,8 @@ class Web {
   // requests whose reply is in (in a replay: those whose recorded frame has come).
   static void Pump();
   // Pumps this scene's requests at the start of every frame and lets the requests of the quit
-  // go out when the scene is told the application quits (see FinishAtQuit).
+  // go out when the scene is told the application quits (see FinishAtQuit), then hands their
+  // replies to the routines waiting for them.
   static void Install(Scene& scene);
   // Starts loading the web library on another thread, so the first request need not wait for it.
   static void LoadAhead();

@@ -195,6 +195,22 @@ TEST_P(RealServer, AnUploadAtFocusLossReachesTheServer) {
   EXPECT_TRUE(Kinds(run.dumps[1]).empty()) << "nothing is pending the second time";
 }
 
+TEST_P(RealServer, TheUploadAtQuitIsMarkedAsTaken) {
+  // The menu pays the sign-in reward: the gem count goes out when the program quits.
+  GameRun first = Game(dir, "data", server.host(), "web\ndump\n");
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_TRUE(first.dumps.at(0)["gems"]["GemChange"]) << "something to upload at quit";
+  // The next start has nothing new, so it keeps nothing pending and sends nothing at a focus loss.
+  GameRun second = Game(dir, "data", server.host(), "web\ndump\nfocus 0\nweb\ndump\n");
+  ASSERT_EQ(second.code, 0) << second.err;
+  ASSERT_EQ(second.dumps.size(), 2u);
+  const json& d = second.dumps[0];
+  EXPECT_EQ(d["prefs"]["UploadPending"], 0);
+  EXPECT_FALSE(d["gems"]["GemChange"]);
+  EXPECT_EQ(Kinds(d), std::vector<std::string>{"branddata:ok"}) << d["web"];
+  EXPECT_TRUE(Kinds(second.dumps[1]).empty()) << second.dumps[1]["web"];
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, RealServer, ::testing::Values("sqlite", "postgres"));
 
 // A server of the test's own on port 7538 of a loopback address of its own.
