@@ -158,9 +158,11 @@ class PlayLoop {
   std::vector<Tile*> ShuffleOrder(const std::vector<Tile*>& tiles) const;
   // Removes a pair outright (hammer and bomb): cells emptied, both tiles gone at the next frame.
   void CrushPair(Tile& a, Tile& b);
-  // After a hammer or bomb removal: the level ends when the board is empty, or the game over
-  // comes when time ran out.
+  // After a hammer or bomb removal: the board is saved, then EndIfDone.
   void AfterCrush();
+  // After a pair went (a link's line gone, a hammer or a bomb): the level ends when the board is
+  // empty, or the game over comes when time ran out.
+  void EndIfDone();
 
   PlayScreen& screen;
 };

@@ -70,13 +70,7 @@ void PlayLoop::CrushPair(Tile& a, Tile& b) {
 void PlayLoop::AfterCrush() {
   // The gems are already saved as spent; the board must be too.
   screen.BoardChanged();
-  if (endCount == 0) {
-    can_select = false;
-    _isGame = false;
-    screen.SaveLevel();
-  } else if (isGameEnd) {
-    screen.ShowGameOverHandle();
-  }
+  EndIfDone();
 }
 
 void PlayLoop::HumerToTile(Tile& tmp) {

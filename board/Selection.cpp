@@ -98,18 +98,22 @@ void PlayLoop::clearHint() {
   _isHint = false;
 }
 
+void PlayLoop::EndIfDone() {
+  if (endCount == 0) {
+    can_select = false;
+    _isGame = false;
+    screen.SaveLevel();
+  } else if (isGameEnd) {
+    screen.ShowGameOverHandle();
+  }
+}
+
 void PlayLoop::doLightTimerEnd() {
   can_select = true;
   if (engine::SceneObject* line = _linkSprite.get()) {
     line->Destroy();
     _linkSprite.reset();
-    if (endCount == 0) {
-      can_select = false;
-      _isGame = false;
-      screen.SaveLevel();
-    } else if (isGameEnd) {
-      screen.ShowGameOverHandle();
-    }
+    EndIfDone();
   }
   screen.PlaySound(6, 1.0f);
 }
