@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/anim/KeepClear.h"
 #include "content/art/ArtScale.h"
+#include "display/Num.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/DrawnRect.h"
 #include "engine/render/Overlay.h"
 
 namespace anim {
@@ -18,7 +21,16 @@ constexpr float kUnit = 100;  // design pixels per world unit
 // The letter index of a byte of text, or -1 (the space, a control or non-ASCII byte).
 int LetterOf(unsigned char c) { return c > ' ' && c < 0x7F ? c - '!' : -1; }
 
-// The touch areas of the scene but o's own, as world boxes.
+// What o and the active objects under it draw; counter digits parked above the screen draw
+// nothing there.
+engine::Rect Drawn(const engine::SceneObject& o) {
+  if (!o.activeSelf() || o.destroyPending() || o.position().y >= Num::kParkedY / 2) return {};
+  engine::Rect box = engine::DrawnRect(o);
+  for (size_t i = 0; i < o.childCount(); ++i) box = engine::Union(box, Drawn(*o.child(i)));
+  return box;
+}
+
+// The touch areas of the scene but o's own, and what is marked to keep clear, as world boxes.
 void TouchAreas(const engine::SceneObject* o, const engine::SceneObject* skip,
                 std::vector<engine::Rect>& out) {
   if (o == skip || !o->activeSelf() || o->destroyPending()) return;
@@ -33,6 +45,8 @@ void TouchAreas(const engine::SceneObject* o, const engine::SceneObject* skip,
       }
     out.push_back({x0, y0, x1 - x0, y1 - y0});
   }
+  if (o->GetComponent<KeepClear>())
+    if (const engine::Rect drawn = Drawn(*o); !engine::Empty(drawn)) out.push_back(drawn);
   for (size_t i = 0; i < o->childCount(); ++i) TouchAreas(o->child(i), skip, out);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/anim/KeepClear.h"
 #include "content/anim/RowFit.h"
 #include "content/art/ArtScale.h"
 #include "content/art/DrawBackground.h"
@@ -202,6 +203,7 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
     SceneObject* title = scene.Create("Icon_Anim", root);
     title->SetLocalPosition(Place(240, 212));
     page->Icon_Anim = title;
+    title->AddComponent<anim::KeepClear>();
     // Two pairs that could be linked, tilted as if tossed onto the title.
     const int pictures[] = {3, 11, 11, 3};
     const float xs[] = {-126, -44, 44, 126}, ys[] = {-74, -92, -92, -74}, turns[] = {10, -4, 5, -9};

@@ -34,6 +34,14 @@ class ToastLayout : public ScreenScene, public testing::WithParamInterface<Shape
     for (size_t i = 0; i < o.childCount(); ++i) TouchAreas(*o.child(i), out);
   }
 
+  // What the toast must leave in view beside the touch areas: the menu's title artwork.
+  std::vector<LayoutBox> Artwork() const {
+    std::vector<LayoutBox> out;
+    if (MenuPage* m = menu(); m && m->Icon_Anim) out.push_back(DrawnBox(*m->Icon_Anim));
+    for (LayoutBox& b : out) EXPECT_FALSE(b.empty()) << b.name;
+    return out;
+  }
+
   void ExpectClear(const std::string& where) {
     for (const std::string& text : kTexts) {
       SCOPED_TRACE(where + ": " + text);
@@ -52,6 +60,8 @@ class ToastLayout : public ScreenScene, public testing::WithParamInterface<Shape
       EXPECT_FALSE(areas.empty());
       for (const LayoutBox& a : areas)
         EXPECT_TRUE(Apart(toast, a, kClear)) << toast << " meets " << a;
+      for (const LayoutBox& a : Artwork())
+        EXPECT_TRUE(Apart(toast, a, kClear)) << toast << " covers " << a;
 
       // One line: every letter on the same row, each right of the one before, none left out.
       engine::SceneObject& letters = *body.Find("Text");
@@ -84,6 +94,14 @@ TEST_P(ToastLayout, EveryToastCoversNoTouchAreaAndStaysOnScreenOnOneLine) {
   ExpectClear("pause");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ToastLayout, testing::ValuesIn(kPhoneShapes), ShapeName);
+// The phone shapes and the two the game is also played at: a small old phone and a landscape
+// window.
+std::vector<Shape> ToastShapes() {
+  std::vector<Shape> out = kPhoneShapes;
+  for (int ads : {0, 1}) out.push_back({320, 480, ads}), out.push_back({1280, 720, ads});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ToastLayout, testing::ValuesIn(ToastShapes()), ShapeName);
 
 }  // namespace
