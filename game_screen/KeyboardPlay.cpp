@@ -104,19 +104,6 @@ engine::SceneObject* KeyboardPlay::Cursor() {
   return cursor_.get();
 }
 
-const std::vector<std::string>& KeyboardPlay::KeyNames() {
-  static const std::vector<std::string> names = {"Escape", "Return", "Enter", "Keypad Enter",
-                                                 "Space",  "Tab",    "Up",    "Down",
-                                                 "Left",   "Right",  "H",     "h",
-                                                 "R",      "r"};
-  return names;
-}
-
-bool KeyboardPlay::Knows(const std::string& key) {
-  const std::vector<std::string>& names = KeyNames();
-  return std::find(names.begin(), names.end(), key) != names.end();
-}
-
 void KeyboardPlay::OnKeyDown(const std::string& key) {
   // A key of no use (a media key, a letter) neither shows the cursor nor goes in a recording.
   if (!Knows(key)) return;
