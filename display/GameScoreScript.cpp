@@ -1,5 +1,6 @@
 #include "display/GameScoreScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/ChangeTweenNum.h"
@@ -9,17 +10,28 @@
 #include "engine/core/SceneObject.h"
 
 void GameScoreScript::init() {
-  for (int i = 0; i < wei; ++i) {
-    engine::SceneObject* position = num.Instantiate(&gameObject());
-    Num* digit = position ? position->GetComponent<Num>() : nullptr;
-    if (!digit) continue;
-    digit->init(Name, showAll, Sale, SortName, SortId);
-    NumList.push_back(digit);
-  }
+  for (int i = 0; i < wei; ++i) AddPosition();
   setNumber(crrrentScore);
 }
 
+bool GameScoreScript::AddPosition() {
+  engine::SceneObject* position = num.Instantiate(&gameObject());
+  Num* digit = position ? position->GetComponent<Num>() : nullptr;
+  if (!digit) {
+    if (position) position->Destroy();
+    return false;
+  }
+  digit->init(Name, showAll, Sale, SortName, SortId);
+  NumList.push_back(digit);
+  return true;
+}
+
 void GameScoreScript::setNumber(int score) {
+  int digits = 1;
+  for (int rest = score; rest >= 10; rest /= 10) ++digits;
+  // Positions for every digit of the value: a counter made too short would drop the top ones.
+  while (static_cast<int>(NumList.size()) < digits && !NumList.empty() && AddPosition()) {
+  }
   std::vector<Num*> positions;
   for (auto& ref : NumList) positions.push_back(ref.get());
   if (score < crrrentScore)
@@ -27,6 +39,16 @@ void GameScoreScript::setNumber(int score) {
       if (p) p->Reset();
   crrrentScore = score;
   int count = static_cast<int>(positions.size());
+  // Wider than maxWidth, the digits are drawn smaller. The scale comes first and parks the hidden
+  // digits again, so the scaling never brings them back into view.
+  const int wide = showAll ? count : std::min(digits, count);
+  const float fit = maxWidth > 0 && wide * numWidth > maxWidth ? maxWidth / (wide * numWidth) : 1;
+  for (Num* position : positions) {
+    if (!position || position->gameObject().localScale().x == fit) continue;
+    position->gameObject().SetLocalScale({fit, fit, 1});
+    for (int d = 0; d < 10; ++d)
+      if (!position->visible || d != position->currentNum) position->setNumGone(d);
+  }
   int n = 0;
   for (int k = 0; k < count; ++k) {
     Num* position = positions[k];
@@ -59,7 +81,7 @@ void GameScoreScript::setNumber(int score) {
   engine::Vec3 at = gameObject().position();
   for (int p = 0; p < n; ++p)
     if (Num* position = positions[p])
-      position->gameObject().SetPosition({at.x + getpositionX(p, n), at.y, 0});
+      position->gameObject().SetPosition({at.x + fit * getpositionX(p, n), at.y, 0});
 }
 
 float GameScoreScript::getpositionX(int p, int weiNum) const {

@@ -21,7 +21,8 @@ class GameScoreScript : public engine::Component {
   engine::Template Effect_Link;
   // "ScoreNum" or "GemNum", passed to every position.
   std::string Name;
-  // Number of digit positions: the most digits it shows.
+  // Number of digit positions made by init; a value of more digits gets more, so every digit
+  // shows.
   int wei = 0;
   // Sorting layer of the digits; empty keeps the templates'.
   std::string SortName;
@@ -35,6 +36,9 @@ class GameScoreScript : public engine::Component {
   float numWidth = 0.5f;
   // Scale of each digit picture.
   float Sale = 1;
+  // The widest the shown digits may stand, in world units (0: no limit); a number of more
+  // digits is drawn smaller to stay within it.
+  float maxWidth = 0;
   // The digit positions made by init, index 0 = units.
   std::vector<engine::Ref<Num>> NumList;
   // The value shown.
@@ -44,6 +48,8 @@ class GameScoreScript : public engine::Component {
 
   // Creates the wei digit positions and shows crrrentScore; called once per counter.
   void init();
+  // Adds a digit position above the others; false when none could be made.
+  bool AddPosition();
   // Shows score at once.
   void setNumber(int score);
   // The x offset of digit position p from the counter when weiNum positions are shown.

@@ -36,6 +36,7 @@ engine::Template Counter(const art::ArtSet& art, const CounterSetup& setup,
     counter->showAll = setup.showAll;
     counter->align = setup.align;
     counter->numWidth = width;
+    counter->maxWidth = float(setup.fitDigits) * width;
     counter->Sale = setup.Sale;
     return o;
   });

@@ -16,6 +16,8 @@ struct CounterSetup {
   bool showAll = false;
   float Sale = 1;
   float numWidth = 0;  // 0: the digit set's advance times Sale
+  // A number of more digits than this is drawn smaller, as wide as this many (0: no limit).
+  int fitDigits = 0;
   std::string SortName;
   int SortId = 0;
 };

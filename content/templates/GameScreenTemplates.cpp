@@ -92,12 +92,13 @@ ButtonSetup PowerUpButton(const std::string& name, art::Icon icon, art::Rgba col
   return s;
 }
 
-CounterSetup Counter(const std::string& objectName, const std::string& digits, int wei,
-                     float sale) {
+CounterSetup Counter(const std::string& objectName, const std::string& digits, int wei, float sale,
+                     int fitDigits) {
   CounterSetup s;
   s.objectName = objectName;
   s.Name = digits;
   s.wei = wei;
+  s.fitDigits = fitDigits;
   s.align = "left";
   s.Sale = sale;
   s.SortName = kHudLayer;
@@ -160,9 +161,11 @@ engine::Template MainPage_link(const art::ArtSet& art) {
   p.LevelComplete_link = LevelComplete_link(art);
   p.Shop_link = Shop_link(art);
   p.record_link = record_link(art);
-  p.scoreCounter = ChangeCounterTemplate(art, Counter("Score_num", "ScoreNum", 7, 0.52f));
-  p.highScoreCounter = ChangeCounterTemplate(art, Counter("HighScore_num", "ScoreNum", 7, 0.52f));
-  p.gemCounter = SaleCounterTemplate(art, Counter("Gem_num", "GemNum", 3, 0.58f));
+  // Each counter keeps to the room of six score or three gem digits (see the top row below).
+  p.scoreCounter = ChangeCounterTemplate(art, Counter("Score_num", "ScoreNum", 7, 0.52f, 6));
+  p.highScoreCounter =
+      ChangeCounterTemplate(art, Counter("HighScore_num", "ScoreNum", 7, 0.52f, 6));
+  p.gemCounter = SaleCounterTemplate(art, Counter("Gem_num", "GemNum", 3, 0.58f, 3));
   p.timerBar = TimerBarTemplate(art);
   const float diameters[2] = {kTopButtonSize, kSmallTopButtonSize};
   for (int k = 0; k < 2; ++k) {
@@ -235,7 +238,7 @@ engine::Template MainPage_link(const art::ArtSet& art) {
 
         // Star, trophy and gem (centre x, size) before the score, high score and gem counters
         // (left end): six-digit scores and three-digit gem counts end 4 design pixels before the
-        // next piece.
+        // next piece, and longer ones are drawn smaller to end there too.
         constexpr float kHighX = 230, kGemX = 370;
         const float iconAt[][2] = {{kScoreX - 20, 28}, {kHighX - 20, 28}, {kGemX - 20, 28}};
         for (size_t k = 0; k < p.icons.size(); ++k) {

@@ -357,6 +357,7 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
   digits.objectName = "HighScoreTxt";
   digits.Name = "ScoreNum";
   digits.wei = 7;
+  digits.fitDigits = 7;
   digits.Sale = 1.45f;  // seven digits still clear the panel's edges
   digits.SortName = kTitleLayer;
   digits.SortId = 1;

@@ -216,12 +216,14 @@ GameButton* MakeButton(const engine::Template& button, SceneObject* root, Vec3 a
   return o->GetComponent<GameButton>();
 }
 
+// A counter that keeps to the room of wei digits: a longer number is drawn smaller.
 GameScoreScript* MakeCounter(const art::ArtSet& art, SceneObject* root, const std::string& name,
                              Vec3 at, float sale, const std::string& layer, int order, int wei = 6,
                              const std::string& align = "center") {
   CounterSetup c;
   c.objectName = name;
   c.wei = wei;
+  c.fitDigits = wei;
   c.Sale = sale;
   c.SortName = layer;
   c.SortId = order;

@@ -68,12 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {95, 105},
                    {{1, -1.25f}, {0, -0.75f}, {5, -0.25f}}},
         LayoutCase{"rising_keeps_one_digit", "center", 5, false, {3, 8}, {{8, 0}}},
-        LayoutCase{"too_many_digits_keeps_the_low_ones",
+        LayoutCase{"more_digits_than_positions_get_positions_of_their_own",
                    "left",
                    2,
                    false,
                    {345},
-                   {{4, 0.25f}, {5, 0.75f}}},
+                   {{3, 0.25f}, {4, 0.75f}, {5, 1.25f}}},
         LayoutCase{
             "show_all", "center", 4, true, {7}, {{0, -0.75f}, {0, -0.25f}, {0, 0.25f}, {7, 0.75f}}},
         LayoutCase{"show_all_fresh", "left", 3, true, {}, {{0, 0.25f}, {0, 0.75f}, {0, 1.25f}}},
@@ -132,6 +132,33 @@ TEST_F(CounterTest, ParkedDigitsKeepTheirXAndLeaveTheView) {
   }
   // The hundreds position was never laid out and shows nothing.
   EXPECT_FALSE(counter->NumList[2]->visible);
+}
+
+TEST_F(CounterTest, ANumberWiderThanItsRoomIsDrawnSmallerWithItsHiddenDigitsParked) {
+  const Vec3 at{1, -2, 0};
+  GameScoreScript* counter = MakeCounter(at, 2, "right");
+  counter->maxWidth = 1;  // two digits' room
+  counter->init();
+  counter->setNumber(4321);
+  auto shown = Shown(*counter);
+  ASSERT_EQ(shown.size(), 4u);
+  // Four digits in the room of two: half the spacing and half the size, still ending at the
+  // counter.
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE("digit " + std::to_string(i));
+    EXPECT_EQ(shown[i].name, "score" + std::to_string(4 - i));
+    EXPECT_NEAR(shown[i].x - at.x, -0.875f + 0.25f * i, 1e-5);
+  }
+  for (auto& position : counter->NumList) {
+    SceneObject* digit = position->NumberArray[position->currentNum].get();
+    EXPECT_NEAR(digit->lossyScale().x, 0.5f, 1e-5) << "drawn at half size";
+  }
+  // Back within the room: full size again.
+  counter->setNumber(7);
+  shown = Shown(*counter);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NEAR(shown[0].x - at.x, -0.25f, 1e-5);
+  EXPECT_NEAR(counter->NumList[0]->NumberArray[7]->lossyScale().x, 1, 1e-5);
 }
 
 TEST_F(CounterTest, GemCounterUsesTheGemDigits) {

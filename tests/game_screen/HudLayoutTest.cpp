@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ std::string ScreenName(const testing::TestParamInfo<Screen>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-// The game screen's top bar and countdown bar at the phone shapes the game fits, with a six-digit
-// score and best and the most gems the counter shows, and the shop button up.
+// The game screen's top bar and countdown bar at the phone shapes the game fits, with the widest
+// score, best and gem count the game holds, and the shop button up.
 class HudLayout : public ScreenScene, public testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
@@ -29,9 +30,9 @@ class HudLayout : public ScreenScene, public testing::WithParamInterface<Screen>
     GameData::earn_gem = 1;
     EnterAndPlay();
     FreezeCountdown();
-    game()->Score_num->ReInit(999999);
-    game()->HighScore_num->ReInit(999999);
-    game()->Gem_num->ReInit(999);
+    game()->Score_num->ReInit(INT_MAX);
+    game()->HighScore_num->ReInit(INT_MAX);
+    game()->Gem_num->ReInit(INT_MAX);
     RunFor(0.5);
   }
 
@@ -80,11 +81,12 @@ class HudLayout : public ScreenScene, public testing::WithParamInterface<Screen>
   }
 };
 
-TEST_P(HudLayout, SixDigitCountersButtonsBarAndHeartKeepApartAndOnScreen) {
+TEST_P(HudLayout, TheWidestCountersButtonsBarAndHeartKeepApartAndOnScreen) {
   ASSERT_TRUE(game()->ShopButtom->gameObject().activeSelf());
-  EXPECT_EQ(ShownDigits(game()->Score_num.get()), 6);
-  EXPECT_EQ(ShownDigits(game()->HighScore_num.get()), 6);
-  EXPECT_EQ(ShownDigits(game()->Gem_num.get()), 3);
+  // 2147483647: every digit shows.
+  EXPECT_EQ(ShownDigits(game()->Score_num.get()), 10);
+  EXPECT_EQ(ShownDigits(game()->HighScore_num.get()), 10);
+  EXPECT_EQ(ShownDigits(game()->Gem_num.get()), 10);
 
   GameTimer* t = game()->gameTimer.get();
   const LayoutBox bar = DrawnBox(t->gameObject(), false);

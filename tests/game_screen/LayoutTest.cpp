@@ -1,11 +1,14 @@
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "common/LayoutBoxes.h"
 #include "common/PhoneShapes.h"
 #include "common/ScreenFixture.h"
+#include "data/GameData.h"
 #include "display/GameScoreScript.h"
+#include "display/Num.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "windows/GameOverWin.h"
@@ -69,9 +72,18 @@ TEST_P(Layout, NoTwoTouchAreasMeetAndNoneLeavesTheScreen) {
   ExpectClear("help page", page());
   Tap(page()->GetComponent<HelpPage>()->Back);
   ASSERT_TRUE(BackOnMenu());
+  // The widest best score the game holds, every digit on the board.
+  GameData::saveHighSore(GameData::scoreMode_Index, INT_MAX, false);
   Tap(menu()->HighButton);
   ASSERT_TRUE(RunUntil([&] { return Shown<HighPage>(); }));
   ExpectClear("high-score page", page());
+  {
+    GameScoreScript* best = page()->GetComponent<HighPage>()->HighScoreTxt.get();
+    int shown = 0;
+    for (const auto& d : best->NumList) shown += d && d->visible;
+    EXPECT_EQ(shown, 10);
+    ExpectInside({DrawnBox(best->gameObject())}, DrawnBox(*page()->Find("Board"), false), 3);
+  }
   Tap(page()->GetComponent<HighPage>()->Back);
   ASSERT_TRUE(BackOnMenu());
 
@@ -99,7 +111,7 @@ TEST_P(Layout, NoTwoTouchAreasMeetAndNoneLeavesTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout, testing::ValuesIn(kPhoneShapes), ShapeName);
 
-// The dialogs that list numbers, with up to six digits in their counters, on the three phone
+// The dialogs that list numbers, with the widest their counters can be given, on the three phone
 // shapes: each number and label lies inside the well they share and keeps clear of the others, a
 // list's numbers end on one right edge, the wide buttons of a dialog share one width and Menu
 // shows the home symbol.
@@ -135,6 +147,10 @@ class DialogLayout : public ScreenScene, public testing::WithParamInterface<Shap
     for (const auto& [c, value] : counters) {
       c->setNumber(value);
       boxes.push_back(DrawnBox(c->gameObject()));
+      int shown = 0;
+      for (const auto& d : c->NumList) shown += d && d->visible;
+      EXPECT_EQ(shown, static_cast<int>(std::to_string(value).size()))
+          << "every digit of " << value;
     }
     return boxes;
   }
@@ -157,7 +173,7 @@ class DialogLayout : public ScreenScene, public testing::WithParamInterface<Shap
   }
 };
 
-TEST_P(DialogLayout, SixDigitNumbersStayInTheirWellsInOneColumnAndButtonsShareAWidth) {
+TEST_P(DialogLayout, TheWidestNumbersStayInTheirWellsInOneColumnAndButtonsShareAWidth) {
   {
     SCOPED_TRACE("level complete");
     PlayBoard(1, {"a.a"}, 100);
@@ -167,9 +183,10 @@ TEST_P(DialogLayout, SixDigitNumbersStayInTheirWellsInOneColumnAndButtonsShareAW
     engine::SceneObject* root = In(game()->LevelComplete_Obj);
     LevelCompleteWin* w = OpenWindow<LevelCompleteWin>();
     // Numbers of unlike lengths show whether they end on one edge.
-    std::vector<LayoutBox> pieces = Numbers({{w->TimeBounsNum.get(), 999},
+    // The bonus is at most 10 points for each of the bar's 150 units.
+    std::vector<LayoutBox> pieces = Numbers({{w->TimeBounsNum.get(), 1500},
                                              {w->ScoreNum.get(), 99999},
-                                             {w->HighScoreNum.get(), 999999}});
+                                             {w->HighScoreNum.get(), INT_MAX}});
     for (const LayoutBox& n : pieces) EXPECT_NEAR(n.right, pieces[0].right, 1) << n;
     for (const auto& label : {w->BounsTxt, w->ScoreTxt, w->HighScoreTxt})
       pieces.push_back(DrawnBox(*label));
@@ -200,7 +217,7 @@ TEST_P(DialogLayout, SixDigitNumbersStayInTheirWellsInOneColumnAndButtonsShareAW
     engine::SceneObject* root = In(game()->GameOverWin_Obj);
     GameOverWin* w = OpenWindow<GameOverWin>();
     std::vector<LayoutBox> pieces =
-        Numbers({{w->ScoreNum.get(), 999999}, {w->HighScoreNum.get(), 999999}});
+        Numbers({{w->ScoreNum.get(), INT_MAX}, {w->HighScoreNum.get(), INT_MAX}});
     for (const auto& label : {w->ScoreTxt, w->HighScoreTxt}) pieces.push_back(DrawnBox(*label));
     for (const char* trophy : {"TrophyL", "TrophyR"})
       pieces.push_back(DrawnBox(*root->Find(trophy)));
