@@ -81,6 +81,15 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
+// Whether a file can be written at path; one that did not exist is not left behind.
+bool CanWrite(const std::string& path) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  if (!std::ofstream(path, std::ios::binary | std::ios::app)) return false;
+  if (!existed) std::filesystem::remove(path, ec);
+  return true;
+}
+
 // The bot plays its levels headless; with a recorder, the script is written and the final dump
 // printed at the end.
 int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver& driver,
@@ -156,6 +165,11 @@ int App::Main(const std::vector<std::string>& args) {
   }
   engine::Log::SetEcho(true);
   if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+  if (!options.record.empty() && !CanWrite(options.record)) {
+    // Found out at the end, the whole session would be lost.
+    std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
+    return 2;
+  }
   if (!options.record.empty() && !options.seeded) {
     // A recording needs a seed to name in its header.
     options.seeded = true;
