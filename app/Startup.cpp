@@ -70,8 +70,14 @@ void Startup::Services(engine::Scene& scene, const Options& options) {
   engine::DumpSections::Register("phone", [] { return GameDataDump::phone(); });
   engine::DumpSections::Register("sounds", Sounds);
   if (options.webReplies) engine::Web::SetReplay(*options.webReplies);
-  if (!options.deviceId.empty() && !engine::Device::UseIdentifier(options.deviceId))
-    engine::Log::Write("recording: its device identifier cannot be used; playing as this device");
+  const bool deviceUsed =
+      !options.deviceId.empty() && engine::Device::UseIdentifier(options.deviceId);
+  if (!options.deviceId.empty() && !deviceUsed)
+    engine::Log::Write(
+        "recording: its device identifier cannot be used; playing as a device made up for the run");
+  // A replay keeps nothing in the data folder, the device id included: a recording with none
+  // that can be used (an older one) plays as a device of its own, never stored.
+  if (options.webReplies && !deviceUsed) engine::Device::UseIdentifier(std::string(32, '0'));
   engine::DumpSections::Register("web", [] {
     return nlohmann::json{{"requests", engine::Web::TakeLog()},
                           {"NetAvailable", GameData::NetAvailable}};

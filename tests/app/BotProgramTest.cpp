@@ -245,8 +245,22 @@ TEST(Replay, ASessionRecordedOnSavedProgressReplaysInAFreshFolderAndLeavesItUnto
   ASSERT_EQ(replay.code, 0) << replay.err;
   ASSERT_FALSE(replay.lines.empty());
   EXPECT_EQ(replay.lines.back(), rec.lines.back());
-  EXPECT_FALSE(std::filesystem::exists(dir + "replay/prefs.sqlite"))
+  EXPECT_FALSE(std::filesystem::exists(dir + "replay"))
       << "a replay plays on its recording's saved data, in memory";
+
+  // A recording from before the device line, or with one that cannot be used: the replay still
+  // makes no device-id in the data folder.
+  const size_t device = script.find("\n# pairlink device: ");
+  ASSERT_NE(device, std::string::npos);
+  const size_t end = script.find('\n', device + 1);
+  for (const std::string& line : {std::string(), std::string("\n# pairlink device: x")}) {
+    SCOPED_TRACE(line);
+    std::ofstream(dir + "old.txt", std::ios::trunc)
+        << script.substr(0, device) + line + script.substr(end);
+    Outcome old = Pairlink(dir, "old", "--headless --script old.txt");
+    ASSERT_EQ(old.code, 0) << old.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "old")) << "no data folder, nor a device id in it";
+  }
 }
 
 TEST(Replay, ARecordingOnAnotherScreenCarriesItsSize) {
@@ -275,6 +289,10 @@ TEST(Autoplay, BadCommandLinesAreRefused) {
       {"--headless --autoplay 1 --pace soon", "--pace needs seconds"},
       {"--headless --autoplay 1 --script s.txt", "--autoplay and --script cannot go together"},
       {"--headless --record r.txt --script s.txt", "--record and --script cannot go together"},
+      // Told before the session is played, not after.
+      {"--headless --autoplay 1 --record no/such/r.txt", "cannot write the recording"},
+      {"--headless --autoplay 1 --record .", "cannot write the recording \".\""},
+      {"--autoplay 1 --record no/such/r.txt", "cannot write the recording"},
   };
   std::string dir = TestDir();
   for (const Case& c : cases) {
