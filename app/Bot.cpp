@@ -50,16 +50,16 @@ std::optional<CellPair> PartnerOf(const BoardModel& board, CellPair a) {
 // The tile to hammer: one whose removal with its partner leaves a pair to link, else the first.
 Tile* HammerTarget(MainPage& p) {
   Tile* first = nullptr;
-  for (Tile* t : p.Tiles()) {
+  for (Tile* t : p.play.Tiles()) {
     if (t->removed) continue;
-    Tile* partner = p.GetAnotherTile(*t);
+    Tile* partner = p.play.GetAnotherTile(*t);
     if (!partner) continue;
     if (!first) first = t;
     BoardModel after;
-    after.mapData = p.board->mapData;
+    after.mapData = p.play.board->mapData;
     after.mapData[t->xIndex + t->yIndex * after.xLen] = -1;
     after.mapData[partner->xIndex + partner->yIndex * after.xLen] = -1;
-    if (p.endCount <= 2 || after.getLink()) return t;
+    if (p.play.endCount <= 2 || after.getLink()) return t;
   }
   return first;
 }
@@ -114,22 +114,22 @@ void Bot::Tick() {
 
 void Bot::Observe(MainPage& page) {
   if (!inLevel_) {
-    if (!page.curLevel || !page._isGame || page.isGameEnd || page.LevelComplete_Obj ||
-        page.GameOverWin_Obj)
+    if (!page.play.curLevel || !page.play._isGame || page.play.isGameEnd ||
+        page.LevelComplete_Obj || page.GameOverWin_Obj)
       return;
     cur_ = LevelResult{};
-    cur_.level = page.curLevel->levelNum;
+    cur_.level = page.play.curLevel->levelNum;
     inLevel_ = true;
     deadShown_ = false;
-  } else if (page.curLevel && page.curLevel->levelNum != cur_.level) {
+  } else if (page.play.curLevel && page.play.curLevel->levelNum != cur_.level) {
     // The next level came without a level-complete window to see.
     Record(page, true);
     return;
   }
   if (touches_.empty() && endCountBefore_ >= 0) {
-    if (page.endCount < endCountBefore_) {
+    if (page.play.endCount < endCountBefore_) {
       ++cur_.links;
-      if (page.combConut >= 2) ++cur_.combos;
+      if (page.play.combConut >= 2) ++cur_.combos;
     }
     endCountBefore_ = -1;
   }
@@ -146,7 +146,7 @@ void Bot::Observe(MainPage& page) {
   deadShown_ = dead;
   if (page.LevelComplete_Obj)
     Record(page, true);
-  else if (page.isGameEnd || page.GameOverWin_Obj)
+  else if (page.play.isGameEnd || page.GameOverWin_Obj)
     Record(page, false);
 }
 
@@ -212,7 +212,7 @@ void Bot::TapSettled(SceneObject* o) {
 
 Vec2 Bot::CellPoint(MainPage& page, CellPair cell) const {
   // Through the screen, as a finger on the drawn tile would give it.
-  engine::Vec3 w = page.CellWorld(cell[0], cell[1]);
+  engine::Vec3 w = page.play.CellWorld(cell[0], cell[1]);
   const engine::Camera& cam = scene_.camera();
   return cam.ScreenToWorld(cam.WorldToScreen({w.x, w.y}));
 }
@@ -271,17 +271,17 @@ void Bot::DecideOnGame(MainPage& p) {
     TapSettled(FindBelow(win->get(), button));
     return;
   }
-  if (!p._isGame || !p.can_select || p.isPause || p.isGameEnd || !p.board || !p.hasTileMap ||
-      p._hammer_in_hand) {
+  if (!p.play._isGame || !p.play.can_select || p.play.isPause || p.play.isGameEnd ||
+      !p.play.board || !p.play.hasTileMap || p.play._hammer_in_hand) {
     status_ = "the game screen to take taps";
     return;
   }
-  const BoardModel& board = *p.board;
-  Tile* selected = p.selectA.get();
+  const BoardModel& board = *p.play.board;
+  Tile* selected = p.play.selectA.get();
   if (selected && pair_ && selected->xIndex == (*pair_)[0][0] &&
       selected->yIndex == (*pair_)[0][1] && board.GetMapXY((*pair_)[1][0], (*pair_)[1][1]) >= 0) {
     status_ = "the second tile of a pair";
-    endCountBefore_ = p.endCount;
+    endCountBefore_ = p.play.endCount;
     Tap(CellPoint(p, (*pair_)[1]));
     pair_.reset();
     return;
@@ -294,11 +294,11 @@ void Bot::DecideOnGame(MainPage& p) {
   if (link) {
     // A tile already chosen: finish its pair.
     status_ = "the partner of the selected tile";
-    endCountBefore_ = p.endCount;
+    endCountBefore_ = p.play.endCount;
     Tap(CellPoint(p, (*link)[1]));
     return;
   }
-  link = p.getLink();
+  link = p.play.getLink();
   if (!link) {
     // In play with no pair and no dead-board notice (a hammer can leave such a board): only
     // gems help.

@@ -75,8 +75,8 @@ nlohmann::json PageDump::level(const engine::Scene& scene) {
           {"tmpScore", p->tmpScore},
           {"high", p->levelHigh()},
           {"time", t ? t->timer() : 0.0f},
-          {"tiles", p->endCount},
-          {"playing", p->_isGame && p->can_select},
-          {"paused", p->isPause},
-          {"ended", p->isGameEnd}};
+          {"tiles", p->play.endCount},
+          {"playing", p->play._isGame && p->play.can_select},
+          {"paused", p->play.isPause},
+          {"ended", p->play.isGameEnd}};
 }

@@ -39,41 +39,42 @@ MainPage* PlayLoopDump::Screen(const engine::Scene& scene) {
 
 std::optional<engine::Vec2> PlayLoopDump::CellPoint(const engine::Scene& scene, int i, int j) {
   const MainPage* page = Screen(scene);
-  if (!page || i < 0 || j < 0 || i >= page->xLen || j >= page->yLen) return std::nullopt;
-  const engine::Vec3 p = page->CellWorld(i, j);
+  if (!page || i < 0 || j < 0 || i >= page->play.xLen || j >= page->play.yLen) return std::nullopt;
+  const engine::Vec3 p = page->play.CellWorld(i, j);
   return engine::Vec2{p.x, p.y};
 }
 
 void PlayLoopDump::Register() {
   Section("board", [](const MainPage& p) {
     // Null while a shuffle has the map dropped.
-    if (!p.board || p.board->mapData.empty()) return Json(nullptr);
+    if (!p.play.board || p.play.board->mapData.empty()) return Json(nullptr);
     Json rows = Json::array();
-    for (int j = 0; j < p.yLen; ++j) {
+    for (int j = 0; j < p.play.yLen; ++j) {
       Json row = Json::array();
-      for (int i = 0; i < p.xLen; ++i) row.push_back(p.board->mapData[i + j * p.xLen]);
+      for (int i = 0; i < p.play.xLen; ++i)
+        row.push_back(p.play.board->mapData[i + j * p.play.xLen]);
       rows.push_back(std::move(row));
     }
     return rows;
   });
   Section("score", [](const MainPage& p) { return Json(p.score()); });
   Section("tmpScore", [](const MainPage& p) { return Json(p.tmpScore); });
-  Section("combo", [](const MainPage& p) { return Json(p.combConut); });
-  Section("endCount", [](const MainPage& p) { return Json(p.endCount); });
+  Section("combo", [](const MainPage& p) { return Json(p.play.combConut); });
+  Section("endCount", [](const MainPage& p) { return Json(p.play.endCount); });
   Section("timer", [](const MainPage& p) {
     const GameTimer* t = p.gameTimer.get();
     return t ? Json(t->timer()) : Json(nullptr);
   });
   Section("hint", [](const MainPage& p) {
-    if (!p.hintA || !p.hintB) return Json(nullptr);
-    return Json::array({Cell(p.hintA), Cell(p.hintB)});
+    if (!p.play.hintA || !p.play.hintB) return Json(nullptr);
+    return Json::array({Cell(p.play.hintA), Cell(p.play.hintB)});
   });
   Section("selected", [](const MainPage& p) {
-    const Tile* a = p.selectA.get();
+    const Tile* a = p.play.selectA.get();
     if (!a || a->removed) return Json(nullptr);
     return Json::array({a->xIndex, a->yIndex});
   });
-  Section("isGame", [](const MainPage& p) { return Json(p._isGame); });
-  Section("isPause", [](const MainPage& p) { return Json(p.isPause); });
-  Section("canSelect", [](const MainPage& p) { return Json(p.can_select); });
+  Section("isGame", [](const MainPage& p) { return Json(p.play._isGame); });
+  Section("isPause", [](const MainPage& p) { return Json(p.play.isPause); });
+  Section("canSelect", [](const MainPage& p) { return Json(p.play.can_select); });
 }

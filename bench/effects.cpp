@@ -89,7 +89,7 @@ class Game {
       bot_->Tick();
       runner_->Frame();
       MainPage* page = Page();
-      if (page && page->isPlay()) return page;
+      if (page && page->play.isPlay()) return page;
     }
     return nullptr;
   }

@@ -61,7 +61,7 @@ class PlayScene {
     scene_.Frame(kStep);
     page_->InitMainUI();
     page_->NextLevel();
-    for (int k = 0; k < 600 && !page_->_isGame; ++k) scene_.Frame(kStep);
+    for (int k = 0; k < 600 && !page_->play._isGame; ++k) scene_.Frame(kStep);
     Settle();
   }
 
@@ -75,21 +75,21 @@ class PlayScene {
     path.push_back({1, 1});
     for (int i = 1; i <= 8; ++i) path.push_back({i, 0});
     path.push_back({8, 1});
-    page_->drawLink(nullptr, nullptr, path);
-    const engine::Vec3 a = page_->CellWorld(1, 1), b = page_->CellWorld(8, 1);
-    page_->flyScore(20, a.x, a.y, false);
-    page_->flyScore(20, b.x, b.y, false);
+    page_->play.drawLink(nullptr, nullptr, path);
+    const engine::Vec3 a = page_->play.CellWorld(1, 1), b = page_->play.CellWorld(8, 1);
+    page_->play.flyScore(20, a.x, a.y, false);
+    page_->play.flyScore(20, b.x, b.y, false);
     page_->ShowComboTip(0, 0, 2);
-    page_->_isHint = true;
-    page_->CreateHint();
+    page_->play._isHint = true;
+    page_->play.CreateHint();
   }
 
   // Lets every effect finish in a few long frames and puts the play state back.
   void Settle() {
     for (int k = 0; k < 4; ++k) scene_.Frame(1.0);
-    page_->clearHint();
+    page_->play.clearHint();
     page_->gameTimer->_timer = 150;
-    page_->can_select = true;
+    page_->play.can_select = true;
     engine::Log::Take();
     engine::Audio::TakePlays();
   }
@@ -142,7 +142,7 @@ void FrameInPlay(benchmark::State& state, bool render) {
     us.push_back(d);
     ++inLink;
   }
-  if (play.page().endCount != 80) state.SkipWithError("the board lost tiles");
+  if (play.page().play.endCount != 80) state.SkipWithError("the board lost tiles");
   Report(state, us);
   if (renderer) {
     // The share of the screen the last measured frame redrew.

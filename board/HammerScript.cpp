@@ -1,10 +1,16 @@
 #include "board/HammerScript.h"
 
 #include "board/HammerHost.h"
+#include "board/PlayHolder.h"
+#include "board/PlayLoop.h"
 #include "board/Tile.h"
 #include "data/GameConfig.h"
 
-HammerHost* HammerScript::game() const { return dynamic_cast<HammerHost*>(Game.get()); }
+HammerHost* HammerScript::game() const {
+  engine::Component* screen = Game.get();
+  if (auto* holder = dynamic_cast<PlayHolder*>(screen)) return &holder->Play();
+  return dynamic_cast<HammerHost*>(screen);
+}
 
 engine::Vec3 HammerScript::At(engine::Vec2 world) const {
   return {world.x, world.y, gameObject().position().z};

@@ -1,5 +1,6 @@
 #include "board/PlayLoop.h"
 
+#include "board/PlayScreen.h"
 #include "board/Tile.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
@@ -78,6 +79,10 @@ void PlayLoop::initMap(const std::vector<int>& ary_map, const engine::Template& 
 }
 
 std::string PlayLoop::FindName(int i, int j) { return BoardModel::FindName(i, j); }
+
+void PlayLoop::showExpAtPos(float x, float y, int Type) { screen.showExpAtPos(x, y, Type); }
+
+void PlayLoop::PlaySound(int SoundId, float v, float wait) { screen.PlaySound(SoundId, v, wait); }
 
 int PlayLoop::FindI(const std::string& Name) { return BoardModel::FindI(Name); }
 

@@ -7,8 +7,10 @@
 
 #include "board/BoardModel.h"
 #include "board/CellPair.h"
+#include "board/HammerHost.h"
 #include "board/Level.h"
 #include "board/LinkPath.h"
+#include "board/TileHost.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -19,8 +21,10 @@ class Tile;
 
 // The play of one board: the board model with its tiles, the two-tap selection and its scoring,
 // the link line, hints, dead boards and shuffles, and the power-ups. It holds no scene object of
-// its own and reaches the screen only through PlayScreen. The game screen owns one.
-class PlayLoop {
+// its own and reaches the screen only through PlayScreen. The game screen owns one; its tiles and
+// its hammer call the loop as their TileHost and HammerHost, and the screen reads the state of
+// play from here.
+class PlayLoop : public TileHost, public HammerHost {
  public:
   // Plays on screen; screen must outlive the loop.
   explicit PlayLoop(PlayScreen& screen) : screen(screen) {}
@@ -59,6 +63,9 @@ class PlayLoop {
   double timer = 0;
   float combtimer = 0;
   engine::Ref<engine::SceneObject> _linkSprite;
+  // In play and taking taps: both _isGame and can_select; setting it sets both.
+  bool isPlay() const { return _isGame && can_select; }
+  void isPlay(bool value) { _isGame = can_select = value; }
 
   // Hint and dead board.
   std::optional<CellPair> hintA;
@@ -78,13 +85,13 @@ class PlayLoop {
                engine::SceneObject* parent, engine::Ref<engine::Component> host);
 
   // Board model.
-  static std::string FindName(int i, int j);
+  std::string FindName(int i, int j) override;
   static int FindI(const std::string& Name);
   static int FindJ(const std::string& Name);
   // The tile of that name, none when absent (or while the tiles are in a shuffle flight).
   Tile* GetTile(const std::string& Name) const;
   void SetTile(const std::string& Name, Tile* g);
-  void RemoveTile(const std::string& Name);
+  void RemoveTile(const std::string& Name) override;
   int GetMapXY(int i, int j) const { return board->GetMapXY(i, j); }
   static int Get2AryInt(std::span<const CellPair> tmpAry, int rowIndex, int colIndex);
   static void Set2AryInt(std::span<CellPair> tmpAry, int rowIndex, int colIndex, int str);
@@ -102,7 +109,7 @@ class PlayLoop {
 
   // Selection, matching and scoring.
   // A tile was touched: the two-tap protocol.
-  void selectTile(Tile& target_mc);
+  void selectTile(Tile& target_mc) override;
   // Links and removes a pair of like tiles when a route joins them.
   bool checkAB(Tile& ary_tile1, Tile& ary_tile2);
   // The time penalty of a wrong tap.
@@ -134,23 +141,30 @@ class PlayLoop {
   // Shuffles the tiles two by two.
   void reflash();
   // A shuffled tile landed in the cell of Name.
-  void SufferComplete(const std::string& Name, Tile& tile);
+  void SufferComplete(const std::string& Name, Tile& tile) override;
   // The Refresh button: pay and shuffle.
   void FrushBoard();
 
   // Power-ups.
   // Checks the state and charges the power-up's price; false charges nothing.
-  bool CanyDrag(const std::string& Name);
+  bool CanyDrag(const std::string& Name) override;
   // Gives the power-up's price back.
-  void ResumeGemsNum(const std::string& Name);
+  void ResumeGemsNum(const std::string& Name) override;
   // The tile whose 50-pixel square holds the world point, or none.
-  Tile* GetTileByPostion(engine::Vec3 pos) const;
+  Tile* GetTileByPostion(engine::Vec3 pos) const override;
   // Removes tmp and another tile with its picture (the hammer).
-  void HumerToTile(Tile& tmp);
+  void HumerToTile(Tile& tmp) override;
   // A random tile of the board, or none.
   Tile* GetRamTile() const;
   // Removes a random pair (the bomb).
   void BombHandle();
+  bool HammerInHand() const override { return _hammer_in_hand; }
+  void HammerInHand(bool inHand) override { _hammer_in_hand = inHand; }
+
+  // A tile vanished: the screen shows its removal effect.
+  void showExpAtPos(float x, float y, int Type) override;
+  // On the screen's sound player.
+  void PlaySound(int SoundId, float v, float wait = 0) override;
 
  private:
   // A random order for the shuffle's pairs; with the solvable-deals switch on, drawn again until

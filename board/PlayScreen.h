@@ -26,6 +26,8 @@ class PlayScreen {
   virtual void ShowFlyScore(int Tmp, float x, float y) = 0;
   // The combo number tipNum shows.
   virtual void ShowComboTip(float x, float y, int tipNum) = 0;
+  // A tile vanished at world (x, y): the removal effect for its tile type; nothing by default.
+  virtual void showExpAtPos(float x, float y, int Type) {}
   // A wrong pair: the tapped tile, and the first one when it was another, show it; nothing by
   // default.
   virtual void ShowWrongPair(Tile& tapped, Tile* first) {}

@@ -4,13 +4,19 @@
 #include <cmath>
 
 #include "board/BoardModel.h"
+#include "board/PlayHolder.h"
+#include "board/PlayLoop.h"
 #include "board/TileHost.h"
 #include "display/CoordinateSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-TileHost* Tile::host() const { return dynamic_cast<TileHost*>(Game.get()); }
+TileHost* Tile::host() const {
+  engine::Component* game = Game.get();
+  if (auto* holder = dynamic_cast<PlayHolder*>(game)) return &holder->Play();
+  return dynamic_cast<TileHost*>(game);
+}
 
 void Tile::Selected(bool value) {
   if (_Selected == value) return;

@@ -70,7 +70,8 @@ class Tile : public BaseBg {
   const engine::MethodTable* methodTable() const override { return &Methods(); }
 
   engine::Template TimerLink = IntervalTimer::TimerTemplate();
-  // The game screen that laid the tile; a TileHost.
+  // The game screen that laid the tile: a PlayHolder, whose play loop is the TileHost (or a
+  // TileHost itself).
   engine::Ref<engine::Component> Game;
   // The picture templates: entry k - 1 shows tile type k.
   std::vector<engine::Template> bgs;

@@ -51,11 +51,11 @@ void MainPage::ShowBoard() {
 }
 
 void MainPage::PauseHandle() {
-  if (isPause || LinkShown() || !_isGame || !can_select) return;
+  if (play.isPause || LinkShown() || !play._isGame || !play.can_select) return;
   GameData::ShowAd();
   PlaySound(GameConfig::ButtonClip, 1.0f);
   HideBoard();
-  isPause = true;
+  play.isPause = true;
   if (GameTimer* t = gameTimer.get()) t->pause();
   CloseWindow(PauseWinObj);
   engine::SceneObject* o = PauseWin_link.Instantiate(&gameObject());
@@ -71,7 +71,7 @@ void MainPage::PauseWinCloseHandle(const std::string& Type) {
   CloseWindow(PauseWinObj);
   if (Type == "Resume") {
     GameData::HideAd();
-    isPause = false;
+    play.isPause = false;
     if (GameTimer* t = gameTimer.get()) t->unPause();
     ShowBoard();
   } else if (Type == "Menu") {
@@ -89,10 +89,10 @@ void MainPage::ShowShopWin() {
     return;
   }
   PlaySound(GameConfig::ButtonClip, 1.0f);
-  if (isPause || _hammer_in_hand || LinkShown()) return;
+  if (play.isPause || play._hammer_in_hand || LinkShown()) return;
   GameData::ShowAd();
   HideBoard();
-  isPause = true;
+  play.isPause = true;
   if (GameTimer* t = gameTimer.get()) t->pause();
   CloseWindow(ShopObj);
   engine::SceneObject* o = Shop_link.Instantiate(&gameObject());
@@ -105,7 +105,7 @@ void MainPage::ShowShopWin() {
 
 void MainPage::CloseShopWin(const std::string& Type) {
   CloseWindow(ShopObj);
-  isPause = false;
+  play.isPause = false;
   if (GameTimer* t = gameTimer.get()) t->unPause();
   ShowBoard();
   GameData::HideAd();
@@ -151,10 +151,10 @@ void MainPage::timeOutHandle() {
   if (SavedPlay::Enabled()) SavedPlay::Clear();
   PlaySound(GameConfig::GameOverClip, 0.5f);
   if (GameTimer* t = gameTimer.get()) t->stopTime();
-  clearHint();
-  _isGame = false;
-  isGameEnd = true;
-  can_select = false;
+  play.clearHint();
+  play._isGame = false;
+  play.isGameEnd = true;
+  play.can_select = false;
   if (!LinkShown()) ShowGameOverHandle();
 }
 
@@ -162,7 +162,7 @@ void MainPage::ShowGameOverHandle() {
   hideGamePlay();
   if (GameOverWin_Obj) return;
   GameData::ShowAd();
-  const int level = curLevel ? curLevel->levelNum : _level;
+  const int level = play.curLevel ? play.curLevel->levelNum : _level;
   engine::Log::Write("ShowGameOverHandle " + std::to_string(level) + " " + std::to_string(_score));
   engine::SceneObject* o = GameOverWin_link.Instantiate(&gameObject());
   if (GameOverWin* w = WindowOn<GameOverWin>(o, "GameOverWin_link")) {

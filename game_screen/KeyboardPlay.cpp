@@ -175,7 +175,7 @@ void KeyboardPlay::BoardKey(MainPage& game, const std::string& key) {
 }
 
 void KeyboardPlay::TapCell(MainPage& game) const {
-  const engine::Vec3 p = game.CellWorld(cursorI, cursorJ);
+  const engine::Vec3 p = game.play.CellWorld(cursorI, cursorJ);
   // Whatever a finger there would touch: the tile, or nothing on an empty cell.
   if (engine::SceneObject* hit = scene().HitTest({p.x, p.y})) Touch(*hit, {p.x, p.y});
 }
@@ -197,8 +197,8 @@ void KeyboardPlay::LateUpdate() {
     c->SetPosition({centre.x, centre.y, 0});
     Frame(*c, size.x * std::fabs(s.x) + 0.06f, size.y * std::fabs(s.y) + 0.06f);
     show = true;
-  } else if (!window && game && game->_isGame && boardCursor) {
-    c->SetPosition(game->CellWorld(cursorI, cursorJ));
+  } else if (!window && game && game->play._isGame && boardCursor) {
+    c->SetPosition(game->play.CellWorld(cursorI, cursorJ));
     Frame(*c, kCursorSide, kCursorSide);
     show = true;
   }

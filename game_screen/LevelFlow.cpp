@@ -28,7 +28,7 @@ void MainPage::showLevelTip() {
   }
   LevelTipObj = o;
   tip->Game = Self();
-  tip->init(curLevel ? curLevel->levelNum : _level);
+  tip->init(play.curLevel ? play.curLevel->levelNum : _level);
 }
 
 void MainPage::LevelTipCloseHandle() {
@@ -36,12 +36,13 @@ void MainPage::LevelTipCloseHandle() {
                       EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
   CloseWindow(LevelTipObj);
   showGamePlay();
-  if (GameTimer* t = gameTimer.get(); t && curLevel)
-    t->start(curLevel->startTime, (30000.0f - 2500.0f * Tmp_level) / 15.0f, curLevel->allTime);
-  can_select = true;
-  _isGame = true;
-  isPause = false;
-  setHitTile(0);
+  if (GameTimer* t = gameTimer.get(); t && play.curLevel)
+    t->start(play.curLevel->startTime, (30000.0f - 2500.0f * Tmp_level) / 15.0f,
+             play.curLevel->allTime);
+  play.can_select = true;
+  play._isGame = true;
+  play.isPause = false;
+  play.setHitTile(0);
   Show_ad = false;
   GameData::HideAd();
 }
@@ -59,7 +60,7 @@ void MainPage::SaveLevel() {
   GameData::ShowAd();
   // The cleared board is nothing to go on with; the next level is saved when it starts.
   if (SavedPlay::Enabled()) SavedPlay::Clear();
-  const int level = curLevel ? curLevel->levelNum : _level;
+  const int level = play.curLevel ? play.curLevel->levelNum : _level;
   const int high = GameData::getHighScore(GameData::scoreMode_Index);
   engine::Log::Write("ShowLevelComplete " + std::to_string(level) + " " + std::to_string(bonus) +
                      " " + std::to_string(tmpScore) + " " + std::to_string(high));
@@ -90,7 +91,7 @@ void MainPage::ClearMain() {
   play.Clear();
   if (IntervalTimer* t = lightTimer.get()) t->Dispose();
   for (engine::Ref<engine::SceneObject>* holder :
-       {&mapSprite, &_linkSprite, &hintSprite, &scoresSprite})
+       {&mapSprite, &play._linkSprite, &hintSprite, &scoresSprite})
     if (engine::SceneObject* o = holder->get()) o->Destroy();
   CloseWindow(LevelTipObj);
   CloseWindow(GameOverWin_Obj);

@@ -21,22 +21,22 @@
 #include "sound/SoundManage.h"
 
 MainPage::MainPage() {
-  isPause = true;
   _level = 1;
-  combConut = 1;
   Tmp_level = 1;
 }
 
 void MainPage::SaveProgress() {
   if (!SavedPlay::Enabled()) return;
-  if (!board || board->mapData.empty() || endCount <= 0 || isGameEnd || !curLevel) return;
+  if (!play.board || play.board->mapData.empty() || play.endCount <= 0 || play.isGameEnd ||
+      !play.curLevel)
+    return;
   SavedPlay::State s;
   s.level = _level;
   s.score = tmpScore;
   const GameTimer* t = gameTimer.get();
-  s.time = t && t->timer() > 0 ? t->timer() : curLevel->startTime;
-  for (int j = 1; j <= yNum; ++j)
-    for (int i = 1; i <= xNum; ++i) s.cells.push_back(GetMapXY(i, j));
+  s.time = t && t->timer() > 0 ? t->timer() : play.curLevel->startTime;
+  for (int j = 1; j <= play.yNum; ++j)
+    for (int i = 1; i <= play.xNum; ++i) s.cells.push_back(play.GetMapXY(i, j));
   SavedPlay::Save(s);
 }
 
@@ -103,8 +103,16 @@ void MainPage::InitMainUI() {
     if (GameButton* b = button.get())
       b->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction::Of(this, handler));
   };
-  listen(Frush_Button, &MainPage::FrushBoard);
-  listen(Search_Button, &MainPage::SearchHandle);
+  // The power-ups are the loop's; the screen is the listener, so a gone screen is never called.
+  auto listenPlay = [this](const engine::Ref<GameButton>& button, const char* name,
+                           void (PlayLoop::*handler)()) {
+    if (GameButton* b = button.get())
+      b->addEventListener(
+          Event::EVENT_MOUSE_UP,
+          EventHandlerFunction::Of(this, name, [this, handler] { (play.*handler)(); }));
+  };
+  listenPlay(Frush_Button, "FrushBoard", &PlayLoop::FrushBoard);
+  listenPlay(Search_Button, "SearchHandle", &PlayLoop::SearchHandle);
   listen(PauseObj, &MainPage::PauseHandle);
   listen(ShopButtom, &MainPage::ShowShopWin);
   if (HammerScript* h = Humer_Button.get()) h->Game = Self();
@@ -135,7 +143,7 @@ void MainPage::NextLevel(std::shared_ptr<Level> level) {
   play.NewBoard(std::move(level));
   isWaring = false;
   if (GameTimer* t = gameTimer.get()) t->reinit();
-  reset(curLevel);
+  reset(play.curLevel);
   levelHigh(GameData::getHighScore(GameData::scoreMode_Index));
   if (GameConfig::GEMNUM < GameConfig::LevelMinGems) {
     GameConfig::GEMNUM = GameConfig::LevelMinGems;
@@ -146,9 +154,9 @@ void MainPage::NextLevel(std::shared_ptr<Level> level) {
 }
 
 void MainPage::reset(const std::shared_ptr<Level>& ary_level) {
-  _isGame = false;
-  _isHint = false;
-  combConut = 1;
+  play._isGame = false;
+  play._isHint = false;
+  play.combConut = 1;
   std::shared_ptr<Level> lv = ary_level ? ary_level : LevelData::getLevel(1);
   if (!lv) return;
   auto levelNumbers = [this](const Level& l) {
@@ -163,7 +171,7 @@ void MainPage::reset(const std::shared_ptr<Level>& ary_level) {
   }
   initMap(lv->mapData);
   hideGamePlay();
-  if (curLevel) levelNumbers(*curLevel);
+  if (play.curLevel) levelNumbers(*play.curLevel);
   showLevelTip();
 }
 
@@ -198,7 +206,7 @@ void MainPage::PlaySound(int SoundId, float v, float wait) {
 const engine::MethodTable& MainPage::Methods() {
   static const engine::MethodTable table = engine::MethodTable::Of<MainPage>(
       &Sprite::Methods(),
-      {{"doLightTimerEnd", [](MainPage& p, const engine::Value&) { p.doLightTimerEnd(); }},
+      {{"doLightTimerEnd", [](MainPage& p, const engine::Value&) { p.play.doLightTimerEnd(); }},
        {"ShowNewScordWindows",
         [](MainPage& p, const engine::Value& v) { p.ShowNewScordWindows(v); }},
        {"CloseNewScordWindows",

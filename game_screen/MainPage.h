@@ -1,18 +1,12 @@
 #pragma once
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "board/BoardModel.h"
-#include "board/CellPair.h"
-#include "board/HammerHost.h"
 #include "board/Level.h"
-#include "board/LinkPath.h"
+#include "board/PlayHolder.h"
 #include "board/PlayLoop.h"
 #include "board/PlayScreen.h"
-#include "board/TileHost.h"
 #include "effects/EffectPool.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Object.h"
@@ -31,16 +25,12 @@ class IntervalTimer;
 class Tile;
 
 // The game screen: holds the play loop of the current level and plays levels one after another.
-// The play itself (selection and scoring, the link line, hints and shuffles, power-ups) is the
-// PlayLoop's; the screen keeps the loop's names as forwarders and answers it as its PlayScreen.
+// The play itself (selection and scoring, the link line, hints and shuffles, power-ups) and its
+// state are the PlayLoop's; the screen answers the loop as its PlayScreen.
 // Its level flow is in LevelFlow.cpp, its dialogs and end states in Dialogs.cpp.
-class MainPage : public PageInterface,
-                 public TileHost,
-                 public TimerHost,
-                 public PlayScreen,
-                 public HammerHost {
+class MainPage : public PageInterface, public PlayHolder, public TimerHost, public PlayScreen {
  public:
-  // isPause true, level 1, combo 1.
+  // Level 1 (the loop starts paused with combo 1).
   MainPage();
 
   // Scene templates and parts, set by the game screen template.
@@ -78,39 +68,9 @@ class MainPage : public PageInterface,
   engine::Template Shop_link;
   engine::Template record_link;
 
-  // The play of the current level; the names below are the loop's own.
+  // The play of the current level: the board, its tiles and the state of play live there.
   PlayLoop play{*this};
-  std::unique_ptr<BoardModel>& board = play.board;
-  bool& hasTileMap = play.hasTileMap;
-  int& xNum = play.xNum;
-  int& yNum = play.yNum;
-  int& xLen = play.xLen;
-  int& yLen = play.yLen;
-  int& tWidth = play.tWidth;
-  int& tHeight = play.tHeight;
-  int& mapWidth = play.mapWidth;
-  int& mapHeight = play.mapHeight;
-  int& endCount = play.endCount;
-  engine::Ref<Tile>& selectA = play.selectA;
-  engine::Ref<Tile>& selectB = play.selectB;
-  bool& can_select = play.can_select;
-  bool& _isGame = play._isGame;
-  // In play and taking taps: both _isGame and can_select; setting it sets both.
-  bool isPlay() const { return _isGame && can_select; }
-  void isPlay(bool value) { _isGame = can_select = value; }
-  bool& isPause = play.isPause;
-  bool& isGameEnd = play.isGameEnd;
-  bool& _hammer_in_hand = play._hammer_in_hand;
-  bool& _isHint = play._isHint;
-  int& combConut = play.combConut;
-  double& timer = play.timer;
-  float& combtimer = play.combtimer;
-  engine::Ref<engine::SceneObject>& _linkSprite = play._linkSprite;
-  std::optional<CellPair>& hintA = play.hintA;
-  std::optional<CellPair>& hintB = play.hintB;
-  int& NoMoreTimes = play.NoMoreTimes;
-  int& sufferNum = play.sufferNum;
-  std::shared_ptr<Level>& curLevel = play.curLevel;
+  PlayLoop& Play() override { return play; }
 
   // Score.
   int _score = 0;
@@ -216,52 +176,12 @@ class MainPage : public PageInterface,
   void ShowTip(engine::ParamsPtr Para) {}
   void CloseHelpTip();
 
-  // Board model.
-  std::string FindName(int i, int j) override { return PlayLoop::FindName(i, j); }
-  int FindI(const std::string& Name) const { return PlayLoop::FindI(Name); }
-  int FindJ(const std::string& Name) const { return PlayLoop::FindJ(Name); }
-  // The tile of that name, none when absent (or while the tiles are in a shuffle flight).
-  Tile* GetTile(const std::string& Name) const { return play.GetTile(Name); }
-  void SetTile(const std::string& Name, Tile* g) { play.SetTile(Name, g); }
-  void RemoveTile(const std::string& Name) override { play.RemoveTile(Name); }
-  int GetMapXY(int i, int j) const { return play.GetMapXY(i, j); }
-  static int Get2AryInt(std::span<const CellPair> tmpAry, int rowIndex, int colIndex) {
-    return PlayLoop::Get2AryInt(tmpAry, rowIndex, colIndex);
-  }
-  static void Set2AryInt(std::span<CellPair> tmpAry, int rowIndex, int colIndex, int str) {
-    PlayLoop::Set2AryInt(tmpAry, rowIndex, colIndex, str);
-  }
-  bool check1(int i, int j, int k) const { return play.check1(i, j, k); }
-  std::optional<std::vector<CellPair>> getTypeMap(int Type) const { return play.getTypeMap(Type); }
-  std::optional<LinkPath> isLinkable(int ary_1, int ary_2, int ary_3, int ary_4) const {
-    return play.isLinkable(ary_1, ary_2, ary_3, ary_4);
-  }
-  std::vector<std::vector<CellPair>> pathFilter(
-      const std::vector<std::vector<CellPair>>& ary_1) const {
-    return play.pathFilter(ary_1);
-  }
-  std::optional<LinkPair> getLink() const { return play.getLink(); }
-  // Every tile now on the board, in the table's order.
-  std::vector<Tile*> Tiles() const { return play.Tiles(); }
-  // World position of cell (i, j): where a tile of that cell stands.
-  engine::Vec3 CellWorld(int i, int j) const { return play.CellWorld(i, j); }
-
-  // Selection, matching and scoring.
-  void selectTile(Tile& target_mc) override { play.selectTile(target_mc); }
-  bool checkAB(Tile& ary_tile1, Tile& ary_tile2) { return play.checkAB(ary_tile1, ary_tile2); }
-  void linkErrorHandle(engine::Vec3 pos) { play.linkErrorHandle(pos); }
-  void clearHint() { play.clearHint(); }
-  void flyScore(int Tmp, float pos_x, float pos_y, bool add) {
-    play.flyScore(Tmp, pos_x, pos_y, add);
-  }
   // A flying score landed: it joins the shown score.
   void FlyScoreEndHandle(CEvent& C_data);
   // Shows the combo number.
   void ShowComboTip(float xx1, float yy1, int tipNum) override;
   // The removal effect at a world position.
   void showExpAtPos(float xx, float yy, int Type) override;
-  // End of a link, by name from the light timer.
-  void doLightTimerEnd() { play.doLightTimerEnd(); }
   // The score and its counter; setting it tweens the counter and handles a new record.
   int score() const { return _score; }
   void score(int value);
@@ -270,38 +190,8 @@ class MainPage : public PageInterface,
   void levelHigh(int value);
   // The addNum step of a counter change of diff.
   static int AddNumOf(int diff);
-
-  // Link line.
-  void drawLink(Tile* tileA, Tile* tileB, const LinkPath& path) {
-    play.drawLink(tileA, tileB, path);
-  }
-  void turnRotate(engine::SceneObject* ary_1, int ary_2, int ary_3, float ary_4) {
-    PlayLoop::turnRotate(ary_1, ary_2, ary_3, ary_4);
-  }
-
-  // Hint, dead board and shuffle.
-  void setHitTile(int Type) { play.setHitTile(Type); }
-  void SearchHandle() { play.SearchHandle(); }
-  void CreateHint() { play.CreateHint(); }
-  Tile* GetAnotherTile(const Tile& tmp) const { return play.GetAnotherTile(tmp); }
-  void showNoMoreUI() { play.showNoMoreUI(); }
   // The notice has closed: shuffle.
   void CloseNoMore() override;
-  void reflash() { play.reflash(); }
-  void SufferComplete(const std::string& Name, Tile& tile) override {
-    play.SufferComplete(Name, tile);
-  }
-  void FrushBoard() { play.FrushBoard(); }
-
-  // Power-ups.
-  bool CanyDrag(const std::string& Name) override { return play.CanyDrag(Name); }
-  void ResumeGemsNum(const std::string& Name) override { play.ResumeGemsNum(Name); }
-  bool HammerInHand() const override { return _hammer_in_hand; }
-  void HammerInHand(bool inHand) override { _hammer_in_hand = inHand; }
-  Tile* GetTileByPostion(engine::Vec3 pos) const override { return play.GetTileByPostion(pos); }
-  void HumerToTile(Tile& tmp) override { play.HumerToTile(tmp); }
-  Tile* GetRamTile() const { return play.GetRamTile(); }
-  void BombHandle() { play.BombHandle(); }
 
   // Plays sound number SoundId on the scene's sound player, when there is one.
   void PlaySound(int SoundId, float v, float wait = 0) override;

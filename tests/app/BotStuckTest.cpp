@@ -19,11 +19,11 @@ class BotStuck : public ScreenScene {
     PlayBoard(1, {"ab", "ba", "", "cc"}, 150);
     FreezeCountdown();
     MainPage* p = game();
-    ASSERT_TRUE(p->getLink());
-    p->HumerToTile(*p->GetTile(p->FindName(1, 4)));
+    ASSERT_TRUE(p->play.getLink());
+    p->play.HumerToTile(*p->play.GetTile(p->play.FindName(1, 4)));
     RunFor(0.1);
-    ASSERT_EQ(p->endCount, 4);
-    ASSERT_FALSE(p->getLink());
+    ASSERT_EQ(p->play.endCount, 4);
+    ASSERT_FALSE(p->play.getLink());
     ASSERT_FALSE(p->NomoreObj);
     GameConfig::GEMNUM = gems;
   }
@@ -53,7 +53,7 @@ TEST_P(BotStuckWithGems, SpendsThemOnRefreshElseTheHammerElseWaits) {
   Bot bot(scene, 1, 0, kStep, out);
   PlayFor(bot, 0.3);
   EXPECT_EQ(GameConfig::GEMNUM, c.gemsAfter);
-  EXPECT_EQ(game()->endCount, c.tilesAfter);
+  EXPECT_EQ(game()->play.endCount, c.tilesAfter);
   if (c.status) {
     EXPECT_NE(bot.Status().find(c.status), std::string::npos) << bot.Status();
   }

@@ -22,35 +22,35 @@ TEST_F(HintAndShuffle, DeadBoardsAreShuffledFreeUntilAPairComesOrTheThirdEndsThe
     Lay(kDead);
     EXPECT_EQ(LogCount("No Link, need Feflash"), 1);
     ASSERT_TRUE(page->NomoreObj) << "the notice is open";
-    EXPECT_TRUE(page->isPause);
+    EXPECT_TRUE(page->play.isPause);
     EXPECT_EQ(Plays(GameConfig::NoMoreClip), 1);
     Tap(1, 1);
-    EXPECT_FALSE(page->selectA) << "the board takes no taps under the notice";
+    EXPECT_FALSE(page->play.selectA) << "the board takes no taps under the notice";
     for (int dead = 1;; ++dead) {
       engine::Audio::TakePlays();
       ASSERT_TRUE(ShuffleLands());
       EXPECT_EQ(GameConfig::GEMNUM, 5) << "the shuffle after the notice is free";
       EXPECT_EQ(Plays(GameConfig::FrushClip), 1);
-      EXPECT_EQ(page->endCount, 6);
-      if (page->getLink()) {
+      EXPECT_EQ(page->play.endCount, 6);
+      if (page->play.getLink()) {
         resumed = true;
-        EXPECT_FALSE(page->isPause);
-        EXPECT_EQ(page->NoMoreTimes, 0) << "a pair ends the run of dead boards";
-        EXPECT_TRUE(page->hintA && page->hintB);
+        EXPECT_FALSE(page->play.isPause);
+        EXPECT_EQ(page->play.NoMoreTimes, 0) << "a pair ends the run of dead boards";
+        EXPECT_TRUE(page->play.hintA && page->play.hintB);
         break;
       }
       if (dead == 2) {
         gameOver = true;
         EXPECT_EQ(Plays(GameConfig::GameOverClip), 1) << "the third dead board in a row";
-        EXPECT_TRUE(page->isGameEnd);
-        EXPECT_FALSE(page->_isGame);
+        EXPECT_TRUE(page->play.isGameEnd);
+        EXPECT_FALSE(page->play._isGame);
         EXPECT_FALSE(page->NomoreObj);
         break;
       }
       deadAgain = true;
       EXPECT_TRUE(page->NomoreObj) << "the notice shows again";
-      EXPECT_EQ(page->NoMoreTimes, dead + 1);
-      EXPECT_TRUE(page->isPause);
+      EXPECT_EQ(page->play.NoMoreTimes, dead + 1);
+      EXPECT_TRUE(page->play.isPause);
     }
     RunFor(1);
   }
@@ -67,10 +67,10 @@ TEST_F(HintAndShuffle, WithSolvableDealsTheFreeShuffleAlwaysLeavesAClearableBoar
     Lay(kDead);
     ASSERT_TRUE(page->NomoreObj);
     ASSERT_TRUE(ShuffleLands());
-    EXPECT_EQ(BoardSolver().Solve(*page->board).outcome, BoardSolver::Outcome::Solved);
+    EXPECT_EQ(BoardSolver().Solve(*page->play.board).outcome, BoardSolver::Outcome::Solved);
     EXPECT_FALSE(page->NomoreObj);
-    EXPECT_FALSE(page->isPause);
-    EXPECT_EQ(page->NoMoreTimes, 0);
+    EXPECT_FALSE(page->play.isPause);
+    EXPECT_EQ(page->play.NoMoreTimes, 0);
     RunFor(1);
   }
 }
@@ -91,10 +91,10 @@ TEST_F(HintAndShuffle, SearchPaysAndHighlightsTheLowestLinkablePicture) {
     GameConfig::GEMNUM = c.gems;
     const float before = Time();
     const int windows = Windows();
-    page->SearchHandle();
+    page->play.SearchHandle();
     EXPECT_EQ(GameConfig::GEMNUM, c.gemsAfter);
     EXPECT_EQ(Windows() > windows, c.shop) << "the shop is asked for";
-    EXPECT_EQ(page->_isHint, c.highlighted);
+    EXPECT_EQ(page->play._isHint, c.highlighted);
     EXPECT_EQ(TileAt(1, 3)->Selected(), c.highlighted);
     EXPECT_EQ(TileAt(2, 3)->Selected(), c.highlighted);
     EXPECT_FALSE(TileAt(1, 1)->Selected());
@@ -102,10 +102,10 @@ TEST_F(HintAndShuffle, SearchPaysAndHighlightsTheLowestLinkablePicture) {
     EXPECT_EQ(Plays(GameConfig::HintClip), c.highlighted ? 1 : 0);
     EXPECT_NEAR(Time() - before, c.timeGained, 1e-4);
     if (c.highlighted) {
-      page->SearchHandle();
+      page->play.SearchHandle();
       EXPECT_EQ(GameConfig::GEMNUM, c.gemsAfter) << "a second search while lit does nothing";
       Tap(1, 4);
-      EXPECT_FALSE(page->_isHint) << "the next tap clears the hint";
+      EXPECT_FALSE(page->play._isHint) << "the next tap clears the hint";
       EXPECT_FALSE(TileAt(1, 3)->Selected());
       EXPECT_TRUE(TileAt(1, 4)->Selected());
     }
@@ -127,26 +127,27 @@ TEST_F(HintAndShuffle, RefreshCostsTwoGemsAndDropsAHalfMadePair) {
     Tap(1, 1);
     Tile* first = TileAt(1, 1);
     const int windows = Windows();
-    page->FrushBoard();
+    page->play.FrushBoard();
     EXPECT_EQ(Windows() > windows, !c.shuffles) << "the shop is asked for";
     EXPECT_EQ(GameConfig::GEMNUM, c.shuffles ? c.gems - 2 : c.gems);
-    EXPECT_EQ(!page->hasTileMap, c.shuffles) << "the tiles are in flight";
-    EXPECT_EQ(page->selectA.Is(first), !c.shuffles);
+    EXPECT_EQ(!page->play.hasTileMap, c.shuffles) << "the tiles are in flight";
+    EXPECT_EQ(page->play.selectA.Is(first), !c.shuffles);
     EXPECT_EQ(first->Selected(), !c.shuffles);
     if (c.shuffles) {
       ASSERT_TRUE(ShuffleLands());
-      EXPECT_EQ(page->isPause, !page->getLink().has_value()) << "play goes on when a pair is left";
-      EXPECT_EQ(page->endCount, 8);
+      EXPECT_EQ(page->play.isPause, !page->play.getLink().has_value())
+          << "play goes on when a pair is left";
+      EXPECT_EQ(page->play.endCount, 8);
       int tiles = 0;
       for (int j = 1; j <= 10; ++j)
         for (int i = 1; i <= 8; ++i) {
           Tile* t = TileAt(i, j);
           if (!t) {
-            EXPECT_EQ(page->GetMapXY(i, j), -1);
+            EXPECT_EQ(page->play.GetMapXY(i, j), -1);
             continue;
           }
           ++tiles;
-          EXPECT_EQ(page->GetMapXY(i, j), t->Type - 1) << "a landed tile is in the map";
+          EXPECT_EQ(page->play.GetMapXY(i, j), t->Type - 1) << "a landed tile is in the map";
         }
       EXPECT_EQ(tiles, 8);
     }

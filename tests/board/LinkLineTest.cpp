@@ -88,7 +88,7 @@ TEST_F(LinkLine, PiecesAlongTheRoute) {
     Lay(c.board);
     Tap(c.ai, c.aj);
     Tap(c.bi, c.bj);
-    engine::SceneObject* line = page->_linkSprite.get();
+    engine::SceneObject* line = page->play._linkSprite.get();
     ASSERT_NE(line, nullptr);
     std::vector<Piece> drawn;
     for (size_t k = 0; k < line->childCount(); ++k) {
@@ -96,10 +96,10 @@ TEST_F(LinkLine, PiecesAlongTheRoute) {
       const int kind = std::stoi(p->name().substr(std::string("LinkPiece").size()));
       // The cell whose centre is nearest, 56 design pixels apart.
       const engine::Vec3 at = p->position();
-      const engine::Vec3 origin = page->CellWorld(0, 0);
+      const engine::Vec3 origin = page->play.CellWorld(0, 0);
       const int i = static_cast<int>(std::lround((at.x - origin.x) / 0.56f));
       const int j = static_cast<int>(std::lround((origin.y - at.y) / 0.56f));
-      const engine::Vec3 centre = page->CellWorld(i, j);
+      const engine::Vec3 centre = page->play.CellWorld(i, j);
       float angle = std::fmod(p->rotation() + 360.0f, 360.0f);
       drawn.push_back({kind, i, j, angle, at.x - centre.x, at.y - centre.y});
     }

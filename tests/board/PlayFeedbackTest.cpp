@@ -18,7 +18,7 @@ class PlayFeedback : public PlayLoopFixture {
   }
   // How far the tile stands from its cell's place, world units.
   float OffRest(Tile* t, int i, int j) {
-    const engine::Vec3 p = t->gameObject().position(), c = page->CellWorld(i, j);
+    const engine::Vec3 p = t->gameObject().position(), c = page->play.CellWorld(i, j);
     return std::hypot(p.x - c.x, p.y - c.y);
   }
 };
@@ -71,8 +71,8 @@ TEST_F(PlayFeedback, AWrongPairFlashesItsTilesAndLeavesThemAtRest) {
       for (const Cell& f : c.flashing) {
         Tile* t = TileAt(f.i, f.j);
         EXPECT_FALSE(Wrong(t)) << "gone at " << Tile::kWrongTime << " s";
-        EXPECT_EQ(t->gameObject().position().x, page->CellWorld(f.i, f.j).x) << "back at rest";
-        EXPECT_EQ(t->gameObject().position().y, page->CellWorld(f.i, f.j).y);
+        EXPECT_EQ(t->gameObject().position().x, page->play.CellWorld(f.i, f.j).x) << "back at rest";
+        EXPECT_EQ(t->gameObject().position().y, page->play.CellWorld(f.i, f.j).y);
       }
     }
   }
@@ -96,10 +96,10 @@ TEST_F(PlayFeedback, AShakingTileThatLinksOrFliesLeavesFromItsCell) {
   Tap(1, 1);
   Tap(2, 1);
   RunFor(0.04);
-  page->reflash();
+  page->play.reflash();
   ASSERT_TRUE(ShuffleLands());
   RunFor(0.5);
-  for (Tile* t : page->Tiles()) EXPECT_EQ(OffRest(t, t->xIndex, t->yIndex), 0.0f) << t->Type;
+  for (Tile* t : page->play.Tiles()) EXPECT_EQ(OffRest(t, t->xIndex, t->yIndex), 0.0f) << t->Type;
 }
 
 // The hint's look differs from the selection's at least half as much as the selection's look
@@ -107,9 +107,9 @@ TEST_F(PlayFeedback, AShakingTileThatLinksOrFliesLeavesFromItsCell) {
 TEST_F(PlayFeedback, AHintedTileLooksUnlikeASelectedOne) {
   Lay({"a.a.a.a.", "........", "a.a....."});
   GameConfig::GEMNUM = 5;
-  page->SearchHandle();
+  page->play.SearchHandle();
   std::vector<Tile*> hinted, others;
-  for (Tile* t : page->Tiles()) (t->Hinted() ? hinted : others).push_back(t);
+  for (Tile* t : page->play.Tiles()) (t->Hinted() ? hinted : others).push_back(t);
   ASSERT_EQ(hinted.size(), 2u);
   ASSERT_GE(others.size(), 2u);
   Tile* selected = others[0];
@@ -199,7 +199,7 @@ TEST_F(HammerFeedback, TheMarkFollowsTheDragOntoTheCellItWouldStrike) {
       continue;
     }
     ASSERT_TRUE(m && m->activeSelf());
-    const engine::Vec3 p = m->position(), cell = page->CellWorld(s.marked->i, s.marked->j);
+    const engine::Vec3 p = m->position(), cell = page->play.CellWorld(s.marked->i, s.marked->j);
     EXPECT_NEAR(p.x, cell.x, 1e-5);
     EXPECT_NEAR(p.y, cell.y, 1e-5);
   }
@@ -208,7 +208,7 @@ TEST_F(HammerFeedback, TheMarkFollowsTheDragOntoTheCellItWouldStrike) {
   runner.Frame();
   EXPECT_FALSE(Mark()) << "gone on release";
   // The strike comes down on the marked tile's middle, with its burst there.
-  const engine::Vec3 cell = page->CellWorld(2, 2);
+  const engine::Vec3 cell = page->play.CellWorld(2, 2);
   const engine::Vec3 h = page->Humer_Button->HammerSelectObj->position();
   EXPECT_NEAR(h.x, cell.x, 1e-5);
   EXPECT_NEAR(h.y, cell.y, 1e-5);

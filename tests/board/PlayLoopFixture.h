@@ -74,14 +74,14 @@ class PlayLoopFixture : public ::testing::Test {
     runner.Frame();
     // Play starts as the level's tip closes; its 1.5 s on screen are not waited for.
     page->LevelTipCloseHandle();
-    ASSERT_TRUE(page->_isGame);
+    ASSERT_TRUE(page->play._isGame);
     page->gameTimer->UpdateTimer->ClearInterval();
   }
 
   // Tile cell (column, row) on the board, from 1; rows of the drawing start at row 1.
-  Tile* TileAt(int i, int j) { return page->GetTile(page->FindName(i, j)); }
+  Tile* TileAt(int i, int j) { return page->play.GetTile(page->play.FindName(i, j)); }
   engine::Vec2 CellPoint(int i, int j) {
-    const engine::Vec3 p = page->CellWorld(i, j);
+    const engine::Vec3 p = page->play.CellWorld(i, j);
     return {p.x, p.y};
   }
   // A touch on the centre of a cell, pressed in the next frame and released in the one after.
@@ -100,8 +100,9 @@ class PlayLoopFixture : public ::testing::Test {
   // Runs until a shuffle has started and every tile has landed; false when none came in time.
   bool ShuffleLands(double limit = 4) {
     const double end = engine::Clock::Now() + limit;
-    while (page->hasTileMap && engine::Clock::Now() < end) runner.Frame();
-    while (!(page->hasTileMap && page->sufferNum == page->endCount) && engine::Clock::Now() < end)
+    while (page->play.hasTileMap && engine::Clock::Now() < end) runner.Frame();
+    while (!(page->play.hasTileMap && page->play.sufferNum == page->play.endCount) &&
+           engine::Clock::Now() < end)
       runner.Frame();
     return engine::Clock::Now() < end;
   }

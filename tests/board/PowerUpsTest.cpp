@@ -19,7 +19,7 @@ class PowerUps : public PlayLoopFixture {
     runner.Release(to);
     runner.Frame();
   }
-  int TilesLeft() { return static_cast<int>(page->Tiles().size()); }
+  int TilesLeft() { return static_cast<int>(page->play.Tiles().size()); }
 };
 
 TEST_F(PowerUps, HammerGesture) {
@@ -48,7 +48,7 @@ TEST_F(PowerUps, HammerGesture) {
       runner.Press(HammerButton());
       runner.Frame();
       EXPECT_FALSE(page->Humer_Button->HammerSelectObj) << "no hammer without a gem";
-      EXPECT_FALSE(page->_hammer_in_hand);
+      EXPECT_FALSE(page->play._hammer_in_hand);
       runner.Release(HammerButton());
       runner.Frame();
     } else {
@@ -63,8 +63,8 @@ TEST_F(PowerUps, HammerGesture) {
       EXPECT_NEAR(h.y, c.to->y, 1e-5);
       Tile* other = TileAt(2, 1);
       ASSERT_NE(other, nullptr);
-      page->selectTile(*other);
-      EXPECT_FALSE(page->selectA) << "no taps while the hammer is in hand";
+      page->play.selectTile(*other);
+      EXPECT_FALSE(page->play.selectA) << "no taps while the hammer is in hand";
       runner.Release(*c.to);
       runner.Frame();
     }
@@ -72,14 +72,14 @@ TEST_F(PowerUps, HammerGesture) {
     EXPECT_EQ(Plays(GameConfig::HumerClip), c.struck ? 1 : 0);
     RunFor(0.25);
     EXPECT_EQ(GameConfig::GEMNUM, c.gemsAfter);
-    EXPECT_FALSE(page->_hammer_in_hand);
+    EXPECT_FALSE(page->play._hammer_in_hand);
     EXPECT_FALSE(page->Humer_Button->HammerSelectObj);
     EXPECT_EQ(TilesLeft(), c.struck ? 4 : 6);
-    EXPECT_EQ(page->endCount, TilesLeft());
+    EXPECT_EQ(page->play.endCount, TilesLeft());
     if (c.struck) {
       EXPECT_FALSE(TileAt(1, 1));
       EXPECT_FALSE(TileAt(2, 2)) << "the other a goes with it";
-      EXPECT_EQ(page->GetMapXY(2, 2), -1);
+      EXPECT_EQ(page->play.GetMapXY(2, 2), -1);
       EXPECT_EQ(page->tmpScore, 0) << "no score for a hammer";
       EXPECT_EQ(Plays(GameConfig::CrushClip), 1);
     }
@@ -100,15 +100,15 @@ TEST_F(PowerUps, HammeringTheLastPairCompletesTheLevel) {
 TEST_F(PowerUps, TheHintStaysStaleAfterAStrike) {
   Lay({"aa", "bb"});
   GameConfig::GEMNUM = 2;
-  ASSERT_TRUE(page->hintA && page->hintB);
-  const CellPair hinted = *page->hintA;
-  ASSERT_EQ(page->GetMapXY(hinted[0], hinted[1]), 0) << "the a's are the hint";
+  ASSERT_TRUE(page->play.hintA && page->play.hintB);
+  const CellPair hinted = *page->play.hintA;
+  ASSERT_EQ(page->play.GetMapXY(hinted[0], hinted[1]), 0) << "the a's are the hint";
   HammerTo(CellPoint(1, 1));
   RunFor(0.25);
   ASSERT_FALSE(TileAt(1, 1));
-  EXPECT_EQ(*page->hintA, hinted);
+  EXPECT_EQ(*page->play.hintA, hinted);
   const float before = Time();
-  page->SearchHandle();
+  page->play.SearchHandle();
   EXPECT_EQ(LogCount("=====error====CreateHint1======="), 1);
   EXPECT_EQ(LogCount("=====error====CreateHint2======="), 1);
   EXPECT_EQ(GameConfig::GEMNUM, 0) << "the gem is spent all the same";
@@ -124,14 +124,14 @@ TEST_F(PowerUps, BombRemovesARandomPairAndAddsATimeUnit) {
     SCOPED_TRACE(c.start);
     Lay({"aabb", "ccdd"}, c.start);
     GameConfig::GEMNUM = 1;
-    page->BombHandle();
+    page->play.BombHandle();
     EXPECT_EQ(GameConfig::GEMNUM, 0);
     EXPECT_NEAR(Time(), c.after, 1e-4);
-    EXPECT_EQ(page->endCount, 6);
+    EXPECT_EQ(page->play.endCount, 6);
     runner.Frame();
     runner.Frame();
     std::vector<int> count(4, 0);
-    for (Tile* t : page->Tiles()) ++count[t->Type - 1];
+    for (Tile* t : page->play.Tiles()) ++count[t->Type - 1];
     int pairsLeft = 0;
     for (int n : count) {
       EXPECT_TRUE(n == 0 || n == 2) << "a whole pair goes";
@@ -139,8 +139,8 @@ TEST_F(PowerUps, BombRemovesARandomPairAndAddsATimeUnit) {
     }
     EXPECT_EQ(pairsLeft, 3);
     EXPECT_EQ(page->tmpScore, 0);
-    page->BombHandle();
-    EXPECT_EQ(page->endCount, 6) << "no gem left: nothing goes";
+    page->play.BombHandle();
+    EXPECT_EQ(page->play.endCount, 6) << "no gem left: nothing goes";
     EXPECT_EQ(GameConfig::GEMNUM, 0);
     engine::Log::Take();
   }

@@ -42,8 +42,8 @@ class ReducedMotion : public PlayLoopFixture {
     Tap(3, 1);
     Tap(4, 1);
     Watch(0.5, bursts, rings);
-    page->SearchHandle();
-    ASSERT_TRUE(page->_isHint);
+    page->play.SearchHandle();
+    ASSERT_TRUE(page->play._isHint);
     Watch(2, bursts, rings);
   }
 };
@@ -59,14 +59,14 @@ TEST_F(ReducedMotion, LinksAndTheHintMakeNoSparkleBurstOrStarRing) {
     EXPECT_EQ(rings > 0, !reduced);
     EXPECT_TRUE(TileAt(1, 2)->Selected()) << "the hint still shows on its tiles";
     EXPECT_TRUE(TileAt(2, 2)->Selected());
-    EXPECT_EQ(page->endCount, 2);
+    EXPECT_EQ(page->play.endCount, 2);
   }
 }
 
 TEST_F(ReducedMotion, TheHintLightsNothingMoreThanThreeTimesASecond) {
   Lay(kBoard);
   GameConfig::GEMNUM = 5;
-  page->SearchHandle();
+  page->play.SearchHandle();
   // For each lit thing (a star of the ring, a tile's highlight), the times it came on.
   std::map<const engine::SceneObject*, bool> lit;
   std::map<const engine::SceneObject*, std::vector<double>> onAt;
@@ -80,7 +80,7 @@ TEST_F(ReducedMotion, TheHintLightsNothingMoreThanThreeTimesASecond) {
       const engine::SpriteRenderer* r = s->gameObject().renderer();
       see(&s->gameObject(), r && r->materialColor.a > 0.3f);
     }
-    for (Tile* t : page->Tiles())
+    for (Tile* t : page->play.Tiles())
       if (engine::SceneObject* look = t->SelectedLook.get()) see(look, look->activeSelf());
   }
   ASSERT_GT(onAt.size(), 2u) << "the ring's stars and the highlights were seen";

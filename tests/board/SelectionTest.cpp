@@ -36,7 +36,7 @@ TEST_F(Selection, TwoTaps) {
   for (const TapCase& c : cases) {
     SCOPED_TRACE(c.name);
     Lay(c.board);
-    const int before = page->endCount;
+    const int before = page->play.endCount;
     const float t0 = Time();
     Tile* a = TileAt(c.first.i, c.first.j);
     Tile* b = TileAt(c.second.i, c.second.j);
@@ -47,17 +47,17 @@ TEST_F(Selection, TwoTaps) {
     EXPECT_EQ(Plays(GameConfig::ClickClip), 2);
     if (c.selected) {
       Tile* s = TileAt(c.selected->i, c.selected->j);
-      EXPECT_TRUE(page->selectA.Is(s));
+      EXPECT_TRUE(page->play.selectA.Is(s));
       EXPECT_TRUE(s->Selected());
       EXPECT_EQ(a->Selected(), a == s) << "the first tile is unmarked when another takes over";
-      EXPECT_TRUE(page->can_select);
-      EXPECT_EQ(page->endCount, before);
+      EXPECT_TRUE(page->play.can_select);
+      EXPECT_EQ(page->play.endCount, before);
     } else {
-      EXPECT_FALSE(page->selectA);
-      EXPECT_EQ(page->endCount, before - 2);
-      EXPECT_EQ(page->GetMapXY(c.first.i, c.first.j), -1);
-      EXPECT_EQ(page->GetMapXY(c.second.i, c.second.j), -1);
-      EXPECT_FALSE(page->can_select) << "no taps while the line shows";
+      EXPECT_FALSE(page->play.selectA);
+      EXPECT_EQ(page->play.endCount, before - 2);
+      EXPECT_EQ(page->play.GetMapXY(c.first.i, c.first.j), -1);
+      EXPECT_EQ(page->play.GetMapXY(c.second.i, c.second.j), -1);
+      EXPECT_FALSE(page->play.can_select) << "no taps while the line shows";
       EXPECT_EQ(Plays(GameConfig::LightClip), 1);
       EXPECT_TRUE(a->removed && b->removed);
     }
@@ -70,23 +70,23 @@ TEST_F(Selection, TapsDuringTheLinkAreIgnoredUntilTheLineGoes) {
   Tap(1, 1);
   const double linkAt = engine::Clock::Now() + kStep;
   Tap(3, 1);
-  ASSERT_EQ(page->timer, linkAt);
+  ASSERT_EQ(page->play.timer, linkAt);
   TapAt(linkAt + 0.1, 1, 2);
-  EXPECT_FALSE(page->selectA) << "a tap 0.1 s into the link";
-  EXPECT_TRUE(page->_linkSprite);
+  EXPECT_FALSE(page->play.selectA) << "a tap 0.1 s into the link";
+  EXPECT_TRUE(page->play._linkSprite);
   RunUntil(linkAt + 0.2 + kStep);
-  EXPECT_FALSE(page->_linkSprite) << "the line goes after 0.2 s";
+  EXPECT_FALSE(page->play._linkSprite) << "the line goes after 0.2 s";
   EXPECT_FALSE(TileAt(1, 1)) << "and the tiles with it";
   EXPECT_EQ(Plays(6), 1);
   Tap(1, 2);
-  EXPECT_TRUE(page->selectA.Is(TileAt(1, 2)));
+  EXPECT_TRUE(page->play.selectA.Is(TileAt(1, 2)));
 }
 
 TEST_F(Selection, TheLastPairEndsTheLevelWhenItsLineGoes) {
   Lay({"a..a"}, 37.6f);
   Tap(1, 1);
   Tap(4, 1);
-  EXPECT_FALSE(page->_isGame);
+  EXPECT_FALSE(page->play._isGame);
   EXPECT_EQ(Plays(GameConfig::levelClearClip), 0) << "not while the line shows";
   RunFor(0.2);
   EXPECT_EQ(Plays(GameConfig::levelClearClip), 1);
@@ -106,7 +106,7 @@ TEST_F(Selection, TimeRunningOutDuringTheLastLinkStillCompletesTheLevel) {
   RunFor(0.2);
   EXPECT_EQ(Plays(GameConfig::levelClearClip), 1);
   EXPECT_EQ(page->tmpScore, 20) << "a bonus of 0: the timer stopped at 0";
-  EXPECT_FALSE(page->_isGame);
+  EXPECT_FALSE(page->play._isGame);
 }
 
 TEST_F(Selection, TimeRunningOutDuringALinkShowsTheGameOverWhenTheLineGoes) {
@@ -120,7 +120,7 @@ TEST_F(Selection, TimeRunningOutDuringALinkShowsTheGameOverWhenTheLineGoes) {
   EXPECT_GT(Windows(), windows) << "the game over opens as the line goes";
   EXPECT_EQ(Plays(GameConfig::levelClearClip), 0);
   Tap(1, 2);
-  EXPECT_FALSE(page->selectA) << "no taps after the time-out";
+  EXPECT_FALSE(page->play.selectA) << "no taps after the time-out";
 }
 
 // A row of pairs side by side, linked one after another.
@@ -140,14 +140,14 @@ TEST_F(Selection, ComboWindow) {
     Lay(kPairs);
     Tap(1, 1);
     Tap(2, 1);
-    const double first = page->timer;
+    const double first = page->play.timer;
     const int scored = page->tmpScore;
     RunFor(0.2);
     const float before = Time();
     Tap(3, 1);
     TapAt(first + c.gap, 4, 1);
-    ASSERT_NEAR(page->timer, first + c.gap, 1e-9);
-    EXPECT_EQ(page->combConut, c.combo);
+    ASSERT_NEAR(page->play.timer, first + c.gap, 1e-9);
+    EXPECT_EQ(page->play.combConut, c.combo);
     EXPECT_EQ(page->tmpScore - scored, c.pairScore);
     EXPECT_NEAR(Time() - before, c.bonus, 1e-4);
     EXPECT_EQ(Children(&page->gameObject(), "Comobtip").size(), c.tip ? 1u : 0u);
@@ -162,7 +162,7 @@ TEST_F(Selection, ComboTimeBonusGrowsToThreeUnits) {
     Tap(col, row);
     const float before = Time();
     Tap(col + 1, row);
-    EXPECT_EQ(page->combConut, k + 1);
+    EXPECT_EQ(page->play.combConut, k + 1);
     EXPECT_NEAR(Time() - before, expected[k], 1e-4) << "combo " << k + 1;
     RunFor(0.2);
   }
@@ -175,7 +175,7 @@ TEST_F(Selection, TheBonusNeverLiftsTheTimerAboveTheFullBar) {
     Tap(2 + 2 * k, 1);
     RunFor(0.2);
   }
-  EXPECT_EQ(page->combConut, 4);
+  EXPECT_EQ(page->play.combConut, 4);
   EXPECT_NEAR(Time(), 150, 1e-4);
 }
 

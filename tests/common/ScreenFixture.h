@@ -100,7 +100,7 @@ class ScreenScene : public ::testing::Test {
   }
   // Waits for the level tip to go: play runs.
   void WaitForPlay() {
-    ASSERT_TRUE(RunUntil([&] { return game() && game()->_isGame && game()->can_select; }))
+    ASSERT_TRUE(RunUntil([&] { return game() && game()->play._isGame && game()->play.can_select; }))
         << "play did not start";
   }
   void EnterAndPlay() {
@@ -130,7 +130,7 @@ class ScreenScene : public ::testing::Test {
   void FreezeCountdown() { game()->gameTimer->UpdateTimer->ClearInterval(); }
   // A finger on the centre of a tile cell (column, row from 1).
   void TapCell(int i, int j) {
-    const engine::Vec3 p = game()->CellWorld(i, j);
+    const engine::Vec3 p = game()->play.CellWorld(i, j);
     runner.Tap({p.x, p.y});
   }
 

@@ -222,8 +222,8 @@ TEST_F(ContinueScreen, ACompletedLevelLeavesNothingToContinueUntilTheNextLevelSt
 // The board as the saved game holds it: columns across, rows down.
 std::vector<int> BoardCells(const MainPage& p) {
   std::vector<int> cells;
-  for (int j = 1; j <= p.yNum; ++j)
-    for (int i = 1; i <= p.xNum; ++i) cells.push_back(p.GetMapXY(i, j));
+  for (int j = 1; j <= p.play.yNum; ++j)
+    for (int i = 1; i <= p.play.xNum; ++i) cells.push_back(p.play.GetMapXY(i, j));
   return cells;
 }
 
@@ -234,9 +234,9 @@ TEST_F(ContinueScreen, WhatAPowerUpDidToTheBoardIsSavedAtOnce) {
     const char* name;
     void (*use)(MainPage&);
   } uses[] = {
-      {"shuffle", [](MainPage& p) { p.FrushBoard(); }},
-      {"bomb", [](MainPage& p) { p.BombHandle(); }},
-      {"hammer", [](MainPage& p) { p.HumerToTile(*p.GetTile(p.FindName(1, 1))); }},
+      {"shuffle", [](MainPage& p) { p.play.FrushBoard(); }},
+      {"bomb", [](MainPage& p) { p.play.BombHandle(); }},
+      {"hammer", [](MainPage& p) { p.play.HumerToTile(*p.play.GetTile(p.play.FindName(1, 1))); }},
   };
   for (const auto& u : uses) {
     SCOPED_TRACE(u.name);
@@ -255,7 +255,7 @@ TEST_F(ContinueScreen, WhatAPowerUpDidToTheBoardIsSavedAtOnce) {
 
     GameConfig::GEMNUM = 50;
     u.use(*p);
-    ASSERT_TRUE(RunUntil([&] { return p->hasTileMap && p->can_select; })) << "it settles";
+    ASSERT_TRUE(RunUntil([&] { return p->play.hasTileMap && p->play.can_select; })) << "it settles";
     RunFor(0.5);
     const std::vector<int> after = BoardCells(*p);
     ASSERT_NE(after, before) << "the power-up changed the board";

@@ -34,24 +34,24 @@ TEST_F(Dialogs, PauseHidesTheBoardAndStopsTheClockUntilResume) {
     EXPECT_EQ(Requests("Interstitial"), c.interstitials);
     EXPECT_EQ(Requests("ShowAds"), 1);
     ASSERT_NE(OpenWindow<PauseWin>(), nullptr);
-    EXPECT_TRUE(game()->isPause);
+    EXPECT_TRUE(game()->play.isPause);
     EXPECT_FALSE(game()->mapSprite->GetComponent<Sprite>()->visible());
     const float left = game()->gameTimer->timer();
     RunFor(4);
     EXPECT_EQ(game()->gameTimer->timer(), left) << "the countdown waits";
     TapCell(1, 1);
-    EXPECT_FALSE(game()->selectA) << "the board takes no taps";
+    EXPECT_FALSE(game()->play.selectA) << "the board takes no taps";
 
     phone->requests.clear();
     Tap(OpenWindow<PauseWin>()->Resume);
     ASSERT_TRUE(RunUntil([&] { return OpenWindow<PauseWin>() == nullptr; }));
-    EXPECT_FALSE(game()->isPause);
+    EXPECT_FALSE(game()->play.isPause);
     EXPECT_EQ(BoardAlpha(), 1);
     EXPECT_EQ(Requests("HideAds"), 1);
     RunFor(2);
     EXPECT_LT(game()->gameTimer->timer(), left);
     TapCell(1, 1);
-    EXPECT_TRUE(game()->selectA);
+    EXPECT_TRUE(game()->play.selectA);
   }
 }
 
@@ -64,7 +64,7 @@ TEST_F(Dialogs, PauseIsRefusedUnderTheTipDuringALinkAndWhilePaused) {
   PlayBoard(1, {"a.a", "b.b"}, 100);
   TapCell(1, 1);
   TapCell(3, 1);
-  ASSERT_TRUE(game()->_linkSprite) << "the line shows";
+  ASSERT_TRUE(game()->play._linkSprite) << "the line shows";
   game()->PauseHandle();
   EXPECT_EQ(OpenWindow<PauseWin>(), nullptr) << "not while the line shows";
   RunFor(0.3);
@@ -85,7 +85,7 @@ TEST_F(Dialogs, EscapeInTheWindowPausesPlay) {
   EXPECT_EQ(OpenWindow<PauseWin>(), nullptr);
   GameScene::KeyPressed(scene, "Escape");
   EXPECT_NE(OpenWindow<PauseWin>(), nullptr);
-  EXPECT_TRUE(game()->isPause);
+  EXPECT_TRUE(game()->play.isPause);
 }
 
 TEST_F(Dialogs, MenuFromThePauseLeavesWithoutSaving) {
@@ -115,10 +115,10 @@ TEST_F(Dialogs, TimeOutDuringALinkOpensTheGameOverWhenTheLineGoes) {
   FreezeCountdown();
   TapCell(1, 1);
   TapCell(3, 1);
-  ASSERT_TRUE(game()->_linkSprite);
+  ASSERT_TRUE(game()->play._linkSprite);
   game()->timeOutHandle();
-  EXPECT_TRUE(game()->isGameEnd);
-  EXPECT_FALSE(game()->can_select);
+  EXPECT_TRUE(game()->play.isGameEnd);
+  EXPECT_FALSE(game()->play.can_select);
   EXPECT_EQ(OpenWindow<GameOverWin>(), nullptr) << "not before the line goes";
   RunFor(0.3);
   GameOverWin* over = OpenWindow<GameOverWin>();
@@ -128,7 +128,7 @@ TEST_F(Dialogs, TimeOutDuringALinkOpensTheGameOverWhenTheLineGoes) {
   game()->ShowGameOverHandle();
   EXPECT_EQ(WindowsBase::GetWinNum(), 1) << "one game over window";
   TapCell(1, 2);
-  EXPECT_FALSE(game()->selectA);
+  EXPECT_FALSE(game()->play.selectA);
 
   RunFor(1.5);
   ASSERT_GT(game()->score(), 0);
@@ -143,7 +143,7 @@ TEST_F(Dialogs, TimeOutWithNoLineOpensTheGameOverAtOnce) {
   EnterAndPlay();
   PlayBoard(1, {"a.a", "b.b"}, 1);
   // One unit goes in the first tick; the next finds none left.
-  ASSERT_TRUE(RunUntil([&] { return game()->isGameEnd; }, 6));
+  ASSERT_TRUE(RunUntil([&] { return game()->play.isGameEnd; }, 6));
   EXPECT_NE(OpenWindow<GameOverWin>(), nullptr);
   EXPECT_EQ(BoardAlpha(), 0);
 }
@@ -175,10 +175,10 @@ TEST_F(Dialogs, ShopOrTextTipAfterTheOffer) {
     Tap(game()->Frush_Button);
     EXPECT_EQ(OpenWindow<Shop>() != nullptr, c.shopShown);
     EXPECT_EQ(WindowsBase::Contain(kTxtTipId), !c.shopShown);
-    EXPECT_EQ(game()->isPause, c.shopShown);
+    EXPECT_EQ(game()->play.isPause, c.shopShown);
     EXPECT_EQ(BoardAlpha(), c.shopShown ? 0 : 1);
     TapCell(1, 1);
-    EXPECT_EQ(static_cast<bool>(game()->selectA), !c.shopShown) << "no taps under the shop";
+    EXPECT_EQ(static_cast<bool>(game()->play.selectA), !c.shopShown) << "no taps under the shop";
     if (!c.shopShown) {
       // A second request while the tip shows opens no other.
       game()->ShowShopWin();
@@ -211,7 +211,7 @@ TEST_F(Dialogs, EarnGemsAfterVisitingTheApp) {
     Tap(OpenWindow<Shop>()->Go);
     ASSERT_TRUE(RunUntil([&] { return OpenWindow<Shop>() == nullptr; }));
     EXPECT_TRUE(GameConfig::openEarn);
-    EXPECT_FALSE(game()->isPause);
+    EXPECT_FALSE(game()->play.isPause);
     EXPECT_EQ(BoardAlpha(), 1);
     EXPECT_EQ(Requests("MoreGame"), 1);
 
@@ -252,7 +252,7 @@ TEST_F(Dialogs, NewRecordBannerGrowsShrinksAndGoes) {
   EXPECT_EQ(banners(), 1);
   RunFor(0.7);
   EXPECT_EQ(banners(), 1) << "grown, then held";
-  EXPECT_TRUE(game()->_isGame) << "play goes on under the banner";
+  EXPECT_TRUE(game()->play._isGame) << "play goes on under the banner";
   RunFor(1.0);
   EXPECT_EQ(banners(), 0) << "gone after about 1.4 s";
 }

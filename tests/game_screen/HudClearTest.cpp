@@ -126,12 +126,12 @@ TEST_P(HudClear, EveryRouteRoundTheRingIsDrawnOnScreenAndClearOfTheHud) {
     PlayBoard(1, rows, 100);
     TapCell(route.i1, route.j1);
     TapCell(route.i2, route.j2);
-    engine::SceneObject* line = game()->_linkSprite.get();
+    engine::SceneObject* line = game()->play._linkSprite.get();
     ASSERT_NE(line, nullptr) << "no link";
 
     const Rect view = View(), bar = Bar();
     const std::vector<Rect> buttons = PowerUps();
-    const engine::Vec3 ring = game()->CellWorld(route.ringIndex, route.ringIndex);
+    const engine::Vec3 ring = game()->play.CellWorld(route.ringIndex, route.ringIndex);
     std::vector<float> drawnLine;
     for (size_t k = 0; k < line->childCount(); ++k) {
       engine::SceneObject* piece = line->child(k);
@@ -160,7 +160,7 @@ TEST_P(HudClear, EveryRouteRoundTheRingIsDrawnOnScreenAndClearOfTheHud) {
     for (float d : drawnLine) EXPECT_FLOAT_EQ(d, drawnLine.front()) << "one line";
     // Between the HUD (or the screen's edge) and the centres of the tiles next to the ring.
     const float lineAt = drawnLine.front();
-    const engine::Vec3 tile = game()->CellWorld(route.i1, route.j1);
+    const engine::Vec3 tile = game()->play.CellWorld(route.i1, route.j1);
     if (route.name == std::string("top")) {
       EXPECT_LE(lineAt + kLineHalf, bar.y) << "under the bar";
       EXPECT_GT(lineAt, tile.y);
@@ -185,7 +185,7 @@ TEST_P(HudClear, TheComboBannerLeavesTheTimerBarAndTheCountersInSight) {
   PlayBoard(1, {"aabbccdd"}, 100);
   TapCell(1, 1);
   TapCell(2, 1);
-  ASSERT_TRUE(RunUntil([&] { return game()->can_select; }));
+  ASSERT_TRUE(RunUntil([&] { return game()->play.can_select; }));
   TapCell(3, 1);
   TapCell(4, 1);
   EffectTip* tip = nullptr;

@@ -29,7 +29,7 @@ class KeyboardPlayTest : public ScreenScene {
   bool CursorOnCell(int i, int j) const {
     engine::SceneObject* c = Cursor();
     if (!c) return false;
-    const engine::Vec3 at = game()->CellWorld(i, j);
+    const engine::Vec3 at = game()->play.CellWorld(i, j);
     return std::abs(c->position().x - at.x) < 1e-4 && std::abs(c->position().y - at.y) < 1e-4;
   }
   bool CursorOn(const engine::Ref<GameButton>& b) const {
@@ -40,7 +40,7 @@ class KeyboardPlayTest : public ScreenScene {
     return std::abs(c->position().x - centre.x) < 1e-4 &&
            std::abs(c->position().y - centre.y) < 1e-4;
   }
-  bool Cleared(int i, int j) const { return game()->GetMapXY(i, j) == -1; }
+  bool Cleared(int i, int j) const { return game()->play.GetMapXY(i, j) == -1; }
 };
 
 TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorWithinTheBoardAndEnterOrSpaceTapTheTile) {
@@ -75,9 +75,9 @@ TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorWithinTheBoardAndEnterOrSpaceTapTheT
     EXPECT_EQ(keys()->cursorI, s.i);
     EXPECT_EQ(keys()->cursorJ, s.j);
     if (std::string(s.key) == "Return") {
-      ASSERT_TRUE(game()->selectA) << "the tile under the cursor is selected";
-      EXPECT_EQ(game()->selectA->xIndex, 1);
-      EXPECT_EQ(game()->selectA->yIndex, 1);
+      ASSERT_TRUE(game()->play.selectA) << "the tile under the cursor is selected";
+      EXPECT_EQ(game()->play.selectA->xIndex, 1);
+      EXPECT_EQ(game()->play.selectA->yIndex, 1);
     }
   }
   EXPECT_TRUE(Cleared(1, 1) && Cleared(3, 1)) << "the two a went";
@@ -86,11 +86,11 @@ TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorWithinTheBoardAndEnterOrSpaceTapTheT
   Key("Up");
   Key("Left", 8);
   Key("Return");
-  EXPECT_FALSE(game()->selectA);
+  EXPECT_FALSE(game()->play.selectA);
   Key("Down");
   Key("Return");
-  ASSERT_TRUE(game()->selectA);
-  EXPECT_EQ(game()->selectA->Type, 2);
+  ASSERT_TRUE(game()->play.selectA);
+  EXPECT_EQ(game()->play.selectA->Type, 2);
 }
 
 TEST_F(KeyboardPlayTest, HIsSearchAndRIsRefreshWithTheirPricesAndChecks) {
@@ -115,8 +115,8 @@ TEST_F(KeyboardPlayTest, HIsSearchAndRIsRefreshWithTheirPricesAndChecks) {
     GameConfig::GEMNUM = c.gems;
     Key(c.key);
     EXPECT_EQ(GameConfig::GEMNUM, c.gemsAfter);
-    EXPECT_EQ(game()->_isHint, c.hint);
-    EXPECT_EQ(!game()->hasTileMap, c.shuffled) << "a shuffle drops the tile table";
+    EXPECT_EQ(game()->play._isHint, c.hint);
+    EXPECT_EQ(!game()->play.hasTileMap, c.shuffled) << "a shuffle drops the tile table";
     EXPECT_EQ(OpenWindow<Shop>() != nullptr, c.shop);
   }
 }
@@ -127,13 +127,13 @@ TEST_F(KeyboardPlayTest, EscapePausesAndClosesTheOpenWindowAsItsResumeOrCloseBut
   EnterAndPlay();
   Key("Escape");
   ASSERT_NE(OpenWindow<PauseWin>(), nullptr);
-  EXPECT_TRUE(game()->isPause);
+  EXPECT_TRUE(game()->play.isPause);
   RunFor(1);
   EXPECT_EQ(Cursor(), nullptr) << "the board's cursor hides under a window";
   Key("Escape");
   RunFor(1);
   EXPECT_EQ(OpenWindow<PauseWin>(), nullptr);
-  EXPECT_FALSE(game()->isPause) << "resumed";
+  EXPECT_FALSE(game()->play.isPause) << "resumed";
 
   GameConfig::GEMNUM = 0;
   Key("H");
@@ -142,7 +142,7 @@ TEST_F(KeyboardPlayTest, EscapePausesAndClosesTheOpenWindowAsItsResumeOrCloseBut
   Key("Escape");
   RunFor(1);
   EXPECT_EQ(OpenWindow<Shop>(), nullptr);
-  EXPECT_FALSE(game()->isPause);
+  EXPECT_FALSE(game()->play.isPause);
   EXPECT_EQ(GameConfig::GEMNUM, 0) << "closed, not bought";
 }
 

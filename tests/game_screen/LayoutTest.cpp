@@ -92,7 +92,7 @@ TEST_P(Layout, NoTwoTouchAreasMeetAndNoneLeavesTheScreen) {
   Tap(game()->PauseObj);
   ExpectClear("pause", Window(game()->PauseWinObj));
   Tap(OpenWindow<PauseWin>()->Resume);
-  ASSERT_TRUE(RunUntil([&] { return !game()->PauseWinObj && !game()->isPause; }));
+  ASSERT_TRUE(RunUntil([&] { return !game()->PauseWinObj && !game()->play.isPause; }));
   Tap(game()->ShopButtom);
   ExpectClear("shop", Window(game()->ShopObj));
   Tap(OpenWindow<Shop>()->Close);
@@ -202,7 +202,7 @@ TEST_P(DialogLayout, TheWidestNumbersStayInTheirWellsInOneColumnAndButtonsShareA
     ExpectOneWidth(root);
     ExpectHome(OpenWindow<PauseWin>()->Menu);
     Tap(OpenWindow<PauseWin>()->Resume);
-    ASSERT_TRUE(RunUntil([&] { return !game()->PauseWinObj && !game()->isPause; }));
+    ASSERT_TRUE(RunUntil([&] { return !game()->PauseWinObj && !game()->play.isPause; }));
   }
   {
     SCOPED_TRACE("shop");

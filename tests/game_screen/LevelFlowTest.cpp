@@ -26,7 +26,7 @@ TEST_F(LevelFlow, EveryVisitStartsAtLevelOneWithScoreZero) {
   ASSERT_TRUE(RunUntil([&] { return OpenWindow<LevelCompleteWin>() != nullptr; }));
   RunFor(1.5);
   Tap(OpenWindow<LevelCompleteWin>()->NextLevel);
-  ASSERT_TRUE(RunUntil([&] { return game()->_level == 2 && game()->_isGame; }));
+  ASSERT_TRUE(RunUntil([&] { return game()->_level == 2 && game()->play._isGame; }));
   ASSERT_GT(game()->score(), 0);
   ASSERT_EQ(LevelData::startLevel, 2);
 
@@ -38,7 +38,7 @@ TEST_F(LevelFlow, EveryVisitStartsAtLevelOneWithScoreZero) {
 
   EnterGame();
   EXPECT_EQ(game()->_level, 1);
-  EXPECT_EQ(game()->curLevel->levelNum, 1);
+  EXPECT_EQ(game()->play.curLevel->levelNum, 1);
   EXPECT_EQ(game()->score(), 0);
   EXPECT_EQ(game()->tmpScore, 0);
   EXPECT_EQ(LevelData::startLevel, 1);
@@ -67,11 +67,11 @@ TEST_F(LevelFlow, LevelEndAddsTheTimeBonusSavesTheHighScoreAndCarriesTheScoreOn)
   EXPECT_EQ(win->HighScoreNum->crrrentScore, links1 + 1000);
   EXPECT_EQ(GameData::getHighScore(slot), links1 + 1000);
   EXPECT_EQ(engine::PrefStore::Current().GetInt(key), links1 + 1000);
-  EXPECT_FALSE(game()->_isGame);
+  EXPECT_FALSE(game()->play._isGame);
 
   RunFor(1.5);
   Tap(win->NextLevel);
-  ASSERT_TRUE(RunUntil([&] { return game()->_level == 2 && game()->_isGame; }));
+  ASSERT_TRUE(RunUntil([&] { return game()->_level == 2 && game()->play._isGame; }));
   EXPECT_EQ(game()->score(), links1 + 1000) << "the score runs on into the next level";
   EXPECT_EQ(game()->tmpScore, links1 + 1000);
 
@@ -144,8 +144,8 @@ TEST_F(LevelFlow, TheBoardIsHiddenAndUntouchableWhileTheLevelTipShows) {
   RunFor(0.8);
   ASSERT_NE(OpenWindow<LevelTipScript>(), nullptr) << "the tip is still up";
   TapCell(1, 1);
-  EXPECT_FALSE(game()->selectA) << "taps are refused under the tip";
-  EXPECT_FALSE(game()->_isGame);
+  EXPECT_FALSE(game()->play.selectA) << "taps are refused under the tip";
+  EXPECT_FALSE(game()->play._isGame);
   const float full = game()->gameTimer->timer();
 
   WaitForPlay();
@@ -154,26 +154,26 @@ TEST_F(LevelFlow, TheBoardIsHiddenAndUntouchableWhileTheLevelTipShows) {
   EXPECT_EQ(BoardAlpha(), 1);
   EXPECT_GE(game()->gameTimer->timer(), full);
   TapCell(1, 1);
-  EXPECT_TRUE(game()->selectA);
+  EXPECT_TRUE(game()->play.selectA);
 }
 
 TEST_F(LevelFlow, IsPlayIsInGameAndTakingTapsAndSettingItSetsBoth) {
   Start();
   EnterGame();
-  EXPECT_FALSE(game()->isPlay()) << "under the level tip";
+  EXPECT_FALSE(game()->play.isPlay()) << "under the level tip";
   WaitForPlay();
-  ASSERT_TRUE(game()->isPlay());
-  game()->isPlay(false);
-  EXPECT_FALSE(game()->_isGame);
-  EXPECT_FALSE(game()->can_select);
+  ASSERT_TRUE(game()->play.isPlay());
+  game()->play.isPlay(false);
+  EXPECT_FALSE(game()->play._isGame);
+  EXPECT_FALSE(game()->play.can_select);
   TapCell(1, 1);
-  EXPECT_FALSE(game()->selectA);
-  game()->isPlay(true);
-  EXPECT_TRUE(game()->_isGame && game()->can_select);
+  EXPECT_FALSE(game()->play.selectA);
+  game()->play.isPlay(true);
+  EXPECT_TRUE(game()->play._isGame && game()->play.can_select);
   TapCell(1, 1);
-  EXPECT_TRUE(game()->selectA);
-  game()->can_select = false;
-  EXPECT_FALSE(game()->isPlay()) << "both are needed";
+  EXPECT_TRUE(game()->play.selectA);
+  game()->play.can_select = false;
+  EXPECT_FALSE(game()->play.isPlay()) << "both are needed";
 }
 
 // Level 1 ticks every 1.83 s: forced to zero, the level ends at the next tick.
@@ -185,7 +185,7 @@ TEST_F(LevelFlow, ShowGameTimeToZeroEndsTheLevelAtTheNextTick) {
   EXPECT_EQ(game()->gameTimer->timer(), 0);
   EXPECT_TRUE(game()->gameTimer->TimeOver);
   ASSERT_TRUE(RunUntil([&] { return OpenWindow<GameOverWin>() != nullptr; }, 4));
-  EXPECT_FALSE(game()->_isGame);
+  EXPECT_FALSE(game()->play._isGame);
 }
 
 }  // namespace
