@@ -62,24 +62,42 @@ const Now& CurrentTime() {
 
 const char* StatusText(int status) {
   switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 414: return "URI Too Long";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Status";
+    case 100:
+      return "Continue";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Content Too Large";
+    case 414:
+      return "URI Too Long";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "Status";
   }
 }
 
@@ -97,6 +115,7 @@ struct Worker {
   std::list<Connection*> idle;  // idle connections of this loop, the longest idle first
   std::thread thread;
   asio::io_context context{1};
+  asio::steady_timer sweep{context};
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
 };
 
@@ -149,6 +168,10 @@ struct HttpServer::Engine {
   bool Short() const { return open.load() * 4 > limits.max_connections * 3; }
 
   void Accept(Listener& listener);
+  // While connections run short, closes every quarter of the short idle time the connections of
+  // the loop that have idled longer than it.
+  void Sweep(Worker& worker);
+  void CloseIdle(Worker& worker, Clock::duration older_than);
   // Closes, on every loop, the connections idle for longer than older_than; at most every
   // 100 ms unless forced.
   void TrimIdle(Clock::duration older_than, bool force);
@@ -296,10 +319,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     out_ += CurrentTime().date;
     out_ += close ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n";
     if (!head) out_ += reply.body;
-    asio::async_write(socket_, asio::buffer(out_),
-                      [self = shared_from_this(), close](error_code ec, size_t) {
-                        self->OnWritten(ec, close);
-                      });
+    asio::async_write(
+        socket_, asio::buffer(out_),
+        [self = shared_from_this(), close](error_code ec, size_t) { self->OnWritten(ec, close); });
   }
 
   void OnWritten(error_code ec, bool close) {
@@ -329,10 +351,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
     WaitRead();
   }
 
+  // Moving a deadline later only notes it: the timer, when it fires early, waits again. Only an
+  // earlier deadline re-arms it, so most requests touch the timer queue not at all.
   void SetDeadline(Clock::duration after) {
-    timer_.expires_after(after);
-    timer_.async_wait([self = shared_from_this()](error_code ec) {
-      if (!ec) self->OnDeadline();
+    deadline_ = Clock::now() + after;
+    if (!armed_ || deadline_ < armed_at_) Arm(deadline_);
+  }
+
+  void Arm(Clock::time_point at) {
+    armed_ = true;
+    armed_at_ = at;
+    unsigned generation = ++timer_generation_;
+    timer_.expires_at(at);
+    timer_.async_wait([self = shared_from_this(), generation](error_code ec) {
+      if (ec || generation != self->timer_generation_) return;
+      self->armed_ = false;
+      if (self->closed_) return;
+      if (Clock::now() < self->deadline_) return self->Arm(self->deadline_);
+      self->OnDeadline();
     });
   }
 
@@ -411,6 +447,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::list<Connection*>::iterator idle_at_;
   Clock::time_point idle_since_;
   Clock::time_point request_start_;
+  Clock::time_point deadline_;
+  Clock::time_point armed_at_;
+  bool armed_ = false;
+  unsigned timer_generation_ = 0;
   size_t lingered_ = 0;
 };
 
@@ -418,50 +458,60 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 void HttpServer::Engine::Accept(Listener& listener) {
   Worker& target = *workers[next++ % workers.size()];
-  listener.acceptor.async_accept(
-      target.context, [this, &listener, &target](error_code ec, tcp::socket socket) {
-        if (ec == asio::error::operation_aborted || stopping.load()) return;
-        if (ec) {
-          // Out of descriptors, most likely: try again shortly instead of spinning.
-          listener.retry.expires_after(std::chrono::milliseconds(50));
-          listener.retry.async_wait([this, &listener](error_code wait) {
-            if (!wait && !stopping.load()) Accept(listener);
-          });
-          return;
-        }
-        Accept(listener);
-        error_code peer_error;
-        tcp::endpoint peer = socket.remote_endpoint(peer_error);
-        std::string client = peer_error ? "-" : peer.address().to_string();
-        Admission admission = Admit(client);
-        if (admission == Admission::kFull) TrimIdle(Clock::duration::zero(), true);
-        if (admission == Admission::kIn && Short()) TrimIdle(limits.keep_alive_short, false);
-        auto connection = std::make_shared<Connection>(*this, target, listener, std::move(socket),
-                                                       std::move(client),
-                                                       admission == Admission::kIn);
-        asio::post(target.context, [connection] { connection->Begin(); });
+  listener.acceptor.async_accept(target.context, [this, &listener, &target](error_code ec,
+                                                                            tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || stopping.load()) return;
+    if (ec) {
+      // Out of descriptors, most likely: try again shortly instead of spinning.
+      listener.retry.expires_after(std::chrono::milliseconds(50));
+      listener.retry.async_wait([this, &listener](error_code wait) {
+        if (!wait && !stopping.load()) Accept(listener);
       });
+      return;
+    }
+    Accept(listener);
+    error_code peer_error;
+    tcp::endpoint peer = socket.remote_endpoint(peer_error);
+    std::string client = peer_error ? "-" : peer.address().to_string();
+    Admission admission = Admit(client);
+    if (admission == Admission::kFull) TrimIdle(Clock::duration::zero(), true);
+    auto connection = std::make_shared<Connection>(*this, target, listener, std::move(socket),
+                                                   std::move(client), admission == Admission::kIn);
+    asio::post(target.context, [connection] { connection->Begin(); });
+  });
+}
+
+void HttpServer::Engine::Sweep(Worker& worker) {
+  worker.sweep.expires_after(limits.keep_alive_short / 4);
+  worker.sweep.async_wait([this, &worker](error_code ec) {
+    if (ec || stopping.load()) return;
+    if (Short()) CloseIdle(worker, limits.keep_alive_short);
+    Sweep(worker);
+  });
+}
+
+void HttpServer::Engine::CloseIdle(Worker& worker, Clock::duration older_than) {
+  Clock::time_point cut = Clock::now() - older_than;
+  std::vector<Connection*> old;
+  for (Connection* connection : worker.idle) {
+    if (connection->idle_since() > cut) break;
+    old.push_back(connection);
+  }
+  for (Connection* connection : old) connection->Close();
 }
 
 void HttpServer::Engine::TrimIdle(Clock::duration older_than, bool force) {
   int64_t now = Clock::now().time_since_epoch().count();
   int64_t last = last_trim.load();
-  if (!force && now - last < std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::milliseconds(100))
-                                 .count()) {
+  if (!force &&
+      now - last <
+          std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(100)).count()) {
     return;
   }
   last_trim.store(now);
   for (auto& worker : workers) {
-    asio::post(worker->context, [w = worker.get(), older_than] {
-      Clock::time_point cut = Clock::now() - older_than;
-      std::vector<Connection*> old;
-      for (Connection* connection : w->idle) {
-        if (connection->idle_since() > cut) break;
-        old.push_back(connection);
-      }
-      for (Connection* connection : old) connection->Close();
-    });
+    asio::post(worker->context,
+               [this, w = worker.get(), older_than] { CloseIdle(*w, older_than); });
   }
 }
 
@@ -511,6 +561,7 @@ void HttpServer::Start() {
   }
   for (auto& worker : engine.workers) {
     worker->guard.emplace(worker->context.get_executor());
+    asio::post(worker->context, [&engine, w = worker.get()] { engine.Sweep(*w); });
     worker->thread = std::thread([w = worker.get()] { w->context.run(); });
   }
 }
@@ -535,6 +586,7 @@ void HttpServer::Stop() {
     engine.TrimIdle(Clock::duration::zero(), false);
   }
   for (auto& worker : engine.workers) {
+    asio::post(worker->context, [w = worker.get()] { w->sweep.cancel(); });
     worker->guard.reset();
     worker->context.stop();
   }

@@ -22,7 +22,7 @@ RequestReader::~RequestReader() = default;
 void RequestReader::Reset() {
   parser_->parser.reset();
   started_ = header_done_ = keep_alive_ = expect_continue_ = false;
-  scanned_ = line_start_ = lines_ = 0;
+  scanned_ = line_start_ = lines_ = stalled_ = 0;
   status_ = 0;
   reason_.clear();
 }
@@ -120,15 +120,23 @@ RequestReader::State RequestReader::Feed(const char* data, size_t size, size_t& 
     if (ec || !parser.is_header_done()) {
       if (ec == http::error::header_limit) return Fail(431, "headers too large");
       if (ec == http::error::body_limit) return Fail(413, "body too large");
+      if (ec == http::error::bad_version) return Fail(505, "HTTP version not supported");
       return Fail(400, ec ? ec.message() : "malformed header");
     }
     header_done_ = true;
     if (CheckHeader() == State::kFailed) return State::kFailed;
   }
+  // Beast asserts that a chunk header or trailer it waited on comes back with at least five
+  // bytes; the last chunk alone is five, so whatever stalls has that many still to come.
+  if (!parser.is_done() && stalled_ > 0 && size - used < 5) return State::kNeedMore;
+  stalled_ = 0;
   while (!parser.is_done() && used < size) {
     size_t n = parser.put(boost::asio::buffer(data + used, size - used), ec);
     used += n;
-    if (ec == http::error::need_more) break;
+    if (ec == http::error::need_more) {
+      stalled_ = size - used;
+      break;
+    }
     if (ec == http::error::body_limit) return Fail(413, "body too large");
     if (ec) return Fail(400, ec.message());
     if (n == 0) break;

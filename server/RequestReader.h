@@ -55,6 +55,7 @@ class RequestReader {
   size_t scanned_ = 0;     // header bytes already looked at
   size_t line_start_ = 0;  // where the line being scanned begins
   size_t lines_ = 0;       // lines seen, the request line included
+  size_t stalled_ = 0;     // bytes the parser last waited on without taking any
   int status_ = 0;
   std::string reason_;
 };

@@ -1,6 +1,7 @@
 #include "server/ServerApp.h"
 
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <ctime>
 #include <fstream>
@@ -20,12 +21,29 @@ namespace {
 bool WriteDefaultConfig(const std::filesystem::path& path, std::string& error) {
   std::ofstream out(path, std::ios::binary);
   out << ConfigToJson(OnlineConfig{}).dump(2) << "\n";
+  out.close();
   if (!out) {
+    // A half-written file would be read as a broken configuration at the next start.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
     error = "cannot write " + path.string();
     return false;
   }
   LogLine("config: wrote the built-in configuration to " + path.string());
   return true;
+}
+
+// Why a start failed, with the likely cause when the data folder's disk is full.
+std::string WithDiskNote(std::string error, const std::filesystem::path& folder) {
+  struct statvfs disk {};
+  if (statvfs(folder.c_str(), &disk) != 0 && statvfs(folder.parent_path().c_str(), &disk) != 0) {
+    return error;
+  }
+  uint64_t free_bytes = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+  if (free_bytes >= 1024 * 1024) return error;
+  return error + " -- the disk holding " + folder.string() + " is full (" +
+         std::to_string(free_bytes / 1024) +
+         " KiB free): free some space there or give --data-dir on another disk";
 }
 
 }  // namespace
@@ -44,6 +62,12 @@ std::unique_ptr<Store> OpenStore(const Options& options) {
 }
 
 std::unique_ptr<ServerApp> ServerApp::Create(const Options& options, std::string& error) {
+  std::unique_ptr<ServerApp> app = Build(options, error);
+  if (!app) error = WithDiskNote(error, options.data_dir);
+  return app;
+}
+
+std::unique_ptr<ServerApp> ServerApp::Build(const Options& options, std::string& error) {
   std::unique_ptr<ServerApp> app(new ServerApp());
   std::error_code ec;
   std::filesystem::create_directories(options.data_dir, ec);

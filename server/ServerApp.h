@@ -39,6 +39,7 @@ class ServerApp {
 
  private:
   ServerApp() = default;
+  static std::unique_ptr<ServerApp> Build(const Options& options, std::string& error);
   void Route();
   HttpReply Health();
 

@@ -66,7 +66,8 @@ std::vector<std::string> Strings(sqlite3* db, const std::string& sql, int column
 // copy goes on from the first rowid after it that can be reached (doubling jumps, then halving
 // steps), as the game's own store does.
 int64_t CopyTable(sqlite3* db, const std::string& table) {
-  std::vector<std::string> fresh = Strings(db, "PRAGMA main.table_info(" + QuoteName(table) + ")", 1);
+  std::vector<std::string> fresh =
+      Strings(db, "PRAGMA main.table_info(" + QuoteName(table) + ")", 1);
   std::vector<std::string> old = Strings(db, "PRAGMA old.table_info(" + QuoteName(table) + ")", 1);
   std::string columns;
   std::string marks;
@@ -84,8 +85,8 @@ int64_t CopyTable(sqlite3* db, const std::string& table) {
   sqlite3_stmt* write = nullptr;
   std::string select = "SELECT rowid, " + columns + " FROM old." + QuoteName(table) +
                        " WHERE rowid >= ?1 ORDER BY rowid";
-  std::string insert =
-      "INSERT OR IGNORE INTO main." + QuoteName(table) + " (" + columns + ") VALUES (" + marks + ")";
+  std::string insert = "INSERT OR IGNORE INTO main." + QuoteName(table) + " (" + columns +
+                       ") VALUES (" + marks + ")";
   int64_t rows = 0;
   // Rows are written once the reading is over: a damaged page met inside a transaction spoils
   // the transaction's writes.
@@ -102,7 +103,8 @@ int64_t CopyTable(sqlite3* db, const std::string& table) {
       int rc = start(next);
       for (; rc == SQLITE_ROW; rc = sqlite3_step(read)) {
         std::vector<sqlite3_value*> values;
-        for (int i = 0; i < count; ++i) values.push_back(sqlite3_value_dup(sqlite3_column_value(read, i + 1)));
+        for (int i = 0; i < count; ++i)
+          values.push_back(sqlite3_value_dup(sqlite3_column_value(read, i + 1)));
         kept.push_back(std::move(values));
         int64_t rowid = sqlite3_column_int64(read, 0);
         if (rowid == INT64_MAX) return SQLITE_DONE;
@@ -140,7 +142,8 @@ int64_t CopyTable(sqlite3* db, const std::string& table) {
   sqlite3_finalize(read);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (std::vector<sqlite3_value*>& values : kept) {
-    for (int i = 0; i < count; ++i) sqlite3_bind_value(write, i + 1, values[static_cast<size_t>(i)]);
+    for (int i = 0; i < count; ++i)
+      sqlite3_bind_value(write, i + 1, values[static_cast<size_t>(i)]);
     if (sqlite3_step(write) == SQLITE_DONE && sqlite3_changes(db) > 0) ++rows;
     sqlite3_reset(write);
     for (sqlite3_value* value : values) sqlite3_value_free(value);
@@ -211,7 +214,8 @@ RepairReport RepairIfDamaged(const std::filesystem::path& file,
   report.moved_to = aside;
   for (const char* suffix : {"-wal"}) {
     std::filesystem::path from = file.string() + suffix;
-    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside.string() + suffix, ec);
+    if (std::filesystem::exists(from, ec))
+      std::filesystem::rename(from, aside.string() + suffix, ec);
   }
   // The shared-memory index is rebuilt from the file and its log.
   std::filesystem::remove(file.string() + "-shm", ec);

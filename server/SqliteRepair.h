@@ -10,9 +10,9 @@ namespace server {
 // What the check of a database file at start found and did.
 struct RepairReport {
   bool damaged = false;
-  std::string reason;                // why the file counted as damaged
-  std::filesystem::path moved_to;    // where the damaged file went
-  int64_t rows_kept = 0;             // rows carried over into the fresh file
+  std::string reason;              // why the file counted as damaged
+  std::filesystem::path moved_to;  // where the damaged file went
+  int64_t rows_kept = 0;           // rows carried over into the fresh file
 };
 
 // Checks a SQLite file before the store opens it: a file that does not open as a database or

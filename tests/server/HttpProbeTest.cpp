@@ -104,8 +104,8 @@ const Probe kProbes[] = {
      }},
     {"a header line of 9 KiB was taken", nullptr,
      [](int port) {
-       return Refused(port, "GET /leaderboard HTTP/1.1\r\nHost: x\r\n" + Headers(1, 9 * 1024) + "\r\n",
-                      431);
+       return Refused(
+           port, "GET /leaderboard HTTP/1.1\r\nHost: x\r\n" + Headers(1, 9 * 1024) + "\r\n", 431);
      }},
     {"65 header lines were taken", nullptr,
      [](int port) {
@@ -140,33 +140,36 @@ const Probe kProbes[] = {
      }},
     {"a repeated Content-Length was taken", nullptr,
      [](int port) {
-       return Refused(port,
-                      FormPost(kConfig, "Content-Length: " + std::to_string(kConfig.size()) + "\r\n"),
-                      400);
+       return Refused(
+           port, FormPost(kConfig, "Content-Length: " + std::to_string(kConfig.size()) + "\r\n"),
+           400);
      }},
     {"Content-Length: +51 was taken", nullptr,
      [](int port) {
-       return Refused(port,
-                      "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
-                      "\r\nContent-Length: +" +
-                          std::to_string(kConfig.size()) + "\r\n\r\n" + kConfig,
-                      400);
+       return Refused(
+           port,
+           "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
+           "\r\nContent-Length: +" +
+               std::to_string(kConfig.size()) + "\r\n\r\n" + kConfig,
+           400);
      }},
     {"\"Transfer-Encoding : chunked\" was taken", nullptr,
      [](int port) {
-       return Refused(port,
-                      "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
-                      "\r\nTransfer-Encoding : chunked\r\n\r\n33\r\n" +
-                          kConfig + "\r\n0\r\n\r\n",
-                      400);
+       return Refused(
+           port,
+           "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
+           "\r\nTransfer-Encoding : chunked\r\n\r\n33\r\n" +
+               kConfig + "\r\n0\r\n\r\n",
+           400);
      }},
     {"Content-Length with Transfer-Encoding was taken", nullptr,
      [](int port) {
-       return Refused(port,
-                      "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
-                      "\r\nContent-Length: 62\r\nTransfer-Encoding: chunked\r\n\r\n33\r\n" +
-                          kConfig + "\r\n0\r\n\r\n",
-                      400);
+       return Refused(
+           port,
+           "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
+           "\r\nContent-Length: 62\r\nTransfer-Encoding: chunked\r\n\r\n33\r\n" +
+               kConfig + "\r\n0\r\n\r\n",
+           400);
      }},
     {"a second request in the same segment was dropped", nullptr,
      [](int port) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "ServerTestSupport.h"
@@ -135,6 +137,26 @@ TEST(Program, APortInUseIsAnErrorNotASharedPort) {
                            folder.File("data")});
   EXPECT_EQ(program.Wait(), 1) << program.Log();
   EXPECT_NE(program.Log().find("cannot listen"), std::string::npos) << program.Log();
+}
+
+TEST(Program, AFreshStartOnAFullDiskSaysTheDiskIsFull) {
+  TempFolder folder;
+  std::string disk = folder.File("disk");
+  std::filesystem::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+  }
+  {
+    std::ofstream fill(disk + "/fill", std::ios::binary);
+    std::string block(4096, '\0');
+    for (int i = 0; i < 64 && fill; ++i) fill << block;
+  }
+  Program program(folder, {"--port", "0", "--picture-port", "0", "--data-dir", disk + "/data"});
+  EXPECT_EQ(program.Wait(), 1) << program.Log();
+  std::string log = program.Log();
+  umount2(disk.c_str(), MNT_DETACH);
+  EXPECT_NE(log.find("is full (0 KiB free)"), std::string::npos) << log;
+  EXPECT_EQ(log.find("not a JSON object"), std::string::npos) << "no half-written configuration";
 }
 
 }  // namespace

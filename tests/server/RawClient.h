@@ -14,7 +14,7 @@ namespace server_test {
 
 // One reply as it came off the wire.
 struct RawReply {
-  int status = 0;  // 0: no whole reply came
+  int status = 0;                              // 0: no whole reply came
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
   std::string Header(const std::string& name) const {
@@ -53,7 +53,8 @@ class RawClient {
 
   // False when the server has closed its side for writing (a reset, mostly).
   bool Send(const std::string& bytes) {
-    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
   }
 
   // The next whole reply within the time (HEAD: no body is read).
@@ -71,9 +72,8 @@ class RawClient {
         size_t at = line_end;
         while (at != std::string::npos && at < head_text.size()) {
           size_t next = head_text.find("\r\n", at + 2);
-          std::string line = head_text.substr(at + 2, next == std::string::npos
-                                                          ? std::string::npos
-                                                          : next - at - 2);
+          std::string line = head_text.substr(
+              at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
           size_t colon = line.find(':');
           if (colon != std::string::npos) {
             std::string name = line.substr(0, colon);
@@ -121,9 +121,9 @@ class RawClient {
 
  private:
   bool Receive(std::chrono::steady_clock::time_point end) {
-    int wait = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
-            .count());
+    int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    end - std::chrono::steady_clock::now())
+                                    .count());
     if (wait <= 0) return false;
     pollfd fds{fd_, POLLIN, 0};
     if (poll(&fds, 1, wait) <= 0) return false;
