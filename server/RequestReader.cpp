@@ -22,7 +22,7 @@ RequestReader::~RequestReader() = default;
 void RequestReader::Reset() {
   parser_->parser.reset();
   started_ = header_done_ = keep_alive_ = expect_continue_ = false;
-  scanned_ = line_start_ = lines_ = stalled_ = 0;
+  scanned_ = line_start_ = lines_ = stalled_ = header_fields_ = 0;
   status_ = 0;
   reason_.clear();
 }
@@ -124,6 +124,7 @@ RequestReader::State RequestReader::Feed(const char* data, size_t size, size_t& 
       return Fail(400, ec ? ec.message() : "malformed header");
     }
     header_done_ = true;
+    for (auto it = parser.get().begin(); it != parser.get().end(); ++it) ++header_fields_;
     if (CheckHeader() == State::kFailed) return State::kFailed;
   }
   // Beast asserts that a chunk header or trailer it waited on comes back with at least five
@@ -141,7 +142,12 @@ RequestReader::State RequestReader::Feed(const char* data, size_t size, size_t& 
     if (ec) return Fail(400, ec.message());
     if (n == 0) break;
   }
-  return parser.is_done() ? State::kDone : State::kNeedMore;
+  if (!parser.is_done()) return State::kNeedMore;
+  // Trailer fields of a chunked body would join the header unchecked; no client of ours sends any.
+  size_t fields = 0;
+  for (auto it = parser.get().begin(); it != parser.get().end(); ++it) ++fields;
+  if (fields != header_fields_) return Fail(400, "trailer fields");
+  return State::kDone;
 }
 
 bool RequestReader::TakeContinue() {

@@ -12,7 +12,7 @@ namespace server {
 // Reads one HTTP/1.x request strictly from the bytes of a connection: Boost.Beast's parser, with
 // limits per line, per header count and in all checked as the bytes come, and only the plain
 // framings let through (one Content-Length of digits, or Transfer-Encoding exactly "chunked",
-// never both, a Host on HTTP/1.1, an origin-form target, no folded lines).
+// never both, a Host on HTTP/1.1, an origin-form target, no folded lines, no trailer fields).
 class RequestReader {
  public:
   enum class State { kNeedMore, kDone, kFailed };
@@ -52,10 +52,11 @@ class RequestReader {
   bool header_done_ = false;
   bool keep_alive_ = false;
   bool expect_continue_ = false;
-  size_t scanned_ = 0;     // header bytes already looked at
-  size_t line_start_ = 0;  // where the line being scanned begins
-  size_t lines_ = 0;       // lines seen, the request line included
-  size_t stalled_ = 0;     // bytes the parser last waited on without taking any
+  size_t scanned_ = 0;        // header bytes already looked at
+  size_t line_start_ = 0;     // where the line being scanned begins
+  size_t lines_ = 0;          // lines seen, the request line included
+  size_t header_fields_ = 0;  // fields of the header, to tell trailer fields from them
+  size_t stalled_ = 0;        // bytes the parser last waited on without taking any
   int status_ = 0;
   std::string reason_;
 };

@@ -47,6 +47,11 @@ TEST(HttpEngine, OnlyPlainFramingsAndOriginFormTargetsAreTaken) {
       {"an absolute target", "GET http://x/healthz HTTP/1.1\r\nHost: x\r\n\r\n", 400},
       {"a request line past 8 KiB",
        "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
+      {"a trailer field",
+       "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
+       "\r\nTransfer-Encoding: chunked\r\n\r\n33\r\n" +
+           kConfig + "\r\n0\r\nX-Late: 1\r\n\r\n",
+       400},
       {"a bad chunk size", "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
        400},
   };
