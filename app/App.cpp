@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/BestRecording.h"
 #include "app/Bot.h"
 #include "app/GameScene.h"
+#include "app/PlayLoopDump.h"
 #include "app/Recorder.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
@@ -36,6 +38,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/store/Settings.h"
 #include "engine/web/Web.h"
+#include "game_screen/MainPage.h"
 
 namespace {
 
@@ -95,7 +98,11 @@ bool CanWrite(const std::string& path) {
 int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver& driver,
              const Options& o, int64_t clock) {
   std::unique_ptr<Recorder> recorder;
-  if (!o.record.empty()) recorder = std::make_unique<Recorder>(scene, o, clock);
+  std::unique_ptr<BestRecording> best;
+  if (!o.record.empty()) {
+    recorder = std::make_unique<Recorder>(scene, o, clock);
+    best = std::make_unique<BestRecording>(*recorder);
+  }
   Bot bot(scene, o.autoplay, o.pace, o.step, std::cout);
   // Far longer than a level with its windows can take: the bot is stuck.
   constexpr double kPatience = 1800;
@@ -234,9 +241,19 @@ int App::RunHeadless(const Options& given) {
     scene.ApplicationQuit();
     return 0;
   }
+  // The best score a level of the replay reached, whatever the saved data started from.
+  int best = 0;
+  auto look = [&] {
+    if (const MainPage* page = PlayLoopDump::Screen(scene)) best = std::max(best, page->tmpScore);
+  };
+  if (options.verify) scene.AddFrameStartHook(look);
   std::string error;
   int code = driver.Run(commands, error);
   if (code != 0) std::cerr << "pairlink: " << options.script << ": " << error << "\n";
+  if (options.verify && code == 0) {
+    look();
+    std::cout << nlohmann::json{{"best", best}}.dump() << std::endl;
+  }
   return code;
 }
 
@@ -279,7 +296,11 @@ int App::RunWindow(const Options& options) {
     GameScene::Build(scene);
     engine::StartupProbe::Step("scene built");
     std::unique_ptr<Recorder> recorder;
-    if (!options.record.empty()) recorder = std::make_unique<Recorder>(scene, options, clock);
+    std::unique_ptr<BestRecording> best;
+    if (!options.record.empty()) {
+      recorder = std::make_unique<Recorder>(scene, options, clock);
+      best = std::make_unique<BestRecording>(*recorder);
+    }
     std::unique_ptr<Bot> bot;
     if (options.autoplay > 0)
       bot = std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);

@@ -39,7 +39,7 @@ bool ToInt(const std::string& s, long long& out) {
 const char* Options::Usage() {
   return "usage: pairlink [--headless] [--script FILE|-] [--seed N] [--screen W H] [--step S]\n"
          "                [--data-dir DIR] [--setting KEY=VALUE] [--render]\n"
-         "                [--autoplay N] [--pace S] [--record FILE]\n"
+         "                [--autoplay N] [--pace S] [--record FILE] [--verify]\n"
          "  --headless     no window; frames advance the clock by a fixed step\n"
          "  --script FILE  run the commands of FILE (needs --headless); - reads standard input\n"
          "  --seed N       seed the random source so a run can be repeated\n"
@@ -51,7 +51,10 @@ const char* Options::Usage() {
          "  --autoplay N   a bot starts at the menu and plays N levels, a line per level\n"
          "  --pace S       the bot's seconds between taps (default 0.4; 0 as fast as allowed)\n"
          "  --record FILE  write the session as a script that --script replays, the seed and\n"
-         "                 screen in its first line; the final dump is printed on quit\n";
+         "                 screen in its first line; the final dump is printed on quit; while\n"
+         "                 recording, an upload of a high score made in the session carries it\n"
+         "  --verify       with --script: print {\"best\": N}, the best score a level reached in\n"
+         "                 play (saved high scores do not count), after the script\n";
 }
 
 namespace {
@@ -147,6 +150,12 @@ const std::vector<OptionRule>& Rules() {
          out.record = v[0];
          return true;
        }},
+      {{"--verify"},
+       0,
+       [](auto&, Options& out, std::string&) {
+         out.verify = true;
+         return true;
+       }},
   };
   return rules;
 }
@@ -165,6 +174,7 @@ bool Combined(const Options& out, std::string& error) {
     return Fail(error, "--autoplay and --script cannot go together");
   if (!out.record.empty() && !out.script.empty())
     return Fail(error, "--record and --script cannot go together");
+  if (out.verify && out.script.empty()) return Fail(error, "--verify needs --script");
   return true;
 }
 

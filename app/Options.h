@@ -24,6 +24,7 @@ struct Options {
   int autoplay = 0;                   // levels the bot plays; 0 for none
   double pace = 0.4;                  // the bot's seconds between taps
   std::string record;                 // write the session as a driver script here
+  bool verify = false;  // with a script: print the best score reached in play at its end
   bool help = false;
   // A replay's saved data as its recording started: played from memory, the data folder's own
   // saved data is neither read nor changed. From the script, not the command line.

@@ -16,6 +16,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/web/Web.h"
 #include "game_screen/KeyboardPlay.h"
+#include "platform/PhoneInterface.h"
 
 namespace {
 constexpr float kDesignW = 480, kDesignH = 800;
@@ -30,6 +31,8 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
   header_ = buf;
   nlohmann::json saved = nlohmann::json::object();
   for (const auto& [key, value] : engine::PrefStore::Current().All()) {
+    // The device's secret stays on the device; a replay makes no request that needs it.
+    if (key == PhoneInterface::kDeviceKeyPref) continue;
     if (const int* i = std::get_if<int>(&value))
       saved[key] = *i;
     else
@@ -43,6 +46,10 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
   engine::Web::SetObserver([this](const engine::WebRequest& r) {
     engine::WebReply reply{engine::Clock::Frame() - start_, r.method(), r.url(), r.result()};
+    // The device key a reply gives stays out of the recording, as the saved one does.
+    nlohmann::json body = nlohmann::json::parse(reply.result.body, nullptr, false);
+    if (body.is_object() && body.erase("DeviceKey"))
+      reply.result.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     replies_.push_back(
         reply.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   });

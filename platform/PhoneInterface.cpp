@@ -115,8 +115,30 @@ bool ReplaceAppId(std::string& field, std::optional<std::string> value, const st
   return true;
 }
 
-// The common fields of the three forms, in their order.
-void AddDevice(engine::WebForm& form) { form.Add("phoneId", GameData::Phone_UUID); }
+// A server that refused an upload with a recording may be one that does not take them: the
+// rest of this run uploads without.
+bool g_recordingRefused = false;
+
+// The common fields of the three forms, in their order; the device key once the server gave one.
+void AddDevice(engine::WebForm& form) {
+  form.Add("phoneId", GameData::Phone_UUID);
+  std::string key = GameData::ReadStringPrefs(PhoneInterface::kDeviceKeyPref, "");
+  if (!key.empty()) form.Add("deviceKey", key);
+}
+
+// The key a successful reply gives a device that had none: 32 lowercase hex digits.
+void KeepDeviceKey(const json& data) {
+  auto it = data.find("DeviceKey");
+  if (it == data.end() || !it->is_string()) return;
+  const std::string key = it->get<std::string>();
+  bool hex = key.size() == 32;
+  for (char c : key) hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+  if (!hex) {
+    LogField("DeviceKey", "not a device key");
+    return;
+  }
+  GameData::SaveStringPrefs(PhoneInterface::kDeviceKeyPref, key);
+}
 void AddPhone(engine::WebForm& form) {
   form.Add("Ratio", GameData::PhoneRatio);
   form.Add("PName", GameData::Phone_Name);
@@ -129,6 +151,8 @@ void AddApp(engine::WebForm& form, const char* synctype) {
 }
 
 }  // namespace
+
+std::function<std::string(int score)> PhoneInterface::Recording;
 
 void PhoneInterface::UpdateOnlineConfig() { GET_UPDATE(); }
 
@@ -180,12 +204,17 @@ void PhoneInterface::PostLeveStarAndScore(int score, const std::string& stardata
   form.Add("lStarString", stardata);
   form.Add("lScoreString", scoredata);
   AddPhone(form);
+  const std::string recording = Recording && !g_recordingRefused ? Recording(score) : "";
+  if (!recording.empty()) form.Add("replay", recording);
   auto request = engine::Web::Post(adaptationHost(GameData::ServerHost, kServerPort), form, this);
   engine::Ref<PhoneInterface> self(this);
   engine::Web::Await(*this, "PostLeveStarAndScore", request,
-                     [self, done = std::move(done)](const engine::WebResult& result) {
+                     [self, done = std::move(done),
+                      recorded = !recording.empty()](const engine::WebResult& result) {
                        PhoneInterface* bridge = self.get();
                        bool taken = bridge && bridge->UploadReply(result);
+                       if (recorded && (result.status == 400 || result.status == 413))
+                         g_recordingRefused = true;
                        if (done) done(taken);
                      });
 }
@@ -246,6 +275,7 @@ void PhoneInterface::GameDataReply(const engine::WebResult& result) {
   // Only a reply that succeeded activates the device: an error reply must not cost it its gift
   // and its restored high score for good.
   SaveKeyValue("activate", result.body, *data);
+  KeepDeviceKey(*data);
   if (IntField(*data, "type") == 2) {
     for (const char* key : {"score", "LevelScoreString", "LevelStarString"})
       SaveKeyValue(key, result.body, *data);
@@ -259,6 +289,7 @@ bool PhoneInterface::UploadReply(const engine::WebResult& result) {
   std::optional<std::string> state = TextField(*data, "state");
   if (GameData::IsDebug) engine::Log::Write(result.body);
   SaveKeyValue("iosid", result.body, *data);
+  if (state == "success") KeepDeviceKey(*data);
   return state == "success";
 }
 

@@ -66,6 +66,12 @@ class PhoneInterface : public EventDispatcher, public PhoneCalls {
   void SaveLeveStarAndScore(int score, const std::string& stardata, const std::string& scoredata,
                             std::function<void(bool taken)> done = {}) override;
 
+  // The recording of the session's game that made score, ready to send (compressed, base64url),
+  // or empty when this session did not make it; set by the program while it records.
+  static std::function<std::string(int score)> Recording;
+  // The preference that keeps the key the server gave this device.
+  static constexpr const char* kDeviceKeyPref = "DeviceKey";
+
   // The routines: each posts its form to port 7538 of the server host and handles the reply
   // between frames.
   void GET_UPDATE();

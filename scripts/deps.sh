@@ -6,7 +6,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
-  libcpp-httplib-dev libboost1.81-dev libpqxx-dev postgresql clang libclang-rt-14-dev
+  libcpp-httplib-dev libboost1.81-dev libpqxx-dev libssl-dev postgresql clang libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xdotool valgrind
   # making the Debian package and checking it with Debian's tools

@@ -65,7 +65,9 @@ FormResult ParseForm(std::string_view body, const FormLimits& limits) {
     for (char c : *name) {
       if (!IsNameChar(c)) return {std::nullopt, "bad field name"};
     }
-    if (value->size() > limits.max_value) return {std::nullopt, "field too long: " + *name};
+    size_t cap = !limits.long_name.empty() && *name == limits.long_name ? limits.max_long_value
+                                                                        : limits.max_value;
+    if (value->size() > cap) return {std::nullopt, "field too long: " + *name};
     if (form.Find(*name)) return {std::nullopt, "repeated field: " + *name};
     form.fields.emplace_back(std::move(*name), std::move(*value));
     if (end == body.size()) break;

@@ -14,6 +14,9 @@ struct FormLimits {
   size_t max_fields = 32;
   size_t max_name = 32;
   size_t max_value = 4096;
+  // One field that may be longer (a recording), with its own cap; none when empty.
+  std::string_view long_name = {};
+  size_t max_long_value = 0;
 };
 
 // An application/x-www-form-urlencoded body split into decoded fields, in their order.

@@ -50,6 +50,19 @@ void HttpRoutes::AddPrefix(std::string method, std::string prefix, HttpHandler h
   routes_.push_back({std::move(method), std::move(prefix), true, std::move(handler)});
 }
 
+void HttpRoutes::AllowBody(std::string method, std::string path, size_t max_body) {
+  bodies_.push_back({std::move(method), std::move(path), max_body});
+}
+
+size_t HttpRoutes::BodyLimit(std::string_view method, std::string_view target,
+                             size_t otherwise) const {
+  std::string_view path = target.substr(0, target.find('?'));
+  for (const BodyRule& rule : bodies_) {
+    if (rule.method == method && rule.path == path) return rule.max_body;
+  }
+  return otherwise;
+}
+
 void HttpRoutes::AddFilter(HttpFilter filter) { filters_.push_back(std::move(filter)); }
 
 void HttpRoutes::SetErrorBody(HttpErrorBody error_body) { error_body_ = std::move(error_body); }

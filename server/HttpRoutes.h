@@ -19,6 +19,10 @@ class HttpRoutes {
   void AddPrefix(std::string method, std::string prefix, HttpHandler handler);
   // Runs on every reply of the port, in the order added.
   void AddFilter(HttpFilter filter);
+  // Lets the bodies of method on path (exact) grow to max_body instead of the engine's limit.
+  void AllowBody(std::string method, std::string path, size_t max_body);
+  // The body limit of a request to target (the path, with its query or not).
+  size_t BodyLimit(std::string_view method, std::string_view target, size_t otherwise) const;
   // How the port's own errors look; a line of text until set.
   void SetErrorBody(HttpErrorBody error_body);
 
@@ -41,6 +45,12 @@ class HttpRoutes {
 
   std::vector<Route> routes_;
   std::vector<HttpFilter> filters_;
+  struct BodyRule {
+    std::string method;
+    std::string path;
+    size_t max_body;
+  };
+  std::vector<BodyRule> bodies_;
   HttpErrorBody error_body_;
 };
 

@@ -190,7 +190,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
         timer_(worker.context),
         client_(std::move(client)),
         admitted_(admitted),
-        reader_(engine.limits) {}
+        reader_(engine.limits) {
+    size_t otherwise = engine.limits.max_body;
+    const HttpRoutes& routes = listener_.routes;
+    reader_.SetBodyLimit([&routes, otherwise](std::string_view method, std::string_view target) {
+      return routes.BodyLimit(method, target, otherwise);
+    });
+  }
 
   ~Connection() {
     LeaveIdle();

@@ -24,7 +24,8 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
     static const std::vector<std::string> kNames = {
         "--host",           "--port",     "--picture-port", "--data-dir",     "--config",
         "--content",        "--postgres", "--threads",      "--write-sample", "--max-connections",
-        "--max-per-client", "--log",      "--log-max-mb"};
+        "--max-per-client", "--log",      "--log-max-mb",   "--new-devices-per-minute",
+        "--proxy",          "--game",     "--verify-workers", "--verify-lease", "--verify-cpu"};
     bool known = false;
     for (const std::string& candidate : kNames) known = known || candidate == name;
     if (!known) return {std::nullopt, "unknown option " + name + " (see --help)"};
@@ -77,6 +78,31 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
       options.postgres = *value;
     } else if (name == "--write-sample") {
       options.write_sample = *value;
+    } else if (name == "--new-devices-per-minute") {
+      std::optional<int64_t> number = ParseDecimal(*value, 0, 1000000);
+      if (!number) return {std::nullopt, name + " needs a number 0..1000000"};
+      options.new_devices_per_minute = static_cast<double>(*number);
+    } else if (name == "--proxy") {
+      options.proxy = *value;
+    } else if (name == "--game") {
+      options.game = *value;
+    } else {
+      struct Range {
+        const char* name;
+        int* target;
+        int64_t low, high;
+      };
+      for (const Range& range : {Range{"--verify-workers", &options.verify_workers, 0, 64},
+                                 Range{"--verify-lease", &options.verify_lease, 1, 86400},
+                                 Range{"--verify-cpu", &options.verify_cpu, 1, 3600}}) {
+        if (name != range.name) continue;
+        std::optional<int64_t> number = ParseDecimal(*value, range.low, range.high);
+        if (!number) {
+          return {std::nullopt, name + " needs a number " + std::to_string(range.low) + ".." +
+                                    std::to_string(range.high)};
+        }
+        *range.target = static_cast<int>(*number);
+      }
     }
   }
   return {options, ""};
@@ -95,11 +121,20 @@ It answers the game's three requests on one port (form POSTs to "/"):
                        ("activationGems") once per device, and answers type 2 with the stored
                        best score and level strings when it has them
   synctype=updatedata  with "score": keeps the best score, the last gem count and level strings
+Device keys: the first accepted request of a device answers "DeviceKey", 128 random bits the
+game keeps and sends as "deviceKey" with every later request; a device with a key whose request
+lacks it, or carries another, is refused with error_type 4 and HTTP 403. Only a hash of each
+key is stored; keys are never logged.
+Verified scores: an upload may carry "replay", the recording of the game of its best score
+(base64url of a zlib stream, at most 256 KiB). It is replayed off the request path by the game
+itself in a sandbox (no network, CPU, memory and time limits); a score is ranked only when its
+replay reaches it. The device's own best is kept and restored either way.
 A wrong "appId" answers state "error" with error_type 2; a malformed request (a field missing,
 too long, not a number, not plain text, repeated) answers state "error" with error_type 1 and
 HTTP 400; a database failure answers error_type 3 and HTTP 503. The same port serves
-GET /leaderboard: the best 100 scores with their rank and a random tag of each device, which
-shows neither its id nor its name.
+GET /leaderboard: the best 100 verified scores with their rank and a random tag of each device,
+which shows neither its id nor its name; with ?me=TAG (the game's tag of its key) the device's
+own row is marked, and its best when it is not verified yet.
 
 The picture port serves files of the content folder: /images/icon/NAME.png, /GameImages/... and
 /GameConfig/... with at most two plain names (letters, digits, ".", "_", "-") after the top
@@ -134,6 +169,18 @@ Options:
   --log FILE           write the log to FILE (appending) instead of standard error
   --log-max-mb N       rotate the log file when it passes N MiB (default 64): FILE becomes
                        FILE.1, FILE.1 becomes FILE.2, and so on; three are kept
+  --new-devices-per-minute N
+                       new devices one client address may make, a token bucket refilled at N
+                       a minute holding N (default 30); past it a request of a new device
+                       answers error_type 5 and HTTP 429
+  --proxy ADDRESS      the load balancer's address: requests from it are counted against the
+                       client its X-Real-IP header names
+  --game FILE          the pairlink program that replays recordings (default: pairlink next to
+                       this program, else the installed one; none: recordings wait)
+  --verify-workers N   recordings replayed at once by this instance (default 2; 0 none)
+  --verify-lease S     seconds after which a replay that never finished (its instance was
+                       killed) is taken again by any instance (default 120)
+  --verify-cpu S       CPU seconds one replay may use (default 30; wall clock twice that)
   --write-sample DIR   write a sample configuration and content folder (with pictures drawn
                        by this program) into DIR and stop
   --help               this text

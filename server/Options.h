@@ -22,6 +22,12 @@ struct Options {
   std::filesystem::path log;           // the log file; empty: standard error
   int log_max_mb = 64;                 // the log file's size before it is rotated
   std::filesystem::path write_sample;  // write a sample configuration and content, then stop
+  double new_devices_per_minute = 30;  // per client address; a token bucket of as many
+  std::string proxy;                   // a balancer's address, whose X-Real-IP names the client
+  std::filesystem::path game;          // the game program that replays recordings
+  int verify_workers = 2;              // replays at once
+  int verify_lease = 120;              // seconds before a replay that never ended is run again
+  int verify_cpu = 30;                 // CPU seconds one replay may take
   bool help = false;
 };
 

@@ -19,12 +19,18 @@ class PostgresStore : public Store {
   explicit PostgresStore(std::string conninfo, size_t pool_size = 16);
   ~PostgresStore() override;
 
-  Activation Activate(const std::string& phone_id, const DeviceInfo& device, bool gift,
-                      int64_t now) override;
-  void SaveUpload(const std::string& phone_id, const DeviceInfo& device, const Upload& upload,
-                  int64_t now) override;
+  using Store::Activate;
+  using Store::SaveUpload;
+  Activation Activate(const std::string& phone_id, const DeviceInfo& device,
+                      const Credentials& credentials, bool gift, int64_t now) override;
+  KeyOutcome SaveUpload(const std::string& phone_id, const DeviceInfo& device,
+                        const Credentials& credentials, const Upload& upload, int64_t now) override;
   std::vector<LeaderEntry> Top(int limit) override;
   std::optional<DeviceRecord> Find(const std::string& phone_id) override;
+  std::optional<OwnEntry> FindByKeyTag(const std::string& key_tag) override;
+  std::optional<VerifyJob> TakeJob(int64_t now, int64_t lease) override;
+  void FinishJob(const VerifyJob& job, std::optional<int64_t> verified) override;
+  int64_t QueuedJobs() override;
 
  private:
   struct Connection;  // one pqxx connection with the statements prepared

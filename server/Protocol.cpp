@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "server/DeviceKey.h"
+
 namespace server {
 
 namespace {
@@ -56,11 +58,45 @@ Reply ConfigReply(const GameRequest& request, const OnlineConfig& config) {
   return {200, cached->full, "branddata sent"};
 }
 
+// The key a request proves and, in case the device has none yet, a fresh one.
+struct KeyOffer {
+  std::string fresh;
+  Credentials credentials;
+};
+
+KeyOffer OfferKey(const GameRequest& request, const GameContext& context) {
+  KeyOffer offer;
+  offer.fresh = NewDeviceKey();
+  offer.credentials.fresh_hash = KeyHash(offer.fresh);
+  if (IsDeviceKey(request.device_key)) offer.credentials.sent_hash = KeyHash(request.device_key);
+  if (context.new_devices) {
+    RateLimit* limit = context.new_devices;
+    std::string client = context.client;
+    offer.credentials.allow_new = [limit, client] { return limit->Take(client); };
+  }
+  return offer;
+}
+
+// The refusal of a key outcome that stops the request, or none.
+std::optional<Reply> KeyRefusal(KeyOutcome outcome) {
+  if (outcome == KeyOutcome::kRefused) return ErrorReply(403, kRefusedKey, "device key refused");
+  if (outcome == KeyOutcome::kTooMany) return ErrorReply(429, kTooManyNew, "too many new devices");
+  return std::nullopt;
+}
+
+void GiveKey(KeyOutcome outcome, const KeyOffer& offer, json& reply, std::string& note) {
+  if (outcome != KeyOutcome::kIssued) return;
+  reply["DeviceKey"] = offer.fresh;
+  note += " key issued";
+}
+
 Reply GameDataReply(const GameRequest& request, const OnlineConfig& config, Store& store,
-                    int64_t now) {
+                    const GameContext& context) {
   auto start = std::chrono::steady_clock::now();
-  Activation activation =
-      store.Activate(request.phone_id, request.device, config.activation_gems > 0, now);
+  KeyOffer offer = OfferKey(request, context);
+  Activation activation = store.Activate(request.phone_id, request.device, offer.credentials,
+                                         config.activation_gems > 0, context.now);
+  if (std::optional<Reply> refusal = KeyRefusal(activation.key)) return *refusal;
   json reply = {{"state", "success"}, {"iosid", config.iosid}};
   std::string note = "updatedata activate";
   if (activation.gift_granted) {
@@ -78,10 +114,33 @@ Reply GameDataReply(const GameRequest& request, const OnlineConfig& config, Stor
   } else {
     reply["type"] = 0;
   }
+  GiveKey(activation.key, offer, reply, note);
+  return {200, Dump(reply), note + DbTime(start)};
+}
+
+Reply UploadReply(const GameRequest& request, const OnlineConfig& config, Store& store,
+                  const GameContext& context) {
+  auto start = std::chrono::steady_clock::now();
+  KeyOffer offer = OfferKey(request, context);
+  KeyOutcome outcome = store.SaveUpload(request.phone_id, request.device, offer.credentials,
+                                        request.upload, context.now);
+  if (std::optional<Reply> refusal = KeyRefusal(outcome)) return *refusal;
+  json reply = {{"state", "success"}, {"iosid", config.iosid}};
+  std::string note = "updatedata upload";
+  if (!request.upload.replay.empty()) note += " recording";
+  GiveKey(outcome, offer, reply, note);
   return {200, Dump(reply), note + DbTime(start)};
 }
 
 }  // namespace
+
+std::string ClientAddress(const std::string& peer, const std::string* real_ip,
+                          const std::string& proxy) {
+  if (proxy.empty() || peer != proxy || !real_ip || real_ip->empty() || real_ip->size() > 64) {
+    return peer;
+  }
+  return *real_ip;
+}
 
 Reply ErrorReply(int status, ErrorType type, const std::string& reason) {
   json reply = {{"state", "error"}, {"error_type", static_cast<int>(type)}, {"error", reason}};
@@ -89,8 +148,12 @@ Reply ErrorReply(int status, ErrorType type, const std::string& reason) {
 }
 
 Reply HandleGameRequest(const std::string& body, const OnlineConfig& config, Store& store,
-                        int64_t now) {
-  FormResult form = ParseForm(body);
+                        const GameContext& context) {
+  FormLimits limits;
+  limits.max_body = kMaxUploadBody;
+  limits.long_name = "replay";
+  limits.max_long_value = kMaxReplayField;
+  FormResult form = ParseForm(body, limits);
   if (!form.form) return ErrorReply(400, kBadRequest, form.error);
   RequestResult read = ReadGameRequest(*form.form);
   if (!read.request) return ErrorReply(400, kBadRequest, read.error);
@@ -101,13 +164,9 @@ Reply HandleGameRequest(const std::string& body, const OnlineConfig& config, Sto
       case GameRequest::Kind::kConfig:
         return ConfigReply(request, config);
       case GameRequest::Kind::kGameData:
-        return GameDataReply(request, config, store, now);
-      case GameRequest::Kind::kUpload: {
-        auto start = std::chrono::steady_clock::now();
-        store.SaveUpload(request.phone_id, request.device, request.upload, now);
-        return {200, Dump({{"state", "success"}, {"iosid", config.iosid}}),
-                "updatedata upload" + DbTime(start)};
-      }
+        return GameDataReply(request, config, store, context);
+      case GameRequest::Kind::kUpload:
+        return UploadReply(request, config, store, context);
     }
   } catch (const StoreError& error) {
     Reply reply = ErrorReply(503, kStorage, "storage unavailable");

@@ -44,6 +44,11 @@ class FieldReader {
   }
 
   bool Has(const char* name) const { return form_.Find(name) != nullptr; }
+
+  // An optional text of the characters in allowed; empty when the form does not have it.
+  std::string OptionalChars(const char* name, size_t cap, std::string_view allowed) {
+    return Has(name) ? Chars(name, cap, allowed) : std::string();
+  }
   const std::string& error() const { return error_; }
 
   std::string Fail(const char* name, const char* why) {
@@ -143,11 +148,15 @@ RequestResult ReadGameRequest(const Form& form) {
     request.ver = read.Integer("ver", kInt32Min, kInt32Max);
   } else {
     request.phone_id = read.Text("phoneId", kMaxPhoneId, false);
+    request.device_key = read.OptionalChars("deviceKey", 64, "0123456789abcdef");
     if (request.kind == GameRequest::Kind::kUpload) {
       request.upload.gems = read.Integer("gems", 0, kInt32Max);
       request.upload.score = read.Integer("score", 0, kInt32Max);
       request.upload.level_stars = read.Chars("lStarString", kMaxLevelString, "0123456789|-");
       request.upload.level_scores = read.Chars("lScoreString", kMaxLevelString, "0123456789|-");
+      request.upload.replay =
+          read.OptionalChars("replay", kMaxReplayField,
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
     }
     request.device.ratio = read.Chars("Ratio", kMaxRatio, "0123456789x");
     request.device.pname = read.Text("PName", kMaxPName, true);

@@ -21,6 +21,7 @@ struct Upload {
   int64_t gems = 0;
   std::string level_stars;   // "lStarString"
   std::string level_scores;  // "lScoreString"
+  std::string replay = {};   // "replay": the recording of the best score's game, still encoded
 };
 
 // One game request with every field checked and typed.
@@ -31,6 +32,7 @@ struct GameRequest {
   std::string phone_type;  // "android" or "iphone"
   int64_t ver = 0;         // configuration requests only
   std::string phone_id;    // game data and uploads
+  std::string device_key;  // "deviceKey", game data and uploads; empty when not sent
   DeviceInfo device;
   Upload upload;  // uploads only
 };
@@ -46,6 +48,9 @@ inline constexpr size_t kMaxRatio = 32;
 inline constexpr size_t kMaxPName = 128;
 inline constexpr size_t kMaxEmails = 256;
 inline constexpr size_t kMaxLevelString = 4096;
+// A recording: at most 256 KiB of zlib stream, in base64url without padding.
+inline constexpr size_t kMaxReplayBytes = 256 * 1024;
+inline constexpr size_t kMaxReplayField = (kMaxReplayBytes * 4 + 2) / 3;
 
 // Reads a decoded form as one of the three requests: "synctype" picks the kind, "updatedata"
 // with a "score" field is an upload. Every field the kind needs must be there and well formed:

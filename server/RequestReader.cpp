@@ -116,6 +116,14 @@ RequestReader::State RequestReader::Feed(const char* data, size_t size, size_t& 
     if (scanned_ + 1 - (request_line + 1) > limits_.max_header_bytes + 2) {
       return Fail(431, "headers too large");
     }
+    if (body_limit_) {
+      // Before the header reaches the parser: it checks a Content-Length as the header ends.
+      std::string_view line(data, request_line);
+      size_t space = line.find(' ');
+      std::string_view method = line.substr(0, space);
+      std::string_view rest = space == std::string_view::npos ? "" : line.substr(space + 1);
+      parser.body_limit(body_limit_(method, rest.substr(0, rest.find(' '))));
+    }
     used = parser.put(boost::asio::buffer(data, scanned_ + 1), ec);
     if (ec || !parser.is_header_done()) {
       if (ec == http::error::header_limit) return Fail(431, "headers too large");

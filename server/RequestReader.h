@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -18,6 +21,10 @@ class RequestReader {
   enum class State { kNeedMore, kDone, kFailed };
 
   explicit RequestReader(const HttpLimits& limits);
+
+  // The body limit of each request by its method and target, instead of limits.max_body.
+  using BodyLimit = std::function<size_t(std::string_view method, std::string_view target)>;
+  void SetBodyLimit(BodyLimit body_limit) { body_limit_ = std::move(body_limit); }
   ~RequestReader();
 
   // Takes what it can of data, which must begin with the bytes that the previous calls left
@@ -47,6 +54,7 @@ class RequestReader {
 
   struct Parser;
   HttpLimits limits_;
+  BodyLimit body_limit_;
   std::unique_ptr<Parser> parser_;
   bool started_ = false;
   bool header_done_ = false;

@@ -106,6 +106,15 @@ std::unique_ptr<ServerApp> ServerApp::Build(const Options& options, std::string&
     LogLine("http: at most " + std::to_string(limits.max_connections) +
             " connections, as the descriptor limit is " + std::to_string(files.rlim_cur));
   }
+  app->new_devices_ = std::make_unique<RateLimit>(options.new_devices_per_minute);
+  app->proxy_ = options.proxy;
+  VerifierOptions verify;
+  verify.game = options.game.empty() ? FindGame("/proc/self/exe") : options.game;
+  verify.workers = options.verify_workers;
+  verify.lease = options.verify_lease;
+  verify.limits.cpu_seconds = options.verify_cpu;
+  verify.limits.wall_seconds = options.verify_cpu * 2;
+  app->verifier_ = std::make_unique<Verifier>(*app->store_, verify);
   app->http_ = std::make_unique<HttpServer>(limits, options.threads);
   app->Route();
   app->game_port_ =
@@ -130,20 +139,20 @@ void ServerApp::Route() {
     if (!type || type->rfind("application/x-www-form-urlencoded", 0) != 0) {
       reply = ErrorReply(400, kBadRequest, "not a form");
     } else {
-      reply = HandleGameRequest(request.body, *config_->Current(), *store_,
-                                static_cast<int64_t>(std::time(nullptr)));
+      const std::string* real_ip = request.Header("X-Real-IP");
+      GameContext context{static_cast<int64_t>(std::time(nullptr)),
+                          ClientAddress(request.client, real_ip, proxy_), new_devices_.get()};
+      reply = HandleGameRequest(request.body, *config_->Current(), *store_, context);
+      if (reply.note.find("recording") != std::string::npos) verifier_->Notify();
     }
     return HttpReply::With(reply.status, "application/json", std::move(reply.body),
                            std::move(reply.note));
   });
-  game_routes_.Add("GET", "/leaderboard", [this](const HttpRequest&) {
-    try {
-      return HttpReply::With(200, "text/html; charset=utf-8", LeaderboardPage(store_->Top(100)),
-                             "leaderboard");
-    } catch (const StoreError& e) {
-      return HttpReply::With(503, "text/plain", "storage unavailable\n",
-                             std::string("leaderboard failed: ") + e.what());
-    }
+  // Uploads may carry a recording; the form's other fields keep their own caps.
+  game_routes_.AllowBody("POST", "/", kMaxUploadBody);
+  game_routes_.Add("GET", "/leaderboard", [this](const HttpRequest& request) {
+    PageReply page = LeaderboardReply(*store_, request.query);
+    return HttpReply::With(page.status, page.content_type, page.body, page.note);
   });
   game_routes_.Add("GET", "/healthz", [this](const HttpRequest&) { return Health(); });
 
@@ -172,10 +181,12 @@ HttpReply ServerApp::Health() {
 }
 
 void ServerApp::Start() {
+  verifier_->Start();
   if (http_) http_->Start();
 }
 
 void ServerApp::Stop() {
+  if (verifier_) verifier_->Stop();
   if (http_) http_->Stop();
 }
 

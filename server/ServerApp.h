@@ -9,7 +9,9 @@
 #include "server/HttpRoutes.h"
 #include "server/HttpServer.h"
 #include "server/Options.h"
+#include "server/RateLimit.h"
 #include "server/Store.h"
+#include "server/Verifier.h"
 
 namespace server {
 
@@ -29,6 +31,7 @@ class ServerApp {
   int picture_port() const { return picture_port_; }
   Store& store() { return *store_; }
   ConfigSource& config() { return *config_; }
+  Verifier& verifier() { return *verifier_; }
 
   HttpServer& http() { return *http_; }
 
@@ -49,6 +52,9 @@ class ServerApp {
   HttpRoutes game_routes_;     // the game's requests, the leaderboard, /healthz
   HttpRoutes picture_routes_;  // the content folder
   std::unique_ptr<HttpServer> http_;
+  std::unique_ptr<RateLimit> new_devices_;
+  std::unique_ptr<Verifier> verifier_;
+  std::string proxy_;
   int game_port_ = 0;
   int picture_port_ = 0;
 };

@@ -114,7 +114,13 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
     // moments, and commits need no disk flush.
     Exec("PRAGMA synchronous=NORMAL");
     Exec(sql::kSchema);
+    AddColumns();
     Exec(sql::kTopIndex);
+    Exec(sql::kKeyTagIndex);
+    Exec((std::string("CREATE TABLE IF NOT EXISTS verify_jobs (id INTEGER PRIMARY KEY "
+                      "AUTOINCREMENT,") +
+          sql::kJobColumns + ")")
+             .c_str());
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -125,6 +131,19 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
 SqliteStore::~SqliteStore() {
   statements_.clear();
   sqlite3_close(db_);
+}
+
+void SqliteStore::AddColumns() {
+  for (const sql::AddedColumn& column : sql::kAddedColumns) {
+    Statement& check =
+        Prepared("SELECT count(*) FROM pragma_table_info('devices') WHERE name = $1");
+    check.Bind(1, std::string(column.name)).Step();
+    bool present = check.Int(0) > 0;
+    check.Reset();
+    if (present) continue;
+    Exec((std::string("ALTER TABLE devices ADD COLUMN ") + column.name + " " + column.definition)
+             .c_str());
+  }
 }
 
 void SqliteStore::Exec(const char* sql) {
@@ -158,12 +177,37 @@ SqliteStore::Statement& SqliteStore::BindDevice(Statement& statement, const std:
       .Bind(6, device.emails);
 }
 
-Activation SqliteStore::Activate(const std::string& phone_id, const DeviceInfo& device, bool gift,
-                                 int64_t now) {
+// The device's key hash and verified score; no key hash for a device not stored yet.
+std::optional<std::string> SqliteStore::ReadKey(const std::string& phone_id,
+                                                int64_t* verified_score) {
+  Statement& read = Prepared(sql::kReadKey).Bind(1, phone_id);
+  std::optional<std::string> stored;
+  if (read.Step()) {
+    stored = read.Text(0);
+    if (verified_score) *verified_score = read.Int(1);
+  }
+  read.Reset();
+  return stored;
+}
+
+// Keeps the fresh key of an issuing outcome; false when another request gave the device a key
+// first, and the transaction must not go on.
+bool SqliteStore::KeepKey(KeyOutcome outcome, const std::string& phone_id,
+                          const Credentials& credentials) {
+  if (outcome != KeyOutcome::kIssued) return true;
+  Prepared(sql::kSetKey).Bind(1, phone_id).Bind(2, credentials.fresh_hash).Step();
+  return sqlite3_changes(db_) == 1;
+}
+
+Activation SqliteStore::Activate(const std::string& phone_id, const DeviceInfo& device,
+                                 const Credentials& credentials, bool gift, int64_t now) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  BindDevice(Prepared(sql::kActivate), phone_id, device, now).Step();
   Activation result;
+  result.key = DecideKey(ReadKey(phone_id, nullptr), credentials);
+  if (result.key == KeyOutcome::kRefused || result.key == KeyOutcome::kTooMany) return result;
+  BindDevice(Prepared(sql::kActivate), phone_id, device, now).Step();
+  if (!KeepKey(result.key, phone_id, credentials)) return Refused();
   if (gift) {
     Prepared(sql::kGiveGift).Bind(1, phone_id).Step();
     result.gift_granted = sqlite3_changes(db_) == 1;
@@ -179,22 +223,39 @@ Activation SqliteStore::Activate(const std::string& phone_id, const DeviceInfo& 
   return result;
 }
 
-void SqliteStore::SaveUpload(const std::string& phone_id, const DeviceInfo& device,
-                             const Upload& upload, int64_t now) {
+KeyOutcome SqliteStore::SaveUpload(const std::string& phone_id, const DeviceInfo& device,
+                                   const Credentials& credentials, const Upload& upload,
+                                   int64_t now) {
   std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  int64_t verified = 0;
+  KeyOutcome outcome = DecideKey(ReadKey(phone_id, &verified), credentials);
+  if (outcome == KeyOutcome::kRefused || outcome == KeyOutcome::kTooMany) return outcome;
   BindDevice(Prepared(sql::kUpload), phone_id, device, now)
       .Bind(7, upload.score)
       .Bind(8, upload.gems)
       .Bind(9, upload.level_scores)
       .Bind(10, upload.level_stars)
       .Step();
+  if (!KeepKey(outcome, phone_id, credentials)) return KeyOutcome::kRefused;
+  if (!upload.replay.empty() && upload.score > verified) {
+    Prepared(sql::kDropWaitingJobs).Bind(1, phone_id).Step();
+    Prepared(sql::kQueueJob)
+        .Bind(1, phone_id)
+        .Bind(2, upload.score)
+        .Bind(3, upload.replay)
+        .Bind(4, now)
+        .Step();
+  }
+  transaction.Commit();
+  return outcome;
 }
 
 std::vector<LeaderEntry> SqliteStore::Top(int limit) {
   std::lock_guard lock(mutex_);
   Statement& top = Prepared(sql::kTop).Bind(1, static_cast<int64_t>(limit));
   std::vector<LeaderEntry> entries;
-  while (top.Step()) entries.push_back({top.Text(0), top.Int(1)});
+  while (top.Step()) entries.push_back({top.Text(0), top.Int(1), top.Text(2)});
   top.Reset();
   return entries;
 }
@@ -216,8 +277,54 @@ std::optional<DeviceRecord> SqliteStore::Find(const std::string& phone_id) {
   r.first_seen = find.Int(11);
   r.last_seen = find.Int(12);
   r.uploads = find.Int(13);
+  r.key_hash = find.Text(14);
+  r.verified_score = find.Int(15);
   find.Reset();
   return r;
+}
+
+std::optional<OwnEntry> SqliteStore::FindByKeyTag(const std::string& key_tag) {
+  std::lock_guard lock(mutex_);
+  Statement& find = Prepared(sql::kFindByKeyTag).Bind(1, key_tag);
+  if (!find.Step()) return std::nullopt;
+  OwnEntry entry{find.Text(0), find.Int(1), find.Int(2), find.Int(3) > 0};
+  find.Reset();
+  return entry;
+}
+
+std::optional<VerifyJob> SqliteStore::TakeJob(int64_t now, int64_t lease) {
+  std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement& pick = Prepared(
+      "SELECT id, phone_id, score, replay, attempts FROM verify_jobs WHERE taken_at <= $1 "
+      "ORDER BY id LIMIT 1");
+  pick.Bind(1, now - lease);
+  if (!pick.Step()) return std::nullopt;
+  VerifyJob job{pick.Int(0), pick.Text(1), pick.Int(2), pick.Text(3), pick.Int(4) + 1};
+  pick.Reset();
+  Prepared("UPDATE verify_jobs SET taken_at = $2, attempts = attempts + 1 WHERE id = $1")
+      .Bind(1, job.id)
+      .Bind(2, now)
+      .Step();
+  transaction.Commit();
+  return job;
+}
+
+void SqliteStore::FinishJob(const VerifyJob& job, std::optional<int64_t> verified) {
+  std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Prepared(sql::kDeleteJob).Bind(1, job.id).Step();
+  if (verified) Prepared(sql::kRaiseVerified).Bind(1, job.phone_id).Bind(2, *verified).Step();
+  transaction.Commit();
+}
+
+int64_t SqliteStore::QueuedJobs() {
+  std::lock_guard lock(mutex_);
+  Statement& count = Prepared(sql::kCountJobs);
+  count.Step();
+  int64_t queued = count.Int(0);
+  count.Reset();
+  return queued;
 }
 
 }  // namespace server

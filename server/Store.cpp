@@ -14,3 +14,18 @@ std::string NewTag() {
 }
 
 }  // namespace server
+
+namespace server {
+
+KeyOutcome DecideKey(const std::optional<std::string>& stored, const Credentials& credentials) {
+  if (!stored) {
+    if (credentials.allow_new && !credentials.allow_new()) return KeyOutcome::kTooMany;
+    return credentials.fresh_hash.empty() ? KeyOutcome::kAccepted : KeyOutcome::kIssued;
+  }
+  if (stored->empty()) {
+    return credentials.fresh_hash.empty() ? KeyOutcome::kAccepted : KeyOutcome::kIssued;
+  }
+  return credentials.sent_hash == *stored ? KeyOutcome::kAccepted : KeyOutcome::kRefused;
+}
+
+}  // namespace server

@@ -566,3 +566,45 @@ TEST_F(OnlineTest, AnUploadLostAtQuitGoesOutInTheNextRun) {
 }
 
 }  // namespace
+
+TEST_F(OnlineTest, TheKeyTheServerGivesGoesWithEveryLaterRequestOfTheDevice) {
+  StartServer();
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  server.AnswerText(R"({"state":"success","type":0,"DeviceKey":"not a key"})");
+  bridge->RequestGameData();
+  Settle();
+  EXPECT_EQ(prefs().GetString(PhoneInterface::kDeviceKeyPref), "") << "a malformed key is not kept";
+  server.AnswerText(R"({"state":"success","type":0,"DeviceKey":")" + key + "\"}");
+  bridge->RequestGameData();
+  Settle();
+  EXPECT_EQ(prefs().GetString(PhoneInterface::kDeviceKeyPref), key);
+  bridge->SaveLeveStarAndScore(900, "1", "1");
+  Settle();
+  const std::string body = server.seen().back().body;
+  EXPECT_NE(body.find("&phoneId=device-1&deviceKey=" + key + "&gems="), std::string::npos) << body;
+}
+
+TEST_F(OnlineTest, AnUploadCarriesTheSessionsRecordingUntilAServerRefusesOne) {
+  StartServer();
+  std::vector<int> asked;
+  PhoneInterface::Recording = [&](int score) {
+    asked.push_back(score);
+    return std::string("UmVjb3JkaW5n");
+  };
+  server.AnswerText(R"({"state":"success"})");
+  bridge->SaveLeveStarAndScore(900, "1", "1");
+  Settle();
+  EXPECT_NE(server.seen().back().body.find("&Emails=ann%40example.org&replay=UmVjb3JkaW5n"),
+            std::string::npos)
+      << server.seen().back().body;
+  // An older server's limits refuse the long field: the next uploads go without it.
+  server.AnswerText("too large", 413, "text/plain");
+  bridge->SaveLeveStarAndScore(950, "1", "1");
+  Settle();
+  server.AnswerText(R"({"state":"success"})");
+  bridge->SaveLeveStarAndScore(950, "1", "1");
+  Settle();
+  EXPECT_EQ(server.seen().back().body.find("replay="), std::string::npos);
+  EXPECT_EQ(asked, (std::vector<int>{900, 950}));
+  PhoneInterface::Recording = nullptr;
+}

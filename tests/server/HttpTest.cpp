@@ -65,9 +65,14 @@ TEST(Http, RefusedRequestsStillAnswerAJsonError) {
     int status;
     std::function<httplib::Result()> send;
   } kCases[] = {
-      {"a body past 16 KiB", 413,
+      {"a body past 400 KiB (an upload with its recording)", 413,
        [&] {
-         return client.Post("/", "synctype=" + std::string(20000, 'a'),
+         return client.Post("/", "synctype=" + std::string(410 * 1024, 'a'),
+                            "application/x-www-form-urlencoded");
+       }},
+      {"a body past 16 KiB elsewhere", 413,
+       [&] {
+         return client.Post("/leaderboard", std::string(20000, 'a'),
                             "application/x-www-form-urlencoded");
        }},
       {"not a form", 400,
@@ -147,6 +152,8 @@ TEST(Http, TheLeaderboardShowsTagsNeverIdsNamesOrAccounts) {
   RunningServer server;
   server.Post(With(UploadForm("phone-id-first", 300, 1), "PName", "Alice's phone"));
   server.Post(With(UploadForm("phone-id-second", 700, 1), "Emails", "bob@mail.test"));
+  server_test::MarkVerified(server.app().store(), "phone-id-first", 300);
+  server_test::MarkVerified(server.app().store(), "phone-id-second", 700);
   auto page = server.GameClient().Get("/leaderboard");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
@@ -156,8 +163,8 @@ TEST(Http, TheLeaderboardShowsTagsNeverIdsNamesOrAccounts) {
   }
   std::string first = server.app().store().Find("phone-id-first")->tag;
   std::string second = server.app().store().Find("phone-id-second")->tag;
-  size_t at_second = page->body.find("<td>1</td><td>" + second + "</td>");
-  size_t at_first = page->body.find("<td>2</td><td>" + first + "</td>");
+  size_t at_second = page->body.find("<td class=\"rank\">1</td><td class=\"tag\">" + second);
+  size_t at_first = page->body.find("<td class=\"rank\">2</td><td class=\"tag\">" + first);
   EXPECT_NE(at_second, std::string::npos) << page->body;
   EXPECT_NE(at_first, std::string::npos) << page->body;
 }
@@ -166,6 +173,7 @@ TEST(Http, TheLeaderboardListsTheBestHundred) {
   RunningServer server;
   for (int i = 1; i <= 105; ++i) {
     server.app().store().SaveUpload("d" + std::to_string(i), {}, {i, 0, "", ""}, i);
+    server_test::MarkVerified(server.app().store(), "d" + std::to_string(i), i, i);
   }
   std::string page = server.GameClient().Get("/leaderboard")->body;
   size_t rows = 0;
@@ -174,7 +182,7 @@ TEST(Http, TheLeaderboardListsTheBestHundred) {
     ++rows;
   }
   EXPECT_EQ(rows, 100u);
-  EXPECT_NE(page.find("<td>100</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"rank\">100</td>"), std::string::npos);
   EXPECT_NE(page.find(">6</td></tr>"), std::string::npos) << "the hundredth best";
   EXPECT_EQ(page.find(">5</td></tr>"), std::string::npos);
 }
@@ -186,8 +194,12 @@ TEST(SharedPostgres, InstancesOnOneDatabaseShareTheDevices) {
   server_test::PostgresDatabase database;
   RunningServer one(database.conninfo());
   RunningServer two(database.conninfo());
-  EXPECT_EQ(one.Post(GameDataForm("moving-phone")).second["Gems"], 10);
-  EXPECT_EQ(two.Post(UploadForm("moving-phone", 2500, 3)).second["state"], "success");
+  json activation = one.Post(GameDataForm("moving-phone")).second;
+  EXPECT_EQ(activation["Gems"], 10);
+  std::string key = activation["DeviceKey"];
+  EXPECT_EQ(
+      two.Post(With(UploadForm("moving-phone", 2500, 3), "deviceKey", key.c_str())).second["state"],
+      "success");
   json restored = one.Post(GameDataForm("moving-phone")).second;
   EXPECT_EQ(restored["score"], "2500");
   EXPECT_FALSE(restored.contains("Gems")) << "the gift was given by the other instance";

@@ -14,12 +14,13 @@ TEST(Leaderboard, EqualScoresShareARankAndTheNextSkipsTheirPlaces) {
 
 TEST(Leaderboard, ThePageListsRankTagAndScoreEscaped) {
   std::string page = LeaderboardPage({{"tag<1>", 1200}, {"b&c", 5}});
-  EXPECT_NE(page.find("<td>1</td><td>tag&lt;1&gt;</td><td class=\"score\">1200</td>"),
+  EXPECT_NE(page.find("<td class=\"rank\">1</td><td class=\"tag\">tag&lt;1&gt;<span "
+                      "class=\"ok\">verified</span></td><td class=\"score\">1200</td>"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find("<td>2</td><td>b&amp;c</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"rank\">2</td><td class=\"tag\">b&amp;c"), std::string::npos);
   EXPECT_EQ(page.find("tag<1>"), std::string::npos);
-  EXPECT_NE(LeaderboardPage({}).find("No scores yet"), std::string::npos);
+  EXPECT_NE(LeaderboardPage({}).find("No verified scores yet"), std::string::npos);
 }
 
 }  // namespace

@@ -26,13 +26,15 @@ class Protocol : public server_test::BackendTest {
   }
 
   json Send(const Fields& fields, int expected_status = 200, int64_t now = 1000) {
-    Reply reply = HandleGameRequest(Encode(fields), config_, *store_, now);
+    Reply reply = HandleGameRequest(Encode(keys_.Sign(fields)), config_, *store_, now);
     EXPECT_EQ(reply.status, expected_status) << reply.body;
     json parsed = json::parse(reply.body, nullptr, false);
     EXPECT_TRUE(parsed.is_object()) << reply.body;
+    keys_.Keep(fields, parsed);
     return parsed;
   }
 
+  server_test::DeviceKeys keys_;
   std::unique_ptr<Store> store_;
   OnlineConfig config_;
 };
@@ -162,12 +164,20 @@ INSTANTIATE_ON_BOTH_BACKENDS(Protocol);
 // A database that fails every call, as a full disk or a lost server does.
 class FailingStore : public Store {
  public:
-  Activation Activate(const std::string&, const DeviceInfo&, bool, int64_t) override { Fail(); }
-  void SaveUpload(const std::string&, const DeviceInfo&, const Upload&, int64_t) override {
+  Activation Activate(const std::string&, const DeviceInfo&, const Credentials&, bool,
+                      int64_t) override {
+    Fail();
+  }
+  KeyOutcome SaveUpload(const std::string&, const DeviceInfo&, const Credentials&, const Upload&,
+                        int64_t) override {
     Fail();
   }
   std::vector<LeaderEntry> Top(int) override { Fail(); }
   std::optional<DeviceRecord> Find(const std::string&) override { Fail(); }
+  std::optional<OwnEntry> FindByKeyTag(const std::string&) override { Fail(); }
+  std::optional<VerifyJob> TakeJob(int64_t, int64_t) override { Fail(); }
+  void FinishJob(const VerifyJob&, std::optional<int64_t>) override { Fail(); }
+  int64_t QueuedJobs() override { Fail(); }
 
  private:
   [[noreturn]] static void Fail() { throw StoreError("disk I/O error"); }

@@ -99,6 +99,54 @@ inline Fields With(Fields fields, const std::string& name, const char* value) {
   return fields;
 }
 
+// The value of a form's field, or empty.
+inline std::string FieldOf(const Fields& fields, const std::string& name) {
+  for (const auto& [key, value] : fields) {
+    if (key == name) return value;
+  }
+  return "";
+}
+
+// The device keys a server gave, sent again as the game does with every later request of the
+// device (unless the form already names one).
+class DeviceKeys {
+ public:
+  Fields Sign(const Fields& fields) const {
+    std::string id = FieldOf(fields, "phoneId");
+    auto it = keys_.find(id);
+    if (id.empty() || it == keys_.end()) return fields;
+    for (const auto& field : fields) {
+      if (field.first == "deviceKey") return fields;
+    }
+    return With(fields, "deviceKey", it->second.c_str());
+  }
+  void Keep(const Fields& fields, const nlohmann::json& reply) {
+    if (reply.is_object() && reply.contains("DeviceKey") && reply["DeviceKey"].is_string()) {
+      keys_[FieldOf(fields, "phoneId")] = reply["DeviceKey"].get<std::string>();
+    }
+  }
+
+ private:
+  std::map<std::string, std::string> keys_;
+};
+
+// Ranks a device's best as a verified replay would: queues a recording for it and finishes
+// every queued job as verified. Only for stores whose server replays nothing itself.
+inline void MarkVerified(server::Store& store, const std::string& phone_id, int64_t score,
+                         int64_t now = 1) {
+  server::Upload upload;
+  upload.score = score;
+  upload.replay = "x";
+  server::Credentials credentials;
+  if (std::optional<server::DeviceRecord> record = store.Find(phone_id)) {
+    credentials.sent_hash = record->key_hash;
+  }
+  store.SaveUpload(phone_id, {}, credentials, upload, now);
+  while (std::optional<server::VerifyJob> job = store.TakeJob(now, 0)) {
+    store.FinishJob(*job, job->score);
+  }
+}
+
 // Ends the test program with a message when it is still alive after its time: a call that never
 // returns would otherwise hold the test until the run's time-out.
 class Watchdog {
@@ -169,6 +217,8 @@ class RunningServer {
     options.postgres = postgres;
     options.threads = threads;
     options.limits = limits;
+    // Recordings wait unless a test replays them itself.
+    options.verify_workers = 0;
     app_ = server::ServerApp::Create(options, error);
     if (!app_) throw std::runtime_error(error);
     app_->Start();
@@ -180,8 +230,10 @@ class RunningServer {
   httplib::Client PictureClient() const { return Client(app_->picture_port()); }
 
   // Posts a form and answers the status and the parsed reply (discarded when not JSON).
-  std::pair<int, nlohmann::json> Post(const Fields& fields) const {
-    return PostBody(Encode(fields));
+  std::pair<int, nlohmann::json> Post(const Fields& fields) {
+    auto reply = PostBody(Encode(keys_.Sign(fields)));
+    keys_.Keep(fields, reply.second);
+    return reply;
   }
   std::pair<int, nlohmann::json> PostBody(const std::string& body) const {
     httplib::Client client = GameClient();
@@ -199,6 +251,7 @@ class RunningServer {
   }
 
   TempFolder folder_;
+  DeviceKeys keys_;
   std::unique_ptr<server::ServerApp> app_;
 };
 

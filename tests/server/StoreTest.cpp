@@ -68,8 +68,12 @@ TEST_P(Stores, TheTopListIsHighestFirstWithTheEarlierDeviceFirstOnATie) {
   store->SaveUpload("early", kDevice, {50, 0, "", ""}, 10);
   store->SaveUpload("best", kDevice, {90, 0, "", ""}, 20);
   store->Activate("never-scored", kDevice, false, 5);
+  store->SaveUpload("unverified", kDevice, {70, 0, "", ""}, 15);
+  for (const char* id : {"late", "early", "best"}) {
+    server_test::MarkVerified(*store, id, store->Find(id)->best_score);
+  }
   std::vector<LeaderEntry> top = store->Top(100);
-  ASSERT_EQ(top.size(), 3u) << "devices without a score are not listed";
+  ASSERT_EQ(top.size(), 3u) << "devices without a verified score are not listed";
   EXPECT_EQ(top[0].tag, store->Find("best")->tag);
   EXPECT_EQ(top[1].tag, store->Find("early")->tag);
   EXPECT_EQ(top[2].tag, store->Find("late")->tag);
