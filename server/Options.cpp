@@ -21,11 +21,16 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    static const std::vector<std::string> kNames = {
-        "--host",           "--port",     "--picture-port", "--data-dir",     "--config",
-        "--content",        "--postgres", "--threads",      "--write-sample", "--max-connections",
-        "--max-per-client", "--log",      "--log-max-mb",   "--new-devices-per-minute",
-        "--proxy",          "--game",     "--verify-workers", "--verify-lease", "--verify-cpu"};
+    static const std::vector<std::string> kNames = {"--host",           "--port",
+                                                    "--picture-port",   "--data-dir",
+                                                    "--config",         "--content",
+                                                    "--postgres",       "--threads",
+                                                    "--write-sample",   "--max-connections",
+                                                    "--max-per-client", "--log",
+                                                    "--log-max-mb",     "--new-devices-per-minute",
+                                                    "--proxy",          "--game",
+                                                    "--verify-workers", "--verify-lease",
+                                                    "--verify-cpu"};
     bool known = false;
     for (const std::string& candidate : kNames) known = known || candidate == name;
     if (!known) return {std::nullopt, "unknown option " + name + " (see --help)"};

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string_view>
-
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "server/Http.h"
 #include "server/HttpLimits.h"

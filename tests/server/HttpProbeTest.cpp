@@ -5,6 +5,7 @@
 
 #include "RawClient.h"
 #include "ServerTestSupport.h"
+#include "server/Protocol.h"
 
 namespace server {
 namespace {
@@ -117,12 +118,15 @@ const Probe kProbes[] = {
        return Refused(port, "GET /leaderboard HTTP/1.1\r\nHost: x\r\n" + Headers(20, 1000) + "\r\n",
                       431);
      }},
-    {"a chunk of 20 KiB was waited for instead of refused", nullptr,
-     [](int port) { return Refused(port, ChunkedPost("5000\r\n"), 413, milliseconds(1000)); }},
-    {"chunks of 4000 bytes were read past 16 KiB", nullptr,
+    // The game's POST / takes an upload with its recording, up to kMaxUploadBody.
+    {"a chunk past the body limit was waited for instead of refused", nullptr,
+     [](int port) { return Refused(port, ChunkedPost("66000\r\n"), 413, milliseconds(1000)); }},
+    {"chunks of 4000 bytes were read past the body limit", nullptr,
      [](int port) {
        std::string chunks;
-       for (int i = 0; i < 5; ++i) chunks += "fa0\r\n" + std::string(4000, 'a') + "\r\n";
+       for (size_t i = 0; i <= server::kMaxUploadBody / 4000; ++i) {
+         chunks += "fa0\r\n" + std::string(4000, 'a') + "\r\n";
+       }
        return Refused(port, ChunkedPost(chunks), 413, milliseconds(1000));
      }},
     {"a Content-Length of 100 MB was read before the 413", nullptr,

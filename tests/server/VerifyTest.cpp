@@ -27,9 +27,10 @@ TEST(Recording, OnlyPlayCommandsAreReplayed) {
     bool taken;
   };
   const Case cases[] = {
-      {"touches, keys and frames", std::string(kHeader) + "# pairlink saved: {}\nframes 3\n"
-                                                          "press 1 2\nrelease 1 2\nkey Escape\n"
-                                                          "wait 1\ndump\nquit\n",
+      {"touches, keys and frames",
+       std::string(kHeader) + "# pairlink saved: {}\nframes 3\n"
+                              "press 1 2\nrelease 1 2\nkey Escape\n"
+                              "wait 1\ndump\nquit\n",
        true},
       {"no session header", "frames 3\nquit\n", false},
       {"a screenshot", std::string(kHeader) + "frames 1\nshot /tmp/anywhere.png\n", false},
