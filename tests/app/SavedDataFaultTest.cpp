@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/CleanState.h"
@@ -107,30 +109,82 @@ int EnvInt(const char* name, int fallback) {
   return v && *v ? std::atoi(v) : fallback;
 }
 
+// Rows the game never reads, enough that repairing the store takes some milliseconds.
+constexpr int kPadRows = 1500;
+int PadRows(engine::PrefStore& store) {
+  int n = 0;
+  for (const auto& entry : store.All()) n += entry.first.rfind("pad", 0) == 0;
+  return n;
+}
+
+// The names in a folder.
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    out.insert(e.path().filename().string());
+  return out;
+}
+
+// Waits, at most 10 s, until a name the folder did not have appears: a repair has begun.
+bool WaitForANewName(const std::string& folder, const std::set<std::string>& before) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < deadline) {
+    for (const std::string& name : Names(folder))
+      if (!before.count(name) && name.rfind("prefs.sqlite", 0) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
+
+// Damage that loses no row: a page that belongs to nothing, counted because the header's page
+// count is marked stale. The store is closed, so every row is in the file.
+void DamageKeepingEveryRow(const std::string& path) {
+  std::string bytes = TempFolder::Read(path) + std::string(4096, '\0');
+  bytes[95] = char(bytes[95] + 1);
+  TempFolder::Write(path, bytes);
+}
+
 // The bot plays and saves; the process is killed at a random moment, again and again. After each
 // kill the store opens as it is (nothing damaged or moved aside), every high score a level line
 // reported is still there, and the start count counts at least the starts that printed a line.
-// PAIRLINK_CRASH_ROUNDS sets a longer run.
+// Every fourth round starts on a damaged store and is killed while the program repairs it (a
+// few milliseconds after the first new file beside the store shows): the store may then still
+// need its repair, but no row is lost. PAIRLINK_CRASH_ROUNDS sets a longer
+// run.
 TEST(SavedDataCrash, KillingThePlayingProgramAtRandomMomentsLosesNothingReportedSaved) {
   ASSERT_NE(std::getenv("PAIRLINK_BIN"), nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
   TempFolder dir;
   const std::string data = dir.File("data");
+  const std::string prefs = data + "/prefs.sqlite";
   const int rounds = EnvInt("PAIRLINK_CRASH_ROUNDS", 8);
   std::mt19937 random(uint32_t(EnvInt("PAIRLINK_CRASH_SEED", 20261225)));
   // Most kills come while levels are played and saved (a level takes milliseconds at pace 0),
   // one in four while the program starts and counts the start.
-  std::uniform_int_distribution<int> whilePlaying(0, 150), whileStarting(0, 600), which(0, 3);
+  std::uniform_int_distribution<int> whilePlaying(0, 150), whileStarting(0, 600), which(0, 3),
+      whileRepairing(0, 8000);
   ResetAllState();
+  {
+    auto store = engine::PrefStore::OpenFile(prefs);
+    for (int i = 0; i < kPadRows; ++i)
+      store->SetString("pad" + std::to_string(i), std::string(200, 'p'));
+  }
 
-  int reportedHigh = 0, startsSeen = 0, levels = 0, killed = 0;
+  int reportedHigh = 0, startsSeen = 0, levels = 0, killed = 0, repairs = 0;
   const auto begin = Clock::now();
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const bool repairRound = round % 4 == 3;
+    if (repairRound) DamageKeepingEveryRow(prefs);
+    const std::set<std::string> before = Names(data);
     Child child({"--headless", "--data-dir", data, "--autoplay", "100000", "--pace", "0", "--seed",
                  std::to_string(random())});
     ASSERT_TRUE(child.started());
     std::vector<std::string> lines;
-    if (which(random) == 0) {
+    if (repairRound) {
+      ASSERT_TRUE(WaitForANewName(data, before)) << "the damaged store was not repaired";
+      child.ReadUntil(Clock::now() + std::chrono::microseconds(whileRepairing(random)), lines);
+    } else if (which(random) == 0) {
       child.ReadUntil(Clock::now() + std::chrono::milliseconds(whileStarting(random)), lines);
     } else {
       child.ReadUntil(Clock::now() + std::chrono::seconds(60), lines, true);
@@ -149,9 +203,13 @@ TEST(SavedDataCrash, KillingThePlayingProgramAtRandomMomentsLosesNothingReported
       }
     }
 
-    auto store = engine::PrefStore::OpenFile(data + "/prefs.sqlite");
-    ASSERT_TRUE(store->movedAside().empty()) << "the store was damaged";
+    auto store = engine::PrefStore::OpenFile(prefs);
+    if (repairRound)
+      repairs += !store->movedAside().empty();
+    else
+      ASSERT_TRUE(store->movedAside().empty()) << "the store was damaged";
     ASSERT_TRUE(store->writable());
+    EXPECT_EQ(PadRows(*store), kPadRows);
     EXPECT_GE(store->GetInt("HIGHSCORES_0"), reportedHigh);
     EXPECT_GE(store->GetInt("logTime"), startsSeen);
     EXPECT_LE(store->GetInt("logTime"), round + 1);
@@ -159,8 +217,8 @@ TEST(SavedDataCrash, KillingThePlayingProgramAtRandomMomentsLosesNothingReported
   const std::chrono::duration<double> spent = Clock::now() - begin;
   std::printf(
       "crash test: %d rounds, %d killed while running, %d starts reported, %d levels "
-      "cleared, high score %d, %.1f s\n",
-      rounds, killed, startsSeen, levels, reportedHigh, spent.count());
+      "cleared, high score %d, %d damaged stores still to repair after the kill, %.1f s\n",
+      rounds, killed, startsSeen, levels, reportedHigh, repairs, spent.count());
   EXPECT_GT(levels, 0) << "no round got as far as a cleared level";
 }
 

@@ -425,6 +425,45 @@ TEST_F(PrefStoreFaultTest, AKillDuringARepairLosesNoRow) {
   EXPECT_GT(killed, kRounds / 2) << "most kills came before the repair ended";
 }
 
+// What a kill leaves at each step of a repair, and what the next start makes of it.
+TEST_F(PrefStoreFaultTest, ARepairCutShortIsFinishedOrDoneAgainAtTheNextStart) {
+  struct Case {
+    const char* name;
+    bool damagedInPlace, damagedMovedAside, repairComplete, repairHalfBuilt;
+  } cases[] = {
+      {"killed while the repaired store was built", true, false, false, true},
+      {"killed once it was complete", true, false, true, false},
+      {"killed once the damaged store was moved aside", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string path = dir.File("prefs.sqlite");
+    Save(path, 3, 800);
+    // The damage keeps every row: a page that belongs to nothing, counted because the header's
+    // page count is marked stale.
+    std::string damaged = TempFolder::Read(path) + std::string(4096, '\0');
+    damaged[95] = char(damaged[95] + 1);
+    if (c.repairComplete) fs::rename(path, path + ".repaired");
+    if (c.damagedInPlace) TempFolder::Write(path, damaged);
+    if (c.damagedMovedAside) TempFolder::Write(path + ".bad-1", damaged);
+    if (c.repairHalfBuilt) TempFolder::Write(path + ".repairing", "SQLite format 3");
+    Log::Take();
+
+    auto store = PrefStore::OpenFile(path);
+    EXPECT_TRUE(store->writable());
+    EXPECT_EQ(store->GetInt("GemNum"), 3);
+    EXPECT_EQ(store->GetInt("HIGHSCORES_0"), 800);
+    EXPECT_EQ(Overlay::ToastText(), PrefStore::kRepaired);
+    EXPECT_EQ(PrefLineCount(), 1);
+    for (const char* left : {".repaired", ".repairing"})
+      EXPECT_FALSE(fs::exists(path + left)) << left;
+    EXPECT_EQ(TempFolder::Read(path + ".bad-1"), damaged) << "the damaged store is kept once";
+    EXPECT_FALSE(fs::exists(path + ".bad-2"));
+    Overlay::Reset();
+  }
+}
+
 TEST_F(PrefStoreFaultTest, TheProgramsFramesRetryAPendingWriteUntilItLands) {
   TempFolder dir;
   {
