@@ -23,6 +23,7 @@ constexpr Default kDefaults[] = {
     {GameSettings::kLeaderboardUrl, "http://127.0.0.1:7538/leaderboard"},
     {GameSettings::kSolvableDeals, "0"},
     {GameSettings::kReducedMotion, "0"},
+    {GameSettings::kKeepProportions, "0"},
     {GameSettings::kContinueLevel, "0"},
 };
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "display/Motion.h"
+#include "display/ScreenAdaptation.h"
 #include "engine/platform/DesktopCompanion.h"
 
 // The deployment's addresses and the player's comfort switches: settings with built-in defaults,
@@ -21,6 +22,7 @@ class GameSettings {
   // that move or flash are left out.
   static constexpr const char* kSolvableDeals = "solvable_deals";
   static constexpr const char* kReducedMotion = Motion::kSetting;
+  static constexpr const char* kKeepProportions = ScreenAdaptation::kKeepProportions;
   // A level in play is kept and offered again at the next start after a kill or a quit.
   static constexpr const char* kContinueLevel = "continue_level";
 

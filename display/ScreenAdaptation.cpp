@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/platform/Device.h"
+#include "engine/store/Settings.h"
 
 float ScreenAdaptation::width = 480.0f;
 float ScreenAdaptation::height = 800.0f;
@@ -29,6 +30,14 @@ void ScreenAdaptation::Adaptation() {
   const float screenH = static_cast<float>(engine::Device::ScreenHeight());
   // An unknown screen size would give the camera a NaN shape: keep the design shape instead.
   const float r = screenW > 0 && screenH > 0 ? screenW / screenH : W / H;
+  if (engine::Settings::IsOn(kKeepProportions)) {
+    // The camera shows the screen's shape around the design area: its full width on a taller
+    // screen, its full height on a wider one; the spare band shows what lies beyond it.
+    camera.aspect = r;
+    camera.orthographicSize = (W / H >= r ? W / r : H) / 100.0f * 0.5f;
+    SyncCamera();
+    return;
+  }
   if (W / H >= r) {
     camera.aspect = W / H;
     SyncCamera();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/HammerScript.h"
+#include "content/anim/CoverView.h"
 #include "content/anim/HammerStrike.h"
 #include "content/anim/PriceLook.h"
 #include "content/art/DrawBackground.h"
@@ -201,7 +202,8 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         engine::SceneObject* root = scene.Create("MainPage", parent);
         MainPage* page = root->AddComponent<MainPage>();
         page->PopUp_link = popup;
-        Picture(scene, root, "Background", p.background, "Default", -10);
+        Picture(scene, root, "Background", p.background, "Default", -10)
+            ->AddComponent<anim::CoverView>();
 
         page->TimerLink = IntervalTimer::TimerTemplate();
         page->Tile_link = p.Tile_link;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/anim/CoverView.h"
 #include "content/anim/KeepClear.h"
 #include "content/anim/RowFit.h"
 #include "content/art/ArtScale.h"
@@ -155,7 +156,8 @@ Page* TopSwitchPage(engine::Scene& scene, SceneObject* parent, const char* name,
   SceneObject* root = scene.Create(name, parent);
   Page* page = root->AddComponent<Page>();
   page->UFont_link = label;
-  Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
+  Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder)
+      ->AddComponent<anim::CoverView>();
   PlaceSwitches(scene, page, row, root, Place(46, 46), Place(116, 46), Place(364, 46),
                 Place(434, 46));
   return page;
@@ -198,7 +200,8 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
     page->UFont_link = label;
     page->ContinueWin_link = offer;
     page->PopUp_link = popup;
-    Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder);
+    Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder)
+        ->AddComponent<anim::CoverView>();
 
     SceneObject* title = scene.Create("Icon_Anim", root);
     title->SetLocalPosition(Place(240, 212));

@@ -110,8 +110,8 @@ art::TexturePtr Shade() {
 
 void AddShade(engine::Scene& s, SceneObject* root, const std::string& layer) {
   SceneObject* o = Piece(s, root, "Shade", At(0, 0), Shade(), layer, -1);
-  // 8 texture pixels are 4 design pixels; cover the design width and any taller screen.
-  o->SetLocalScale({480.0f / 4 + 2, 1200.0f / 4, 1});
+  // 8 texture pixels are 4 design pixels: cover the design area and any spare band beside it.
+  o->SetLocalScale({kShadeSpan / 4, kShadeSpan / 4, 1});
 }
 
 art::PanelStyle Cream() { return {}; }

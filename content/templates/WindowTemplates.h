@@ -13,6 +13,10 @@ inline constexpr const char* kShopLayer = "win";
 inline constexpr const char* kBannerLayer = "LevelTip";
 inline constexpr const char* kTopLayer = "wintop";
 
+// Design pixels a dialog's shade spans each way: the design area and any spare band a screen of
+// another shape shows around it.
+inline constexpr float kShadeSpan = 3000;
+
 // The text tip's text numbers.
 inline constexpr int kTipNoGems = 0;
 inline constexpr int kTipShopLater = 1;
