@@ -149,8 +149,10 @@ int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver&
 
 int App::Main(const std::vector<std::string>& args) {
   // The engine's services for this run: log, clock, settings, saved data, audio and the rest.
-  engine::Services services;
-  Options options;
+  // On the heap with the options, like the window's session: a page runs on after this returns.
+  auto services = std::make_unique<engine::Services>();
+  auto givenOptions = std::make_unique<Options>();
+  Options& options = *givenOptions;
   std::string error;
   if (!Options::Parse(args, options, error)) {
     std::cerr << "pairlink: " << error << "\n" << Options::Usage();
@@ -275,16 +277,30 @@ int App::RunWindow(const Options& options) {
     std::cerr << "pairlink: cannot show the game: " << why << "; use --headless\n";
     return 2;
   }
+  // On the heap, with everything the frame steps reach: in a page the loop runs on after this
+  // call's stack is gone (and nothing of it is destroyed).
+  struct Session {
+    engine::Scene scene;
+    std::unique_ptr<engine::Renderer> drawing;
+    std::unique_ptr<engine::FrameLoop> loop;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<BestRecording> best;
+    std::unique_ptr<Bot> bot;
+  };
   {
     const int64_t clock = Recorder::LocalNow();
     if (!options.record.empty()) Recorder::PinClock(clock, options.step);
-    engine::Scene scene;
+    auto session = std::make_unique<Session>();
+    Session* run = session.get();
+    engine::Scene& scene = run->scene;
     SetUpScreen(scene, options);
     engine::StartupProbe::Step("window open");
-    std::unique_ptr<engine::Renderer> drawing = window->SceneRenderer();
-    engine::Renderer& renderer = *drawing;
+    run->drawing = window->SceneRenderer();
+    engine::Renderer& renderer = *run->drawing;
     // The replay runs fixed frames, so the recorded session does too.
-    engine::FrameLoop loop(scene, *window, renderer, options.record.empty() ? 0 : options.step);
+    run->loop = std::make_unique<engine::FrameLoop>(scene, *window, renderer,
+                                                    options.record.empty() ? 0 : options.step);
+    engine::FrameLoop& loop = *run->loop;
     // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.
     loop.ShowColor({art::kSkyTop.r, art::kSkyTop.g, art::kSkyTop.b, 1});
     engine::StartupProbe::Step("sky shown");
@@ -295,24 +311,22 @@ int App::RunWindow(const Options& options) {
     engine::StartupProbe::Step("services");
     GameScene::Build(scene);
     engine::StartupProbe::Step("scene built");
-    std::unique_ptr<Recorder> recorder;
-    std::unique_ptr<BestRecording> best;
     if (!options.record.empty()) {
-      recorder = std::make_unique<Recorder>(scene, options, clock);
-      best = std::make_unique<BestRecording>(*recorder);
+      run->recorder = std::make_unique<Recorder>(scene, options, clock);
+      run->best = std::make_unique<BestRecording>(*run->recorder);
     }
-    std::unique_ptr<Bot> bot;
     if (options.autoplay > 0)
-      bot = std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);
-    loop.SetBeforeFrame([&] {
-      if (!bot) return true;
-      if (bot->finished()) return false;
-      bot->Tick();
+      run->bot =
+          std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);
+    loop.SetBeforeFrame([run] {
+      if (!run->bot) return true;
+      if (run->bot->finished()) return false;
+      run->bot->Tick();
       return true;
     });
     loop.Run();
-    if (recorder) {
-      if (!recorder->Write(options.record))
+    if (run->recorder) {
+      if (!run->recorder->Write(options.record))
         std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
       engine::HeadlessRunner runner(scene, options.step);
       std::cout << engine::DumpSections::Line(ScriptDriver(scene, runner, std::cout).Dump())

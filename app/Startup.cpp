@@ -12,6 +12,7 @@
 #include "data/GameSettings.h"
 #include "display/BaseEase.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/driver/DumpSections.h"
@@ -39,7 +40,7 @@ void Startup::SoundsAfterFirstFrame(engine::Scene& scene) {
   scene.AddFrameStartHook([reading, frames, folder = AudioContent::BakedFolder()] {
     if (*frames < 0 || ++*frames < 2) return;
     if (!reading->valid())
-      *reading = std::async(std::launch::async, [folder] {
+      *reading = engine::Async([folder] {
         engine::Audio::LoadDevice();
         return AudioContent::Load(folder);
       });

@@ -10,6 +10,7 @@
 #include "content/audio/SoundClips.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "sound/MusicManage.h"
@@ -72,7 +73,7 @@ AudioContent::Clips AudioContent::Load(const std::string& bakedFolder) {
     return clips;
   }
   // The music takes longest: it renders on its own thread while the effects render here.
-  auto music = std::async(std::launch::async, [] { return RenderMusic().ToWav(); });
+  auto music = engine::Async([] { return RenderMusic().ToWav(); });
   for (const Effect& e : Effects()) clips.push_back({e.id, e.render().ToWav()});
   clips.push_back({MusicId(), music.get()});
   return clips;

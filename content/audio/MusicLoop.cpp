@@ -12,6 +12,7 @@
 #include "content/audio/Noise.h"
 #include "content/audio/Osc.h"
 #include "content/audio/Svf.h"
+#include "engine/core/Async.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ void AddDrums(PcmBuffer& out) {
 PcmBuffer MusicLoop::Render() {
   const size_t frames = static_cast<size_t>(kBars) * kBar;
   // The melody and its echoes take about as long as everything else: they render alongside.
-  auto lead = std::async(std::launch::async, RenderLead, frames);
+  auto lead = engine::Async([frames] { return RenderLead(frames); });
   PcmBuffer out(frames, 2, true);
   AddBand(out);
   AddDrums(out);

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/driver/StartupProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -25,6 +29,18 @@ FrameLoop::FrameLoop(Scene& scene, Window& window, Renderer& renderer, double fi
 
 void FrameLoop::Run() {
   if (window_) last_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+  // A page must give the browser back its thread: one turn per animation frame, and Run never
+  // returns (what the loop uses must outlive the caller's stack).
+  if (window_) {
+    emscripten_set_main_loop_arg(
+        [](void* loop) {
+          if (!static_cast<FrameLoop*>(loop)->Turn()) emscripten_cancel_main_loop();
+        },
+        this, 0, 1);
+    return;
+  }
+#endif
   while (Turn()) {
   }
 }
@@ -41,8 +57,10 @@ bool FrameLoop::Turn() {
   }
   Present();
   StartupProbe::FirstFrame();
+#ifndef __EMSCRIPTEN__  // the browser paces the turns
   const double spent = Seconds(SDL_GetPerformanceCounter() - turnStart_);
   if (spent < kFramePeriod) SDL_Delay(Uint32((kFramePeriod - spent) * 1000));
+#endif
   return more;
 }
 

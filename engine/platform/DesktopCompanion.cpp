@@ -106,8 +106,17 @@ bool DesktopCompanion::Openable(const std::string& url) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+extern "C" void pairlink_web_open(const char* url);
+#endif
+
 void DesktopCompanion::OpenInBrowser(const std::string& url) {
   if (!Openable(url)) return;
+#ifdef __EMSCRIPTEN__
+  // In a page: a new tab, the game stays where it is.
+  pairlink_web_open(url.c_str());
+  return;
+#endif
   // Built before forking: the child may only make async-signal-safe calls.
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Async.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ AtlasPage::Read AtlasPage::ReadFile(const std::string& path) {
 void AtlasPage::ReadAhead() {
   if (loaded() || failed_) return;
   ++reads_;
-  ahead_ = std::async(std::launch::async, ReadFile, path_);
+  ahead_ = Async([path = path_] { return ReadFile(path); });
 }
 
 const Png::Rows* AtlasPage::PixelRows() {

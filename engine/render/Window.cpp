@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -69,6 +73,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int 
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
     scale = std::min(usable.w * 0.95f / screenW, usable.h * 0.92f / screenH);
   int w = std::max(1, int(screenW * scale)), h = std::max(1, int(screenH * scale));
+#ifdef __EMSCRIPTEN__
+  // The page's style sizes the canvas to the viewport; SDL follows it and its pixel ratio.
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS &&
+      cssW >= 1 && cssH >= 1)
+    w = int(cssW), h = int(cssH);
+#endif
 
   std::unique_ptr<Window> win(new Window());
   win->screenW_ = screenW, win->screenH_ = screenH;
@@ -77,15 +88,22 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int 
   if (!win->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   // PAIRLINK_GL_WINDOW keeps any GL renderer, even a software one (to compare the two).
   const bool anyGl = std::getenv("PAIRLINK_GL_WINDOW") != nullptr;
+#ifdef __EMSCRIPTEN__
+  // WebGL is the page's GPU, whatever draws it underneath.
+  const bool software = false;
+  const bool webgl = true;
+#else
   const bool software =
       std::getenv("PAIRLINK_SOFTWARE_WINDOW") || (!anyGl && !HasGpuDevice("/dev"));
+  const bool webgl = false;
+#endif
   if (!software) {
     win->renderer_ =
         SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info{};
     win->accelerated_ = win->renderer_ && SDL_GetRendererInfo(win->renderer_, &info) == 0 &&
                         (info.flags & SDL_RENDERER_ACCELERATED) &&
-                        (anyGl || !SoftwareRasterizer(GlRendererName()));
+                        (anyGl || webgl || !SoftwareRasterizer(GlRendererName()));
     if (win->renderer_ && !win->accelerated_)
       Log::Write("Window: GL draws in software here (" + GlRendererName() +
                  "), so the window draws without GL");

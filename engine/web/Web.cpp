@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/Async.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -395,7 +396,7 @@ void Web::Pump() {
 
 void Web::LoadAhead() {
   std::shared_future<CurlLibrary>& loading = CurlLoading();
-  if (!loading.valid()) loading = std::async(std::launch::async, OpenCurl).share();
+  if (!loading.valid()) loading = Async(OpenCurl).share();
 }
 
 void Web::Install(Scene& scene) {

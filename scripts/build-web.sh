@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/ (or the folder given): the page, pairlink.js,
+# pairlink.wasm, the baked content (pairlink.data), the manifest, icons and the service worker.
+# The native build folder (build/) bakes the content; SDL2, SDL2_mixer and SQLite for
+# WebAssembly are built once into ~/.cache/pairlink-web (scripts/web-libs.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build-web}"
+native="${PAIRLINK_NATIVE_BUILD:-build}"
+scripts/deps.sh
+export NODE_PATH=/usr/share/nodejs
+libs=$(scripts/web-libs.sh)
+
+# The content is baked by the native build.
+[ -f "$native/CMakeCache.txt" ] || scripts/build.sh "$native" >/dev/null
+cmake --build "$native" --target baked_content make_icons >/dev/null
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+fi
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+# Configured every time: the libraries' folder changes with their versions.
+[ -f "$out/cmake/CMakeCache.txt" ] && generator=()
+emcmake cmake -S . -B "$out/cmake" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DPAIRLINK_WEB_LIBS="$libs" -DPAIRLINK_BAKED="$(cd "$native" && pwd)/baked" >/dev/null
+jobs=$(nproc)
+mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1100000 ))
+[ "$mem_jobs" -lt 1 ] && mem_jobs=1
+[ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+cmake --build "$out/cmake" -j "${PAIRLINK_WEB_JOBS:-$jobs}"
+
+cp "$out/cmake/pairlink.js" "$out/cmake/pairlink.wasm" "$out/cmake/pairlink.data" "$out/"
+cp web/index.html web/pairlink-page.js web/manifest.webmanifest "$out/"
+# The icons, drawn by the game's own art code.
+"$native/make_icons" "$out/cmake/icons" pairlink 192 512 >/dev/null
+for size in 192 512; do cp "$out/cmake/icons/${size}x${size}/apps/pairlink.png" "$out/icon-$size.png"; done
+# The service worker's cache is named by what it caches, so a new build replaces the old one.
+files=$(cd "$out" && ls pairlink.js pairlink.wasm pairlink.data index.html pairlink-page.js \
+  manifest.webmanifest icon-192.png icon-512.png)
+stamp=$(cd "$out" && cat $files | sha256sum | cut -c1-16)
+list=$(printf '"./%s",' "" $files | sed 's/,$//')
+sed -e "s/@VERSION@/$stamp/" -e "s#@FILES@#$list#" web/sw.js >"$out/sw.js"
+echo "build-web: $out ready ($(du -sh "$out" --exclude=cmake | cut -f1))"

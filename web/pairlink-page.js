@@ -1,0 +1,70 @@
+// The page around the game: its arguments, saved data on IndexedDB, gestures and focus.
+'use strict';
+(function () {
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  // ?args=--autoplay%201 passes options to the game, as on its command line.
+  const query = new URLSearchParams(location.search);
+  const args = (query.get('args') || '').split(' ').filter((a) => a.length > 0);
+
+  // The browser's own gestures would scroll, zoom or open menus over the board.
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])
+    canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  let storage = 'none';  // 'idb' once the saved data is mounted, 'refused' when it cannot be
+  let syncing = false, dirty = false;
+  function save() {
+    if (storage !== 'idb') return;
+    if (syncing) { dirty = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn('pairlink: saving to IndexedDB failed', err);
+      if (dirty) { dirty = false; save(); }
+    });
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [function () {
+      ENV.PAIRLINK_CONTENT_DIR = '/content';
+      ENV.XDG_DATA_HOME = '/data';
+      FS.mkdir('/data');
+      let mounted = false;
+      try {
+        if (window.indexedDB) { FS.mount(IDBFS, {}, '/data'); mounted = true; }
+      } catch (e) { console.warn('pairlink: no IndexedDB', e); }
+      if (!mounted) { refuse(); return; }
+      Module.addRunDependency('saved data');
+      FS.syncfs(true, (err) => {
+        if (err) { console.warn('pairlink: IndexedDB refused', err); refuse(); }
+        else storage = 'idb';
+        Module.removeRunDependency('saved data');
+      });
+    }],
+    onRuntimeInitialized: function () { status.remove(); },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => { if (status.isConnected) status.textContent = text || 'Loading…'; },
+  };
+  // Storage refused (private mode, no quota): the data folder cannot be written, so the game
+  // keeps its values in memory and says progress cannot be saved.
+  function refuse() {
+    storage = 'refused';
+    try { FS.unmount('/data'); } catch (e) { }
+    FS.chmod('/data', 0o555);
+  }
+  addEventListener('error', (e) => console.warn('pairlink: ' + (e.error && e.error.stack || e.message)));
+  window.pairlinkStorage = () => storage;
+  window.pairlinkSave = save;
+
+  // Saved data reaches IndexedDB within a second of being written, and when the page goes.
+  setInterval(save, 1000);
+  addEventListener('pagehide', save);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) save(); });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('pairlink: no offline copy', e));
+})();
