@@ -13,6 +13,7 @@
 #include "game_screen/MainPage.h"
 #include "pages/GameControl.h"
 #include "windows/GameOverWin.h"
+#include "windows/OpenWindow.h"
 #include "windows/PauseWin.h"
 #include "windows/Shop.h"
 #include "windows/TxtTip.h"
@@ -24,18 +25,12 @@ constexpr int kTxtTipId = 25;
 // Seconds the player must stay away from the game after the shop's "app" to earn the gems.
 constexpr int kEarnAwaySeconds = 15;
 
-// The window component on a newly made window object; the object goes when it has none.
-template <class W>
-W* WindowOn(engine::SceneObject* o, const char* link) {
-  W* w = o ? o->GetComponent<W>() : nullptr;
-  if (!w) {
-    // Appended piece by piece: GCC 12 warns falsely about the chained operator+ here.
-    std::string line = "=====error====";
-    line.append(link).append("=======");
-    engine::Log::Write(line);
-    if (o) o->Destroy();
-  }
-  return w;
+// Logs a dialog template that made no window.
+void Missing(const char* link) {
+  // Appended piece by piece: GCC 12 warns falsely about the chained operator+ here.
+  std::string line = "=====error====";
+  line.append(link).append("=======");
+  engine::Log::Write(line);
 }
 
 }  // namespace
@@ -58,12 +53,10 @@ void MainPage::PauseHandle() {
   play.isPause = true;
   if (GameTimer* t = gameTimer.get()) t->pause();
   CloseWindow(PauseWinObj);
-  engine::SceneObject* o = PauseWin_link.Instantiate(&gameObject());
-  if (PauseWin* w = WindowOn<PauseWin>(o, "PauseWin_link")) {
-    PauseWinObj = o;
-    w->Game = Self();
+  if (PauseWin* w = OpenWindow<PauseWin>(PauseWin_link, *this, &PauseWinObj))
     w->init();
-  }
+  else
+    Missing("PauseWin_link");
   if (_level > 2) GameData::ShowInterstitial();
 }
 
@@ -95,12 +88,10 @@ void MainPage::ShowShopWin() {
   play.isPause = true;
   if (GameTimer* t = gameTimer.get()) t->pause();
   CloseWindow(ShopObj);
-  engine::SceneObject* o = Shop_link.Instantiate(&gameObject());
-  if (Shop* w = WindowOn<Shop>(o, "Shop_link")) {
-    ShopObj = o;
-    w->Game = Self();
+  if (Shop* w = OpenWindow<Shop>(Shop_link, *this, &ShopObj))
     w->init();
-  }
+  else
+    Missing("Shop_link");
 }
 
 void MainPage::CloseShopWin(const std::string& Type) {
@@ -136,10 +127,11 @@ void MainPage::OnApplicationPause(bool paused) {
 
 void MainPage::ShowTxtTip(int Type) {
   if (WindowsBase::Contain(kTxtTipId)) return;
-  engine::SceneObject* o = TxtTip_link.Instantiate(&gameObject());
-  if (TxtTip* w = WindowOn<TxtTip>(o, "TxtTip_link")) {
+  if (TxtTip* w = OpenWindow<TxtTip>(TxtTip_link, *this)) {
     w->Id = kTxtTipId;
     w->init(Type);
+  } else {
+    Missing("TxtTip_link");
   }
 }
 
@@ -164,12 +156,10 @@ void MainPage::ShowGameOverHandle() {
   GameData::ShowAd();
   const int level = play.curLevel ? play.curLevel->levelNum : _level;
   engine::Log::Write("ShowGameOverHandle " + std::to_string(level) + " " + std::to_string(_score));
-  engine::SceneObject* o = GameOverWin_link.Instantiate(&gameObject());
-  if (GameOverWin* w = WindowOn<GameOverWin>(o, "GameOverWin_link")) {
-    GameOverWin_Obj = o;
-    w->Game = Self();
+  if (GameOverWin* w = OpenWindow<GameOverWin>(GameOverWin_link, *this, &GameOverWin_Obj))
     w->init(level, _score);
-  }
+  else
+    Missing("GameOverWin_link");
 }
 
 void MainPage::GameOverWin_out() {

@@ -12,22 +12,19 @@
 #include "windows/GameOverWin.h"
 #include "windows/LevelCompleteWin.h"
 #include "windows/LevelTipScript.h"
+#include "windows/OpenWindow.h"
 
 void MainPage::showLevelTip() {
   if (LevelTipObj) return;
   addEventListener("LevelTip_Close",
                    EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
-  engine::SceneObject* o = LevelTip_link.Instantiate(&gameObject());
-  LevelTipScript* tip = o ? o->GetComponent<LevelTipScript>() : nullptr;
+  LevelTipScript* tip = OpenWindow<LevelTipScript>(LevelTip_link, *this, &LevelTipObj);
   if (!tip) {
     // Without its tip the level still starts, as after a tip shown for no time.
     engine::Log::Write("=====error====LevelTip_link=======");
-    if (o) o->Destroy();
     StartRoutine("LevelTip", 0, [this] { dispatchEvent("LevelTip_Close"); });
     return;
   }
-  LevelTipObj = o;
-  tip->Game = Self();
   tip->init(play.curLevel ? play.curLevel->levelNum : _level);
 }
 
@@ -65,17 +62,14 @@ void MainPage::SaveLevel() {
   engine::Log::Write("ShowLevelComplete " + std::to_string(level) + " " + std::to_string(bonus) +
                      " " + std::to_string(tmpScore) + " " + std::to_string(high));
   CloseWindow(LevelComplete_Obj);
-  engine::SceneObject* o = LevelComplete_link.Instantiate(&gameObject());
-  LevelCompleteWin* win = o ? o->GetComponent<LevelCompleteWin>() : nullptr;
+  LevelCompleteWin* win =
+      OpenWindow<LevelCompleteWin>(LevelComplete_link, *this, &LevelComplete_Obj);
   if (!win) {
     // Without its window the game goes on to the next level.
     engine::Log::Write("=====error====LevelComplete_link=======");
-    if (o) o->Destroy();
     StartRoutine("LevelComplete", 0, [this] { LevelComplete_Out(); });
     return;
   }
-  LevelComplete_Obj = o;
-  win->Game = Self();
   win->init(level, bonus, tmpScore, high);
 }
 

@@ -15,6 +15,7 @@
 #include "game_screen/GameTimer.h"
 #include "game_screen/MainPage.h"
 #include "windows/NoMoreLink.h"
+#include "windows/OpenWindow.h"
 
 void MainPage::AddTime(float units) {
   if (GameTimer* t = gameTimer.get()) t->addTime(units);
@@ -135,16 +136,12 @@ void MainPage::ShowNoMoreNotice() {
   if (engine::SceneObject* old = NomoreObj.get())
     if (auto* w = old->GetComponent<NoMoreLink>()) w->Dispose();
   NomoreObj.reset();
-  engine::SceneObject* o = Nomore_link.Instantiate(&gameObject());
-  NoMoreLink* notice = o ? o->GetComponent<NoMoreLink>() : nullptr;
+  NoMoreLink* notice = OpenWindow<NoMoreLink>(Nomore_link, *this, &NomoreObj);
   if (!notice) {
     engine::Log::Write("=====error====Nomore_link=======");
-    if (o) o->Destroy();
     CloseNoMore();
     return;
   }
-  NomoreObj = o;
-  notice->Game = Self();
   notice->init();
 }
 

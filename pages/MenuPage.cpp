@@ -15,6 +15,7 @@
 #include "events/EventHandlerFunction.h"
 #include "pages/GameControl.h"
 #include "windows/ContinueWin.h"
+#include "windows/OpenWindow.h"
 
 void MenuPage::Start() {
   ShowCross(SoundX.get(), !GameData::sound);
@@ -82,14 +83,8 @@ bool MenuPage::OfferContinue() {
   SavedPlay::Offered = true;
   std::optional<SavedPlay::State> saved = SavedPlay::Load();
   if (!saved) return false;
-  engine::SceneObject* o = ContinueWin_link.Instantiate(&gameObject());
-  ContinueWin* w = o ? o->GetComponent<ContinueWin>() : nullptr;
-  if (!w) {
-    if (o) o->Destroy();
-    return false;
-  }
-  ContinueWinObj = o;
-  w->Game = engine::Ref<engine::Component>(this);
+  ContinueWin* w = OpenWindow<ContinueWin>(ContinueWin_link, *this, &ContinueWinObj);
+  if (!w) return false;
   w->init(saved->level, saved->score);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/IphoneInterface.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
+#include "windows/OpenWindow.h"
 #include "windows/Popup.h"
 
 int PageInterface::PopRateTime = 10000;
@@ -255,15 +256,11 @@ void PageInterface::OpenPopup(const std::string& dialog) {
     rows = {{0, 0, "", ""}, {1, 1, "", ""}, {3, 2, "close", ""}};
   else if (dialog == "tuijian")
     rows = {{0, 2, "", ""}, {4, 0, "", ""}, {2, 3, "view", ""}, {3, 2, "close", ""}};
-  engine::SceneObject* o = PopUp_link.Instantiate(&gameObject());
-  Popup* popup = o ? o->GetComponent<Popup>() : nullptr;
+  Popup* popup = OpenWindow<Popup>(PopUp_link, *this, &PopupObj);
   if (!popup) {
     engine::Log::Write("=====error====PopUp " + dialog + "=======");
-    if (o) o->Destroy();
     return;
   }
-  PopupObj = o;
-  popup->Game = this;
   popup->init(rows);
   engine::Log::Write("PopUp " + dialog + " shown");
 }
