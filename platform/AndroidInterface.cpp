@@ -5,6 +5,8 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Sha256.h"
+#include "engine/platform/DesktopCompanion.h"
 #include "engine/web/WebUrl.h"
 
 namespace {
@@ -38,6 +40,10 @@ void AndroidInterface::ShowMoreGame() { Request("MoreGame", kNoValue); }
 
 void AndroidInterface::ShowLeaderBoard() {
   engine::Log::Write("ShowLeaderBoard");
+  // The page marks this device's row by a tag of its key, never by its id.
+  const std::string key = GameData::ReadStringPrefs(PhoneInterface::kDeviceKeyPref, "");
+  engine::DesktopCompanion::SetLeaderboardTag(key.empty() ? ""
+                                                          : engine::Sha256Hex(key).substr(0, 16));
   Request("ShowLeaderBoard", kNoValue);
 }
 

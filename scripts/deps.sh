@@ -9,6 +9,8 @@ PACKAGES=(
   libcpp-httplib-dev libboost1.81-dev libpqxx-dev libssl-dev postgresql clang libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xdotool valgrind
+  # the leaderboard page: an HTML validator and a browser for its shots
+  tidy chromium
   # making the Debian package and checking it with Debian's tools
   dpkg-dev file man-db desktop-file-utils appstream lintian
 )

@@ -10,7 +10,7 @@ namespace {
 // The game's sky, its cream window panel with the brown rim, the orange ribbon and gold. Text on
 // the panel is dark brown (contrast above 9:1), the ribbon's white text has a brown outline.
 constexpr const char* kStyle =
-    "html{background:#2f7fe0 linear-gradient(#7fd4ff,#2f7fe0 60em) no-repeat}"
+    "html{min-height:100%;background:#2f7fe0 linear-gradient(#7fd4ff,#2f7fe0) fixed}"
     "body{margin:0;padding:16px 12px 32px;font:18px/1.4 'DejaVu Sans',Verdana,sans-serif;"
     "color:#4a2a10}"
     "main{max-width:34em;margin:0 auto;background:linear-gradient(#fff6df,#f9dda4);"
@@ -39,7 +39,8 @@ constexpr const char* kStyle =
     ".wait{background:#f0c987;color:#4a2a10}"
     "tr.me td{background:#ffc61a;border-color:#9a5628}"
     ".you{font-weight:bold}"
-    ".own td{border-style:dashed}"
+    ".own td{border-top-style:dashed;border-bottom-style:dashed}"
+    ".own td:first-child{border-left-style:dashed}.own td:last-child{border-right-style:dashed}"
     "p{margin:12px 4px 0;font-size:.85em}"
     "@media (max-width:400px){body{padding:10px 8px 24px;font-size:17px}"
     "main{padding:0 8px 12px}header{margin:0 -8px 10px}td{padding:8px 6px}th{padding:0 6px}}";

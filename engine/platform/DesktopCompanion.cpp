@@ -19,7 +19,14 @@ namespace {
 const std::string kSubmitScore("SubmitScoreAuto\0", 16);
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string& LeaderboardTag() {
+  static std::string tag;
+  return tag;
+}
 }  // namespace
+
+void DesktopCompanion::SetLeaderboardTag(std::string tag) { LeaderboardTag() = std::move(tag); }
 
 DesktopCompanion::DesktopCompanion(Options options) : options_(std::move(options)) {}
 
@@ -39,7 +46,9 @@ void DesktopCompanion::HandleEvent(const std::string& name, const std::string& v
   } else if (name == kSubmitScore) {
     Log::Write("companion: leaderboard score " + value);
   } else if (name == "ShowLeaderBoard") {
-    OpenSetting(kLeaderboardUrl, "");
+    const std::string& tag = LeaderboardTag();
+    const char* join = Settings::Get(kLeaderboardUrl).find('?') == std::string::npos ? "?" : "&";
+    OpenSetting(kLeaderboardUrl, tag.empty() ? "" : join + ("me=" + UrlEncode(tag)));
   } else if (name == "ShowAds" || name == "HideAds" || name == "Interstitial") {
     Log::Write("companion: ad request " + name);
   } else {

@@ -7,6 +7,7 @@
 #include "data/GameSettings.h"
 #include "data/SavedDataFixture.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sha256.h"
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/platform/DesktopCompanion.h"
 #include "engine/platform/DesktopServices.h"
@@ -189,3 +190,16 @@ TEST_F(DesktopCompanionTest, DesktopStartUp) {
 }
 
 }  // namespace
+
+TEST_F(DesktopCompanionTest, TheLeaderboardOpensAtTheRowOfThisDevicesKey) {
+  GameData::SaveStringPrefs(PhoneInterface::kDeviceKeyPref, "0123456789abcdef0123456789abcdef");
+  engine::Scene scene;
+  scene.Create("AndInterface")->AddComponent<AndroidInterface>()->ShowLeaderBoard();
+  // The first 16 hex digits of the key's SHA-256.
+  const std::string tag = engine::Sha256Hex("0123456789abcdef0123456789abcdef").substr(0, 16);
+  engine::Settings::Set(GameSettings::kLeaderboardUrl, "https://maker.test/top?week=1");
+  companion->onEvent("ShowLeaderBoard", "quor");
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1:7538/leaderboard?me=" + tag,
+                                              "https://maker.test/top?week=1&me=" + tag}));
+  engine::DesktopCompanion::SetLeaderboardTag("");
+}
