@@ -375,9 +375,10 @@ bool PrefStore::Repair(const std::string& why) {
     return false;
   }
   fs::rename(building, built, ec);
+  if (ec) RemoveStore(building);
+  // A repaired store left complete is put in place by the next start (FinishRepair).
   if (ec || !MoveAside(path, backup)) {
     Log::Write("prefs: " + path + " is damaged (" + why + ") and cannot be moved aside");
-    RemoveStore(building);
     salvaged_ = 0;
     return false;
   }

@@ -176,6 +176,20 @@ TEST_F(PrefStoreFaultTest, ValuesOnlyInTheLogAreReadWhereSQLiteCannotOpenTheFile
     EXPECT_EQ(again->GetInt("HIGHSCORES_0"), 484450);
     EXPECT_EQ(again->GetString("ServerHost"), "http://h/");
   }
+  {
+    SCOPED_TRACE("a copy whose log's last transaction was torn");
+    writer->SetInt("GemNum", 6);
+    const std::string path = disk.File("torn.sqlite");
+    CopyOpenStore(original, path, {"", "-wal"});
+    std::string log = TempFolder::Read(path + "-wal");
+    log[log.size() - 100] ^= 0x5a;  // in the page of its last frame: the checksum fails
+    TempFolder::Write(path + "-wal", log);
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    auto store = PrefStore::OpenFile(path);
+    EXPECT_FALSE(store->writable());
+    expectPlayersValues(*store);
+    ASSERT_TRUE(disk.SetReadOnly(false));
+  }
 }
 
 // A file whose values cannot be read at all (here: no permission to read it): what the game sets
