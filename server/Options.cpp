@@ -196,9 +196,10 @@ The configuration file is a JSON object: "appId" and "version" (required), "acti
 
 HTTP: strict HTTP/1.1 (and 1.0) with keep-alive and pipelining, requests answered in order.
 A request line or a header line past 8 KiB, more than 64 header lines or 16 KiB of them, a
-body past 16 KiB (with Content-Length or chunked), a repeated or malformed Content-Length,
-Content-Length with Transfer-Encoding, a transfer coding other than chunked, a folded header
-line or a missing Host is refused at once (400, 413, 414, 431, 501), never read to its end. A
+body past 16 KiB (400 KiB for the game's POST /, whose upload may carry a recording; with
+Content-Length or chunked), a repeated or malformed Content-Length, Content-Length with
+Transfer-Encoding, a transfer coding other than chunked, trailer fields, a folded header line
+or a missing Host is refused at once (400, 413, 414, 431, 501), never read to its end. A
 request must arrive whole within 10 s of its first byte (else 408); a keep-alive connection
 may idle 5 s between requests (1 s once three quarters of --max-connections are open). A
 known path asked with another method answers 405 with Allow; HEAD answers as GET without the
