@@ -6,6 +6,7 @@
 # reported, so a change of the machine's load hits every case alike. For the uploads, the server's
 # log and perf show where the time goes.
 #   bench/server.sh     (BENCH_SECONDS=10 per case, BENCH_ROUNDS=3, BENCH_CONNECTIONS=64)
+# The HTTP engine's own goals (1024 connections, arrivals, slow clients, RSS): bench/server-http.sh.
 # The servers and nginx run on one set of cores (BENCH_SERVER_CPUS, default 0-3), the load tool
 # on its own (BENCH_LOAD_CPUS, 4-5) and PostgreSQL on its own (BENCH_DB_CPUS, 6-9).
 set -euo pipefail
