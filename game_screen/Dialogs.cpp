@@ -60,14 +60,14 @@ void MainPage::PauseHandle() {
   if (_level > 2) GameData::ShowInterstitial();
 }
 
-void MainPage::PauseWinCloseHandle(const std::string& Type) {
+void MainPage::PauseWinCloseHandle(WindowResult Type) {
   CloseWindow(PauseWinObj);
-  if (Type == "Resume") {
+  if (Type == WindowResult::Resume) {
     GameData::HideAd();
     play.isPause = false;
     if (GameTimer* t = gameTimer.get()) t->unPause();
     ShowBoard();
-  } else if (Type == "Menu") {
+  } else if (Type == WindowResult::Menu) {
     // Menu leaves the level: there is nothing to continue.
     if (SavedPlay::Enabled()) SavedPlay::Clear();
     if (GameControl* c = control()) c->BackChangePage("menu");
@@ -94,13 +94,13 @@ void MainPage::ShowShopWin() {
     Missing("Shop_link");
 }
 
-void MainPage::CloseShopWin(const std::string& Type) {
+void MainPage::CloseShopWin(WindowResult Type) {
   CloseWindow(ShopObj);
   play.isPause = false;
   if (GameTimer* t = gameTimer.get()) t->unPause();
   ShowBoard();
   GameData::HideAd();
-  if (Type != "app") return;
+  if (Type != WindowResult::App) return;
   GameConfig::openEarn = true;
   if (GameData::Platform == GameConfig::IPHONE && enableTuijian())
     viewTuijianApp();

@@ -148,11 +148,11 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   // earn-gems offer is not available.
   void ShowShopWin() override;
   // The shop is out: play resumes; "app" also starts the earn-gems offer.
-  void CloseShopWin(const std::string& Type) override;
+  void CloseShopWin(WindowResult Type) override;
   // The pause button (and Escape in the window): pauses and opens the pause window.
   void PauseHandle();
   // The pause window is out: "Resume" plays on, "Menu" leaves without saving.
-  void PauseWinCloseHandle(const std::string& Type) override;
+  void PauseWinCloseHandle(WindowResult Type) override;
   // Text tip number Type, unless one is open.
   void ShowTxtTip(int Type);
   // A new high score this game: the banner grows in.

@@ -167,7 +167,7 @@ void PageInterface::HideFlowAds() {
   if (FlowAds* banner = control ? control->Banner() : nullptr) banner->HideFlowAds();
 }
 
-void PageInterface::PopUpCloseHandle(const std::string& ButtonName) {
+void PageInterface::PopUpCloseHandle(WindowResult ButtonName) {
   if (engine::SceneObject* o = PopupObj.get()) {
     if (Popup* popup = o->GetComponent<Popup>())
       popup->Dispose();
@@ -175,15 +175,15 @@ void PageInterface::PopUpCloseHandle(const std::string& ButtonName) {
       o->Destroy();
   }
   PopupObj.reset();
-  if (ButtonName == "like") {
+  if (ButtonName == WindowResult::Like) {
     GameData::Rated = 1;
     GameData::SaveIntPrefs("Rated", 1);
     if (IphoneInterface* iphone = IphoneBridge()) iphone->OpenRatePage();
-  } else if (ButtonName == "nolike") {
+  } else if (ButtonName == WindowResult::NoLike) {
     GameData::Rated = 1;
     GameData::SaveIntPrefs("Rated", 1);
     ShowThanksPop();
-  } else if (ButtonName == "view") {
+  } else if (ButtonName == WindowResult::View) {
     viewTuijianApp();
   }
 }

@@ -76,7 +76,7 @@ class PageInterface : public AdapteInterface, public WindowHost {
   void ShowFlowAds(float x, float y) override;
   void HideFlowAds() override;
   // Called by the popup once it has closed: disposes it and acts on the answer.
-  void PopUpCloseHandle(const std::string& ButtonName) override;
+  void PopUpCloseHandle(WindowResult ButtonName) override;
 
   // The popup window template; set in the page's template.
   engine::Template PopUp_link;

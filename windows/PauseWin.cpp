@@ -80,7 +80,7 @@ void PauseWin::WindowsIn() {
 }
 
 void PauseWin::WindowsOut(const std::string& Type) {
-  if (WindowHost* host = Host()) host->PauseWinCloseHandle(Type);
+  if (WindowHost* host = Host()) host->PauseWinCloseHandle(ResultOf(Type));
 }
 
 void PauseWin::Dispose() {

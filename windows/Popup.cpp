@@ -64,7 +64,7 @@ void Popup::DoButtonHandle(const std::string& Name) {
 }
 
 void Popup::WindowsOut(const std::string& Type) {
-  if (WindowHost* host = Host()) host->PopUpCloseHandle(Type);
+  if (WindowHost* host = Host()) host->PopUpCloseHandle(ResultOf(Type));
 }
 
 void Popup::Dispose() {

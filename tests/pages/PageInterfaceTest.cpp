@@ -42,7 +42,7 @@ TEST_F(PopupOffers, TheRatingPromptShowsOncePerIntervalOnIphoneOnly) {
   page_->ShowPopUpRate(false);
   EXPECT_EQ(Shown("rate"), 1);
   EXPECT_EQ(engine::PrefStore::Current().GetInt("LastPopRateTimes"), publicMethods::GetTimes());
-  page_->PopUpCloseHandle("close");
+  page_->PopUpCloseHandle(WindowResult::Close);
   Later(9999);
   page_->ShowPopUpRate(false);
   EXPECT_EQ(Shown("rate"), 1) << "within 10000 s even after a close";
@@ -87,11 +87,11 @@ TEST_F(PopupOffers, TheRecommendationShowsOnAndroidToo) {
 
 TEST_F(PopupOffers, NoLikeThanksAtOnceAndEndsTheRatingPrompts) {
   page_->ShowPopUpRate(false);
-  page_->PopUpCloseHandle("nolike");
+  page_->PopUpCloseHandle(WindowResult::NoLike);
   EXPECT_EQ(Shown("thanks"), 1);
   EXPECT_EQ(GameData::Rated, 1);
   EXPECT_EQ(engine::PrefStore::Current().GetInt("Rated"), 1);
-  page_->PopUpCloseHandle("close");
+  page_->PopUpCloseHandle(WindowResult::Close);
   Later(50000);
   page_->ShowPopUpRate(false);
   EXPECT_EQ(Shown("rate"), 1);
@@ -101,7 +101,7 @@ TEST_F(PopupOffers, ViewingTheRecommendedAppMarksItAndOpensItsStorePage) {
   GameData::Platform = GameConfig::ANDROID;
   phone->requests.clear();
   EXPECT_TRUE(page_->enableTuijian());
-  page_->PopUpCloseHandle("view");
+  page_->PopUpCloseHandle(WindowResult::View);
   EXPECT_EQ(engine::PrefStore::Current().GetInt("com.example.other_tui"), 1);
   EXPECT_FALSE(page_->enableTuijian());
   ASSERT_EQ(phone->requests.size(), 1u);

@@ -33,15 +33,17 @@ class FakeHost : public Sprite, public WindowHost {
 
   void PlayButtonSound() override { Note("sound"); }
   bool IsGameScreen() const override { return gameScreen; }
-  void PauseWinCloseHandle(const std::string& Type) override {
-    Note("PauseWinCloseHandle:" + Type);
+  void PauseWinCloseHandle(WindowResult Type) override {
+    Note(std::string("PauseWinCloseHandle:") + NameOf(Type));
   }
-  void CloseShopWin(const std::string& Type) override { Note("CloseShopWin:" + Type); }
+  void CloseShopWin(WindowResult Type) override {
+    Note(std::string("CloseShopWin:") + NameOf(Type));
+  }
   void LevelComplete_Out() override { Note("LevelComplete_Out"); }
   void GameOverWin_out() override { Note("GameOverWin_out"); }
   void CloseNoMore() override { Note("CloseNoMore"); }
-  void PopUpCloseHandle(const std::string& ButtonName) override {
-    Note("PopUpCloseHandle:" + ButtonName);
+  void PopUpCloseHandle(WindowResult ButtonName) override {
+    Note(std::string("PopUpCloseHandle:") + NameOf(ButtonName));
   }
   void MusicSelectHandle() override { Note("MusicSelectHandle"); }
   void SoundSelectHandle() override { Note("SoundSelectHandle"); }
