@@ -16,7 +16,8 @@ constexpr Default kDefaults[] = {
     {GameSettings::kTxtServiceHost, "http://127.0.0.1:7539/"},
     {GameSettings::kImageServiceHost, "http://127.0.0.1:7539/"},
     {GameSettings::kFaceBookUrl, "https://pairlink.example/community"},
-    {GameSettings::kFeedBackUrl, "https://pairlink.example/contact"},
+    // The game server's feedback page; the game's version goes with the message.
+    {GameSettings::kFeedBackUrl, "http://127.0.0.1:7538/feedback?version=1.01"},
     {GameSettings::kMoreGamesUrl, "https://pairlink.example/games"},
     {GameSettings::kStorePageUrl, "https://pairlink.example/app?id="},
     // The game server's own page of the best scores.

@@ -14,6 +14,10 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
       options.help = true;
       continue;
     }
+    if (arg == "--feedback") {
+      options.feedback = true;
+      continue;
+    }
     std::string name = arg;
     std::optional<std::string> value;
     size_t eq = arg.find('=');
@@ -188,6 +192,7 @@ Options:
   --verify-cpu S       CPU seconds one replay may use (default 30; wall clock twice that)
   --write-sample DIR   write a sample configuration and content folder (with pictures drawn
                        by this program) into DIR and stop
+  --feedback           print the newest feedback messages players sent (from DATA_DIR) and stop
   --help               this text
 
 The configuration file is a JSON object: "appId" and "version" (required), "activationGems",

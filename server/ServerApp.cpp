@@ -86,6 +86,7 @@ std::unique_ptr<ServerApp> ServerApp::Build(const Options& options, std::string&
   if (!app->config_) return nullptr;
   try {
     app->store_ = OpenStore(options);
+    app->feedback_ = std::make_unique<FeedbackStore>(FeedbackFile(options.data_dir));
   } catch (const StoreError& e) {
     error = e.what();
     return nullptr;
@@ -107,6 +108,7 @@ std::unique_ptr<ServerApp> ServerApp::Build(const Options& options, std::string&
             " connections, as the descriptor limit is " + std::to_string(files.rlim_cur));
   }
   app->new_devices_ = std::make_unique<RateLimit>(options.new_devices_per_minute);
+  app->feedback_limit_ = std::make_unique<RateLimit>(kFeedbackPerMinute, kFeedbackBurst);
   app->proxy_ = options.proxy;
   VerifierOptions verify;
   verify.game = options.game.empty() ? FindGame("/proc/self/exe") : options.game;
@@ -155,6 +157,9 @@ void ServerApp::Route() {
     return HttpReply::With(page.status, page.content_type, page.body, page.note);
   });
   game_routes_.Add("GET", "/healthz", [this](const HttpRequest&) { return Health(); });
+  AddFeedbackRoutes(game_routes_, *feedback_, *feedback_limit_, [this](const HttpRequest& r) {
+    return ClientAddress(r.client, r.Header("X-Real-IP"), proxy_);
+  });
 
   picture_routes_.AddPrefix("GET", "/", [this](const HttpRequest& request) {
     std::optional<std::filesystem::path> file = content_->Resolve(request.path);

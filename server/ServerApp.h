@@ -6,6 +6,7 @@
 
 #include "server/Config.h"
 #include "server/Content.h"
+#include "server/Feedback.h"
 #include "server/HttpRoutes.h"
 #include "server/HttpServer.h"
 #include "server/Options.h"
@@ -49,6 +50,9 @@ class ServerApp {
   std::unique_ptr<ConfigSource> config_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<ContentFolder> content_;
+  // Before http_, so the routes that use them go first.
+  std::unique_ptr<FeedbackStore> feedback_;
+  std::unique_ptr<RateLimit> feedback_limit_;
   HttpRoutes game_routes_;     // the game's requests, the leaderboard, /healthz
   HttpRoutes picture_routes_;  // the content folder
   std::unique_ptr<HttpServer> http_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "server/Feedback.h"
 #include "server/Log.h"
 #include "server/Options.h"
 #include "server/Sample.h"
@@ -19,6 +20,16 @@ int main(int argc, char** argv) {
   const server::Options& options = *parsed.options;
   if (options.help) {
     std::cout << server::HelpText();
+    return 0;
+  }
+  if (options.feedback) {
+    try {
+      server::FeedbackStore store(server::FeedbackFile(options.data_dir));
+      server::PrintFeedback(std::cout, store.Newest(server::kFeedbackShown));
+    } catch (const std::exception& e) {
+      std::cerr << "pairlink-server: " << e.what() << "\n";
+      return 1;
+    }
     return 0;
   }
   if (!options.write_sample.empty()) {

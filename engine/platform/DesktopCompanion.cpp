@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/PhoneMessages.h"
 #include "engine/render/Overlay.h"
 #include "engine/store/Settings.h"
@@ -34,7 +35,11 @@ void DesktopCompanion::HandleEvent(const std::string& name, const std::string& v
   if (name == "ShowWindows" || name == "TostMessage") {
     Overlay::SetToast(value, options_.toastSeconds);
   } else if (name == "FeedBack") {
-    OpenSetting(kFeedBackUrl, "");
+    // The feedback page keeps the screen's size with the message.
+    const std::string base = Settings::Get(kFeedBackUrl);
+    OpenSetting(kFeedBackUrl, std::string(base.find('?') == std::string::npos ? "?" : "&") +
+                                  "screen=" + std::to_string(Device::ScreenWidth()) + "x" +
+                                  std::to_string(Device::ScreenHeight()));
   } else if (name == "FaceBook") {
     OpenSetting(kFaceBookUrl, "");
   } else if (name == "MoreGame") {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "common/TempFolder.h"
+#include "data/GameData.h"
 #include "data/GameSettings.h"
 #include "data/SavedDataFixture.h"
 #include "engine/core/Scene.h"
@@ -11,6 +13,7 @@
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/platform/DesktopCompanion.h"
 #include "engine/platform/DesktopServices.h"
+#include "engine/platform/Device.h"
 #include "engine/store/DataFolder.h"
 #include "platform/AndroidInterface.h"
 
@@ -57,12 +60,14 @@ TEST_F(DesktopCompanionTest, AToastReplacesTheOneOnScreen) {
 
 TEST_F(DesktopCompanionTest, PagesOpenAtTheConfiguredAddresses) {
   engine::Settings::Set(GameSettings::kFeedBackUrl, "https://maker.test/contact");
+  engine::Device::SetScreenSize(768, 1024);
   struct Case {
     const char* name;
     const char* value;
     std::string want;
   } cases[] = {
-      {"FeedBack", "quor", "https://maker.test/contact"},
+      // The feedback page learns the screen's size.
+      {"FeedBack", "quor", "https://maker.test/contact?screen=768x1024"},
       {"FaceBook", "quor", GameSettings::BuiltIn(GameSettings::kFaceBookUrl)},
       {"MoreGame", "quor", GameSettings::BuiltIn(GameSettings::kMoreGamesUrl)},
       {"ShowLeaderBoard", "", "http://127.0.0.1:7538/leaderboard"},
@@ -96,10 +101,20 @@ TEST_F(DesktopCompanionTest, OnlyWebAddressesAreOpened) {
 
 TEST_F(DesktopCompanionTest, WithoutAnOpenerAddressesAreOnlyLogged) {
   DesktopCompanion quiet(DesktopCompanion::Options{});
+  engine::Device::SetScreenSize(480, 800);
   quiet.onEvent("FeedBack", "quor");
   EXPECT_EQ(engine::Log::Take(),
             std::vector<std::string>{"companion: open " +
-                                     GameSettings::BuiltIn(GameSettings::kFeedBackUrl)});
+                                     GameSettings::BuiltIn(GameSettings::kFeedBackUrl) +
+                                     "&screen=480x800"});
+}
+
+// By default feedback goes to the game server's feedback page with the game's own version.
+TEST_F(DesktopCompanionTest, FeedbackDefaultsToTheServersPageWithTheGamesVersion) {
+  char version[16];
+  std::snprintf(version, sizeof version, "%.2f", GameData::GameVersion);
+  EXPECT_EQ(GameSettings::BuiltIn(GameSettings::kFeedBackUrl),
+            std::string("http://127.0.0.1:7538/feedback?version=") + version);
 }
 
 TEST_F(DesktopCompanionTest, AdsAndLeaderboardAreLogged) {
