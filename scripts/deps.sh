@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xdotool valgrind
   # the leaderboard page: an HTML validator and a browser for its shots
   tidy chromium
+  # instances of the server behind a load balancer
+  nginx-light
   # making the Debian package and checking it with Debian's tools
   dpkg-dev file man-db desktop-file-utils appstream lintian
 )

@@ -66,13 +66,14 @@ TEST_F(LeaderboardPage, TheOwnRowIsFoundByTheKeysTagAndItsUnverifiedBestIsShown)
   std::string tag = server_.app().store().Find("mine")->tag;
   std::string page = Page("?me=" + KeyTag(key_));
   EXPECT_NE(page.find("<tr class=\"me\"><td class=\"rank\">2</td><td class=\"tag\"><span "
-                      "class=\"you\">You</span> " + tag),
+                      "class=\"you\">You</span> " +
+                      tag),
             std::string::npos)
       << page;
   EXPECT_NE(page.find("52000</td>"), std::string::npos) << "the best that waits for its replay";
   EXPECT_NE(page.find("not verified"), std::string::npos);
   EXPECT_EQ(page.find(key_), std::string::npos);
-  for (const char* query : {"", "?me=0123456789abcdef", "?me=%3Cscript%3E", "?me=" }) {
+  for (const char* query : {"", "?me=0123456789abcdef", "?me=%3Cscript%3E", "?me="}) {
     SCOPED_TRACE(query);
     std::string other = Page(query);
     EXPECT_EQ(other.find("class=\"me\""), std::string::npos);
@@ -104,9 +105,9 @@ TEST_F(LeaderboardPage, PassesTheHtmlValidatorAndIsShotAtThreeWidths) {
                           "--no-first-run --disable-background-networking " +
                           "--disable-component-update --disable-sync --hide-scrollbars " +
                           (geteuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir='" +
-                          folder.File("profile-" + std::to_string(width)) + "' --window-size=" +
-                          std::to_string(width) + ",900 --screenshot='" + png.string() + "' '" +
-                          url + "' >/dev/null 2>&1";
+                          folder.File("profile-" + std::to_string(width)) +
+                          "' --window-size=" + std::to_string(width) + ",900 --screenshot='" +
+                          png.string() + "' '" + url + "' >/dev/null 2>&1";
     EXPECT_EQ(Shell(command), 0);
     ASSERT_TRUE(std::filesystem::exists(png));
     std::ifstream in(png, std::ios::binary);

@@ -1,6 +1,6 @@
-#include "engine/core/Sha256.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/Sha256.h"
 
 TEST(Sha256, MatchesTheStandardsVectors) {
   EXPECT_EQ(engine::Sha256Hex(""),
