@@ -1,15 +1,23 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/LayoutBoxes.h"
 #include "common/PhoneShapes.h"
 #include "common/ScreenFixture.h"
+#include "common/SettingOn.h"
 #include "content/anim/ToastView.h"
+#include "display/GameScoreScript.h"
+#include "display/ScreenAdaptation.h"
 #include "engine/render/Overlay.h"
 #include "windows/PauseWin.h"
 
 namespace {
+
+struct ToastShape : Shape {
+  bool keep;  // keep_proportions on: a tall screen shows a band above and below the design
+};
 
 // Design pixels the toast keeps from every touch area.
 constexpr float kClear = 2;
@@ -17,7 +25,7 @@ constexpr float kClear = 2;
 // Every toast the game shows (the sign-in gift, the saved-data notices), the longest first, over
 // the menu, the board in play and the pause window at the phone shapes the game fits: it covers
 // no touch area, stays inside the screen and shows all its letters on one line.
-class ToastLayout : public ScreenScene, public testing::WithParamInterface<Shape> {
+class ToastLayout : public ScreenScene, public testing::WithParamInterface<ToastShape> {
  protected:
   const std::vector<std::string> kTexts = {
       "Today'is First Login,Got 3 Gems!!", "Saved data was damaged and reset",
@@ -34,10 +42,20 @@ class ToastLayout : public ScreenScene, public testing::WithParamInterface<Shape
     for (size_t i = 0; i < o.childCount(); ++i) TouchAreas(*o.child(i), out);
   }
 
-  // What the toast must leave in view beside the touch areas: the menu's title artwork.
+  // What the toast must leave in view beside the touch areas: the menu's title artwork, and the
+  // game screen's top bar (counters, their symbols, the timer bar) where the screen has room for
+  // the toast elsewhere: in the bands a tall screen shows with keep_proportions on. (The design
+  // area itself has no place clear of both the touch areas and the top bar.)
   std::vector<LayoutBox> Artwork() const {
     std::vector<LayoutBox> out;
     if (MenuPage* m = menu(); m && m->Icon_Anim) out.push_back(DrawnBox(*m->Icon_Anim));
+    if (MainPage* g = game(); g && GetParam().keep) {
+      for (const char* name : {"ScoreIcon", "HighScoreIcon", "GemIcon"})
+        if (engine::SceneObject* o = page()->Find(name)) out.push_back(DrawnBox(*o));
+      for (GameScoreScript* c : {g->Score_num.get(), g->HighScore_num.get(), g->Gem_num.get()})
+        if (c) out.push_back(DrawnBox(c->gameObject()));
+      if (g->gameTimer) out.push_back(DrawnBox(g->gameTimer->gameObject()));
+    }
     for (LayoutBox& b : out) EXPECT_FALSE(b.empty()) << b.name;
     return out;
   }
@@ -81,7 +99,9 @@ class ToastLayout : public ScreenScene, public testing::WithParamInterface<Shape
 };
 
 TEST_P(ToastLayout, EveryToastCoversNoTouchAreaAndStaysOnScreenOnOneLine) {
-  const Shape shape = GetParam();
+  const ToastShape shape = GetParam();
+  std::optional<SettingOn> keep;
+  if (shape.keep) keep.emplace(ScreenAdaptation::kKeepProportions);
   engine::PrefStore::Current().SetInt("InAdShow", shape.InAdShow);
   Start(shape.width, shape.height);
   ASSERT_EQ(GameData::InAdShow, shape.InAdShow);
@@ -94,14 +114,23 @@ TEST_P(ToastLayout, EveryToastCoversNoTouchAreaAndStaysOnScreenOnOneLine) {
   ExpectClear("pause");
 }
 
-// The phone shapes and the two the game is also played at: a small old phone and a landscape
-// window.
-std::vector<Shape> ToastShapes() {
-  std::vector<Shape> out = kPhoneShapes;
-  for (int ads : {0, 1}) out.push_back({320, 480, ads}), out.push_back({1280, 720, ads});
+// The phone shapes and the two the game is also played at, a small old phone and a landscape
+// window; and a tall phone with the design area kept in proportion.
+std::vector<ToastShape> ToastShapes() {
+  std::vector<ToastShape> out;
+  for (const Shape& s : kPhoneShapes) out.push_back({s, false});
+  for (int ads : {0, 1}) {
+    out.push_back({{320, 480, ads}, false});
+    out.push_back({{1280, 720, ads}, false});
+    out.push_back({{1080, 2340, ads}, true});
+  }
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ToastLayout, testing::ValuesIn(ToastShapes()), ShapeName);
+std::string ToastShapeName(const testing::TestParamInfo<ToastShape>& info) {
+  return ShapeName({info.param, info.index}) + (info.param.keep ? "_kept" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ToastLayout, testing::ValuesIn(ToastShapes()), ToastShapeName);
 
 }  // namespace
