@@ -22,7 +22,8 @@ declare -A sources=(
     data/publicMethods.cpp data/LevelConfig.cpp events/CEvent.cpp events/EventDispatcher.cpp
     engine/core/Clock.cpp engine/core/Component.cpp engine/core/Log.cpp engine/core/Services.cpp engine/core/Object.cpp
     engine/core/Random.cpp engine/core/Scene.cpp engine/core/SceneObject.cpp
-    engine/core/Template.cpp engine/core/Value.cpp engine/platform/Device.cpp
+    engine/core/Sha256.cpp engine/core/Template.cpp engine/core/Value.cpp engine/platform/Device.cpp
+    engine/platform/DesktopCompanion.cpp engine/platform/PhoneMessages.cpp
     engine/platform/PhoneActivity.cpp engine/platform/SharedLibrary.cpp engine/render/Overlay.cpp
     engine/store/DataFolder.cpp engine/store/PrefStore.cpp engine/store/Settings.cpp engine/store/WalImage.cpp
     engine/web/Web.cpp engine/web/WebForm.cpp engine/web/WebReply.cpp engine/web/WebUrl.cpp"
