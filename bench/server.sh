@@ -47,13 +47,20 @@ wrk.method = "POST"
 wrk.body = "$config_body"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 LUA
-# Uploads of 20000 devices with rising scores: every request is an insert or an update.
+# Uploads of new devices with rising scores: a device that has uploaded once must send the key
+# its first reply gave, so every request is the first of its device (an insert and a new key).
 cat >"$work/upload.lua" <<'LUA'
+local threads = 0
+function setup(thread)
+  threads = threads + 1
+  thread:set("tid", threads)
+end
 local n = 0
+local run = os.time()
 request = function()
   n = n + 1
   local body = "synctype=updatedata&appId=26&phoneType=android&phoneId=bench-" ..
-      math.random(1, 20000) .. "&gems=" .. (n % 50) .. "&score=" .. n ..
+      run .. "-" .. tid .. "-" .. n .. "&gems=" .. (n % 50) .. "&score=" .. n ..
       "&lStarString=1&lScoreString=1&Ratio=480x800&PName=bench&Emails=bench%40example.test"
   return wrk.format("POST", "/", {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
 end
@@ -99,8 +106,10 @@ run() {
 
 start_server() {  # NAME HOST [options...]
   local name=$1 host=$2; shift 2
+  # All the load comes from one address: no limit on its new devices.
   taskset -c "$server_cpus" "$server_bin" --host "$host" --data-dir "$work/data-$name" \
-    --config "$work/sample/config.json" --content "$work/sample/content" "$@" \
+    --config "$work/sample/config.json" --content "$work/sample/content" \
+    --new-devices-per-minute 1000000 "$@" \
     2>"$work/server-$name.log" &
   pids+=($!)
   eval "pid_$name=$!"
@@ -157,8 +166,49 @@ else
   echo "bench: no PostgreSQL cluster; its cases are left out"
 fi
 
+# Scale-out: one instance on one core, against three on a core each behind nginx (on cores of
+# its own, BENCH_LB_CPUS), all on the PostgreSQL database.
+instance_cpus=(${BENCH_INSTANCE_CPUS:-0 1 2})
+lb_cpus="${BENCH_LB_CPUS:-10-11}"
+scale_pids=""
+if [ -n "$pg_procs" ]; then
+  upstreams=""
+  for i in 0 1 2; do
+    host="127.0.0.8$((i + 1))"
+    taskset -c "${instance_cpus[$i]}" "$server_bin" --host "$host" --threads 1 \
+      --data-dir "$work/data-scale-$i" --config "$work/sample/config.json" \
+      --content "$work/sample/content" --postgres "$conninfo dbname=postgres" \
+      --proxy 127.0.0.80 --new-devices-per-minute 1000000 --verify-workers 0 \
+      2>"$work/server-scale-$i.log" &
+    pids+=($!)
+    scale_pids+="$! "
+    wait_port "$host" 7538
+    upstreams+="server $host:7538 max_fails=1 fail_timeout=5s; "
+  done
+  mkdir -p "$work/lb"
+  sed -e "s|@PREFIX@|$work/lb|g" -e "s|@LISTEN@|127.0.0.80:7538|" -e "s|@UPSTREAMS@|$upstreams|" \
+    -e "s|worker_processes auto|worker_processes 2|" "$root/server/deploy/nginx.conf" \
+    >"$work/lb/nginx.conf"
+  taskset -c "$lb_cpus" /usr/sbin/nginx -p "$work/lb" -c "$work/lb/nginx.conf" \
+    -g 'daemon off;' &
+  lb_pid=$!
+  pids+=("$lb_pid")
+  wait_port 127.0.0.80 7538
+  first_instance=${scale_pids%% *}
+  # The instances' pool connections are new backends: warm them and count them too.
+  taskset -c "$load_cpus" wrk -t2 -c"$connections" -d2s -s "$work/upload.lua" \
+    "http://127.0.0.80:7538/" >/dev/null
+  pg_procs="$postmaster $(ps --ppid "$postmaster" -o pid= | tr '\n' ' ')"
+fi
+
 for round in $(seq "$rounds"); do
   echo "== round $round of $rounds =="
+  if [ -n "$pg_procs" ]; then
+    run postgres-upload-1-instance "http://127.0.0.81:7538/" "$work/upload.lua" \
+      "$first_instance" "$pg_procs"
+    run postgres-upload-3-behind-nginx "http://127.0.0.80:7538/" "$work/upload.lua" \
+      "$scale_pids" "$pg_procs"
+  fi
   run nginx-config "http://127.0.0.79:8080/config.json" "$work/config.lua" "$nginx_workers"
   run sqlite-config "http://127.0.0.77:7538/" "$work/config.lua" "$pid_sqlite"
   run sqlite-upload "http://127.0.0.77:7538/" "$work/upload.lua" "$pid_sqlite"
@@ -175,7 +225,8 @@ median() {  # FILE COLUMN
 echo
 printf '%-28s %11s %9s %12s %12s %8s\n' "median of $rounds (${seconds} s each)" "replies/s" "p99 ms" \
   "server us/r" "db us/r" "non-2xx"
-for name in nginx-config sqlite-config sqlite-upload postgres-config postgres-upload; do
+for name in nginx-config sqlite-config sqlite-upload postgres-config postgres-upload \
+    postgres-upload-1-instance postgres-upload-3-behind-nginx; do
   [ -f "$work/case-$name" ] || continue
   printf '%-28s %11s %9s %12s %12s %8s\n' "$name" "$(median "$work/case-$name" 1)" \
     "$(median "$work/case-$name" 2)" "$(median "$work/case-$name" 3)" \
@@ -189,6 +240,14 @@ for name in sqlite-config postgres-config; do
     "$(paste -d/ <(cut -d' ' -f1 "$work/case-$name") <(cut -d' ' -f1 "$work/case-nginx-config") |
       awk -F/ '{printf "%.2f ", $1 / $2}')"
 done
+
+if [ -f "$work/case-postgres-upload-3-behind-nginx" ]; then
+  one="$work/case-postgres-upload-1-instance" three="$work/case-postgres-upload-3-behind-nginx"
+  echo "three instances behind nginx against one, uploads on PostgreSQL: $(awk \
+    -v a="$(median "$three" 1)" -v b="$(median "$one" 1)" 'BEGIN {printf "%.2f", a / b}')x" \
+    "(goal at least 2.2x); per round: $(paste -d/ <(cut -d' ' -f1 "$three") \
+      <(cut -d' ' -f1 "$one") | awk -F/ '{printf "%.2f ", $1 / $2}')"
+fi
 
 # Where an upload's time goes: the store's and the whole request's time from the server's log,
 # and the busiest functions of the server while uploads run.

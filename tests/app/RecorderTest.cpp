@@ -224,3 +224,13 @@ TEST_F(RecorderFixture, APinnedClockAtTheEndOfTimeStopsThereInsteadOfOverflowing
 }
 
 }  // namespace
+
+TEST_F(RecorderFixture, TheDeviceKeyStaysOutOfTheRecording) {
+  engine::PrefStore& store = engine::PrefStore::Current();
+  store.SetString("DeviceKey", "0123456789abcdef0123456789abcdef");
+  store.SetInt("gems", 7);
+  Recorder rec(scene, options, 1000);
+  const std::string text = rec.Text();
+  EXPECT_EQ(text.find("0123456789abcdef"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"gems\":7"), std::string::npos) << text;
+}

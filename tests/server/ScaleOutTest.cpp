@@ -122,8 +122,8 @@ class ScaleOut : public testing::Test {
   // nginx from server/deploy/nginx.conf in front of the ports; its port.
   int StartNginx(const std::vector<int>& ports) {
     const char* source = std::getenv("PAIRLINK_SOURCE_DIR");
-    std::string conf = TempFolder::Read(std::string(source ? source : ".") +
-                                        "/server/deploy/nginx.conf");
+    std::string conf =
+        TempFolder::Read(std::string(source ? source : ".") + "/server/deploy/nginx.conf");
     std::string upstreams;
     for (int port : ports) {
       upstreams += "server 127.0.0.1:" + std::to_string(port) + " max_fails=1 fail_timeout=5s;\n";
@@ -229,8 +229,8 @@ TEST_F(ScaleOut, AReplayTakenByAKilledInstanceIsTakenAgainByAnother) {
                        "frames 2\nquit\n";
   httplib::Client client("127.0.0.1", first);
   std::string key = nlohmann::json::parse(
-      client.Post("/", Encode(GameDataForm("dev")), "application/x-www-form-urlencoded")->body)
-      ["DeviceKey"];
+      client.Post("/", Encode(GameDataForm("dev")), "application/x-www-form-urlencoded")
+          ->body)["DeviceKey"];
   // A recording that replays to 0 against a claim of 1: only a replay that ran refuses it.
   auto upload = With(With(UploadForm("dev", 1, 0), "deviceKey", key.c_str()), "replay",
                      EncodeBase64Url(Deflate(script)).c_str());
@@ -246,8 +246,8 @@ TEST_F(ScaleOut, AReplayTakenByAKilledInstanceIsTakenAgainByAnother) {
   instances_[0]->Kill();
   const char* game = std::getenv("PAIRLINK_GAME_BIN");
   if (!game) GTEST_SKIP() << "PAIRLINK_GAME_BIN is unset";
-  ASSERT_GT(StartInstance({"--verify-workers=1", "--verify-lease=2", std::string("--game=") + game}),
-            0);
+  ASSERT_GT(
+      StartInstance({"--verify-workers=1", "--verify-lease=2", std::string("--game=") + game}), 0);
   PostgresStore store(database_->conninfo(), 1);
   for (int i = 0; i < 1000 && store.QueuedJobs() > 0; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(store.QueuedJobs(), 0) << TempFolder::Read(folder_.File("instance-1.log"));
