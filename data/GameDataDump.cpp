@@ -48,6 +48,8 @@ nlohmann::json GameDataDump::high() {
 nlohmann::json GameDataDump::prefs() {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, value] : engine::PrefStore::Current().All()) {
+    // The key the game server gave the device is its secret (a replay never has it).
+    if (key == "DeviceKey") continue;
     if (const int* n = std::get_if<int>(&value)) {
       out[Utf8(key)] = *n;
     } else {

@@ -34,7 +34,7 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
                                                     "--log-max-mb",     "--new-devices-per-minute",
                                                     "--proxy",          "--game",
                                                     "--verify-workers", "--verify-lease",
-                                                    "--verify-cpu"};
+                                                    "--verify-cpu",     "--verify-memory-mb"};
     bool known = false;
     for (const std::string& candidate : kNames) known = known || candidate == name;
     if (!known) return {std::nullopt, "unknown option " + name + " (see --help)"};
@@ -101,9 +101,11 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
         int* target;
         int64_t low, high;
       };
-      for (const Range& range : {Range{"--verify-workers", &options.verify_workers, 0, 64},
-                                 Range{"--verify-lease", &options.verify_lease, 1, 86400},
-                                 Range{"--verify-cpu", &options.verify_cpu, 1, 3600}}) {
+      for (const Range& range :
+           {Range{"--verify-workers", &options.verify_workers, 0, 64},
+            Range{"--verify-lease", &options.verify_lease, 1, 86400},
+            Range{"--verify-cpu", &options.verify_cpu, 1, 3600},
+            Range{"--verify-memory-mb", &options.verify_memory_mb, 0, 1 << 20}}) {
         if (name != range.name) continue;
         std::optional<int64_t> number = ParseDecimal(*value, range.low, range.high);
         if (!number) {
@@ -190,6 +192,8 @@ Options:
   --verify-lease S     seconds after which a replay that never finished (its instance was
                        killed) is taken again by any instance (default 120)
   --verify-cpu S       CPU seconds one replay may use (default 30; wall clock twice that)
+  --verify-memory-mb N the address space one replay may map (default 2048; 0 no limit, for a
+                       game built with AddressSanitizer)
   --write-sample DIR   write a sample configuration and content folder (with pictures drawn
                        by this program) into DIR and stop
   --feedback           print the newest feedback messages players sent (from DATA_DIR) and stop

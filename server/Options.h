@@ -28,6 +28,7 @@ struct Options {
   int verify_workers = 2;              // replays at once
   int verify_lease = 120;              // seconds before a replay that never ended is run again
   int verify_cpu = 30;                 // CPU seconds one replay may take
+  int verify_memory_mb = 2048;         // address space of one replay; 0 for no limit
   bool feedback = false;               // print the newest feedback messages and stop
   bool help = false;
 };

@@ -61,7 +61,7 @@ SandboxResult RunSandboxed(const std::string& program, const std::vector<std::st
     }
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     Limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpu_seconds));
-    Limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_bytes));
+    if (limits.memory_bytes > 0) Limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_bytes));
     Limit(RLIMIT_FSIZE, 64 << 20);
     Limit(RLIMIT_CORE, 0);
     Limit(RLIMIT_NOFILE, 256);

@@ -9,7 +9,7 @@ namespace server {
 struct SandboxLimits {
   int cpu_seconds = 30;
   int wall_seconds = 60;
-  size_t memory_bytes = size_t(2) << 30;  // address space
+  size_t memory_bytes = size_t(2) << 30;  // address space; 0 for none
   size_t output_bytes = 1 << 20;          // standard output kept; the rest is dropped
 };
 

@@ -116,6 +116,7 @@ std::unique_ptr<ServerApp> ServerApp::Build(const Options& options, std::string&
   verify.lease = options.verify_lease;
   verify.limits.cpu_seconds = options.verify_cpu;
   verify.limits.wall_seconds = options.verify_cpu * 2;
+  verify.limits.memory_bytes = static_cast<size_t>(options.verify_memory_mb) << 20;
   app->verifier_ = std::make_unique<Verifier>(*app->store_, verify);
   app->http_ = std::make_unique<HttpServer>(limits, options.threads);
   app->Route();

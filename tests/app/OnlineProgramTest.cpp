@@ -170,16 +170,17 @@ TEST_P(RealServer, ResultsGoOutAtFocusLossAndAtQuitAndComeBackOnANewDataFolder) 
   EXPECT_GT(high, 0);
   // Losing the focus sends nothing new (all went out at quit) unless gems changed since.
   for (const std::string& k : Kinds(d)) EXPECT_NE(k.find(":ok"), std::string::npos) << k;
+  EXPECT_FALSE(d["prefs"].contains("DeviceKey")) << "the device's secret is never dumped";
 
-  // Another data folder on the same device: the server gives the score back, no second gift.
+  // Another data folder with the device's id but not the key its first reply gave: the server
+  // gives nothing back, neither the score nor a second gift.
   std::filesystem::create_directories(dir.File("fresh"));
   std::filesystem::copy_file(dir.File("data/device-id"), dir.File("fresh/device-id"));
   GameRun fresh = Game(dir, "fresh", server.host(), "web\ndump\n");
   ASSERT_EQ(fresh.code, 0) << fresh.err;
   const json& f = fresh.dumps.at(0);
-  EXPECT_EQ(Kinds(f), std::vector<std::string>{"updatedata:ok"});
-  EXPECT_EQ(f["high"][0]["HIGHSCORE"], high);
-  EXPECT_EQ(f["high"][0]["stored"], high);
+  EXPECT_EQ(Kinds(f), std::vector<std::string>{"updatedata:HTTP 403"});
+  EXPECT_EQ(f["high"][0]["HIGHSCORE"], 0);
   EXPECT_LE(f["gems"]["GEMNUM"].get<int>(), 3) << "only the sign-in reward";
 }
 

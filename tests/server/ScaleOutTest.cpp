@@ -246,8 +246,10 @@ TEST_F(ScaleOut, AReplayTakenByAKilledInstanceIsTakenAgainByAnother) {
   instances_[0]->Kill();
   const char* game = std::getenv("PAIRLINK_GAME_BIN");
   if (!game) GTEST_SKIP() << "PAIRLINK_GAME_BIN is unset";
-  ASSERT_GT(
-      StartInstance({"--verify-workers=1", "--verify-lease=2", std::string("--game=") + game}), 0);
+  ASSERT_GT(StartInstance({"--verify-workers=1", "--verify-lease=2", std::string("--game=") + game,
+                           server_test::kGameUnderAddressSanitizer ? "--verify-memory-mb=0"
+                                                                   : "--verify-memory-mb=2048"}),
+            0);
   PostgresStore store(database_->conninfo(), 1);
   for (int i = 0; i < 1000 && store.QueuedJobs() > 0; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(store.QueuedJobs(), 0) << TempFolder::Read(folder_.File("instance-1.log"));

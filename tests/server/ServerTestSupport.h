@@ -27,6 +27,19 @@
 
 namespace server_test {
 
+// The game of a sanitizer build maps far more address space than a replay's limit allows.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kGameUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kGameUnderAddressSanitizer = true;
+#else
+inline constexpr bool kGameUnderAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kGameUnderAddressSanitizer = false;
+#endif
+
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // Escapes every byte but letters, digits and "-_.~", as a browser or curl does.

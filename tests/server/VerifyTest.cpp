@@ -130,6 +130,7 @@ class Verification : public server_test::BackendTest {
     store_ = OpenStore();
     options_.game = GameProgram();
     options_.workers = 2;
+    if (server_test::kGameUnderAddressSanitizer) options_.limits.memory_bytes = 0;
   }
 
   // Uploads each recording with its claim, replays the queue and answers each verified score.
