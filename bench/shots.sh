@@ -48,5 +48,8 @@ for size in "480 800" "1080 2340"; do
   shoot route "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 5.5\ntapcell 1 1\ntapcell 6 1\nwait 0.1\nshot @_top.png\nwait 0.3\ntapcell 1 3\ntapcell 2 3\nwait 0.05\ntapcell 5 3\ntapcell 6 3\nwait 0.35\nshot @_combo.png\n'
   # A wrong pair, the hammer's mark and strike, the hint's look and the timer's warning.
   shoot feedback "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 5.5\ntapcell 1 1\ntapcell 2 1\nframes 4\nshot @_wrong.png\nwait 0.5\nshot @_wrong_after.png\npressobj Humer_Button\ndrag 100 192\nframes 2\nshot @_hammer_mark.png\nrelease 100 192\nwait 0.22\nshot @_hammer_strike.png\nwait 1\ntapobj Search_Button\nwait 1.6\nshot @_hint_look.png\nwait 259\nshot @_timer_warn.png\nwait 0.33\nshot @_timer_warn_pulse.png\n'
+  # Keyboard play: the focus ring on the menu's first button and the pause window's switch, the
+  # board cursor on a tile.
+  shoot keys "$1" "$2" 'wait 1\nkey Tab\nframes 2\nshot @_menu.png\nkey Return\nwait 6\nkey Down\nkey Right\nframes 2\nshot @_board.png\nkey Escape\nwait 1\nkey Tab\nframes 2\nshot @_pause.png\n'
   [ -n "${SHOTS_QUICK:-}" ] || shoot over "$1" "$2" 'wait 1\ntapobj PlayButton\nwait 6\nwait 400\nshot @.png\nwait 3\nshot @_after.png\n'
 done
