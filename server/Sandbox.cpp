@@ -26,8 +26,8 @@ void Limit(int resource, rlim_t value) {
 }  // namespace
 
 SandboxResult RunSandboxed(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<std::string>& environment,
-                           const SandboxLimits& limits) {
+                           const std::vector<std::string>& environment, const SandboxLimits& limits,
+                           const std::atomic<bool>* cancel) {
   SandboxResult result;
   // Everything the child needs is made before fork: between fork and exec only system calls.
   std::vector<char*> argv;
@@ -85,12 +85,12 @@ SandboxResult RunSandboxed(const std::string& program, const std::vector<std::st
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
-    if (left <= 0) {
+    if (left <= 0 || (cancel && *cancel)) {
       result.timed_out = true;
       break;
     }
     pollfd fd{out[0], POLLIN, 0};
-    int ready = poll(&fd, 1, static_cast<int>(left));
+    int ready = poll(&fd, 1, static_cast<int>(std::min<int64_t>(left, 100)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) continue;
     ssize_t got = read(out[0], buffer, sizeof buffer);
@@ -104,7 +104,10 @@ SandboxResult RunSandboxed(const std::string& program, const std::vector<std::st
   struct rusage usage {};
   // A child that closed its output may still run: it gets what is left of its time.
   for (;;) {
-    if (!result.timed_out && std::chrono::steady_clock::now() >= deadline) result.timed_out = true;
+    if (!result.timed_out &&
+        (std::chrono::steady_clock::now() >= deadline || (cancel && *cancel))) {
+      result.timed_out = true;
+    }
     if (result.timed_out) {
       kill(-pid, SIGKILL);
       kill(pid, SIGKILL);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct SandboxResult {
 // Runs program with args in a child of its own: no network where the kernel lets it make an
 // empty network namespace, resource limits, no new privileges, standard input and error on
 // /dev/null, only the given environment, and killed when this process dies.
+// A cancel that turns true ends the program as its time running out would.
 SandboxResult RunSandboxed(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<std::string>& environment,
-                           const SandboxLimits& limits);
+                           const std::vector<std::string>& environment, const SandboxLimits& limits,
+                           const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace server

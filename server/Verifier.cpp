@@ -47,7 +47,8 @@ std::optional<int64_t> BestScore(const std::string& output) {
 
 }  // namespace
 
-Verdict ReplayRecording(const std::string& encoded, const VerifierOptions& options) {
+Verdict ReplayRecording(const std::string& encoded, const VerifierOptions& options,
+                        const std::atomic<bool>* cancel) {
   ReplayScript read = ReadRecording(encoded);
   if (!read.script) return {std::nullopt, read.error, 0};
   Scratch scratch(options.scratch);
@@ -66,7 +67,7 @@ Verdict ReplayRecording(const std::string& encoded, const VerifierOptions& optio
       {"--headless", "--verify", "--script", script.string(), "--data-dir", data.string()},
       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + home, "XDG_DATA_HOME=" + home,
        "PATH=/usr/bin:/bin"},
-      options.limits);
+      options.limits, cancel);
   Verdict verdict;
   verdict.cpu_seconds = run.cpu_seconds;
   if (!run.started) {
@@ -87,6 +88,8 @@ Verifier::Verifier(Store& store, VerifierOptions options)
 Verifier::~Verifier() { Stop(); }
 
 void Verifier::Start() {
+  stopping_ = false;
+  cancel_ = false;
   if (options_.game.empty()) {
     LogLine("verify: no game program to replay recordings with; they wait in the queue");
     return;
@@ -99,6 +102,7 @@ void Verifier::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  cancel_ = true;
   wake_.notify_all();
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
@@ -139,8 +143,10 @@ void Verifier::Check(const VerifyJob& job) {
     verdict.why =
         "its replay never finished in " + std::to_string(options_.max_attempts) + " tries";
   } else {
-    verdict = ReplayRecording(job.replay, options_);
+    verdict = ReplayRecording(job.replay, options_, &cancel_);
   }
+  // A replay cut short by Stop is no verdict: the job's lease runs out and it runs again.
+  if (cancel_) return;
   bool verified = verdict.score && *verdict.score >= job.score;
   if (verdict.score && !verified) {
     verdict.why = "the replay reached " + std::to_string(*verdict.score) + ", not the " +

@@ -32,8 +32,9 @@ struct Verdict {
   double cpu_seconds = 0;
 };
 
-// Replays one recording with the game in a sandbox.
-Verdict ReplayRecording(const std::string& encoded, const VerifierOptions& options);
+// Replays one recording with the game in a sandbox; cancel ends it early.
+Verdict ReplayRecording(const std::string& encoded, const VerifierOptions& options,
+                        const std::atomic<bool>* cancel = nullptr);
 
 // Replays the recordings the store queues, a few at once, off the request path. A recording is
 // verified when its replay reaches at least the score its upload claimed, and the claimed score
@@ -65,6 +66,7 @@ class Verifier {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  std::atomic<bool> cancel_{false};  // Stop ends the replays under way
   Counts counts_;
 };
 

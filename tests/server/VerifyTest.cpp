@@ -184,6 +184,31 @@ TEST_P(Verification, ARealGameIsRankedWithExactlyItsScoreAndForgeriesAreNot) {
 
 INSTANTIATE_ON_BOTH_BACKENDS(Verification);
 
+TEST(VerifierStop, EndsAReplayUnderWayAndLeavesItsJobForTheNextTake) {
+  TempFolder folder;
+  std::string stuck = folder.File("stuck-game");
+  TempFolder::Write(stuck, "#!/bin/sh\nexec sleep 60\n");
+  std::filesystem::permissions(stuck, std::filesystem::perms::owner_all);
+  SqliteStore store(folder.File("devices.db"));
+  Upload upload;
+  upload.score = 5;
+  upload.replay = Encoded(std::string(kHeader) + "frames 1\nquit\n");
+  store.SaveUpload("a", {}, upload, 1);
+  VerifierOptions options;
+  options.game = stuck;
+  options.workers = 1;
+  options.lease = 1000;
+  Verifier verifier(store, options);
+  verifier.Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(store.TakeJob(time(nullptr), 1000)) << "the worker holds it";
+  auto start = std::chrono::steady_clock::now();
+  verifier.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(store.QueuedJobs(), 1) << "no verdict was given";
+  EXPECT_TRUE(store.TakeJob(time(nullptr) + 1001, 1000));
+}
+
 class Queue : public server_test::BackendTest {};
 
 TEST_P(Queue, AJobTakenByAReplayThatNeverEndedIsTakenAgainAfterItsLease) {
