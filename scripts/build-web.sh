@@ -14,6 +14,19 @@ libs=$(scripts/web-libs.sh)
 # The content is baked by the native build.
 [ -f "$native/CMakeCache.txt" ] || scripts/build.sh "$native" >/dev/null
 cmake --build "$native" --target baked_content make_icons >/dev/null
+# The page's copy of the content: its sounds as Ogg Vorbis (the music alone is 6.4 MB as WAV,
+# 0.6 MB so), its atlases recompressed without loss (optipng: 7.0 MB to 4.1 MB), and without
+# the contact sheet, which only people look at.
+content="$out/content"
+if [ ! -f "$content/index.json" ] || [ "$native/baked/index.json" -nt "$content/index.json" ]; then
+  rm -rf "$content" && mkdir -p "$content/sounds"
+  cp "$native"/baked/*.png "$content/" && rm -f "$content/contact-sheet.png"
+  ls "$content"/*.png | xargs -P "$(nproc)" -n 4 optipng -quiet -o2
+  for wav in "$native"/baked/sounds/*.wav; do
+    oggenc -Q -q 4 -o "$content/sounds/$(basename "$wav" .wav).ogg" "$wav"
+  done
+  sed 's/\.wav"/.ogg"/' "$native/baked/index.json" >"$content/index.json"
+fi
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -25,7 +38,7 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 # Configured every time: the libraries' folder changes with their versions.
 [ -f "$out/cmake/CMakeCache.txt" ] && generator=()
 emcmake cmake -S . -B "$out/cmake" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DPAIRLINK_WEB_LIBS="$libs" -DPAIRLINK_BAKED="$(cd "$native" && pwd)/baked" >/dev/null
+  -DPAIRLINK_WEB_LIBS="$libs" -DPAIRLINK_BAKED="$(cd "$content" && pwd)" >/dev/null
 jobs=$(nproc)
 mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1100000 ))
 [ "$mem_jobs" -lt 1 ] && mem_jobs=1

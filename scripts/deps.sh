@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xdotool valgrind
   # the leaderboard page: an HTML validator and a browser for its shots
   tidy chromium
+  # the browser build's content, compressed at build time
+  vorbis-tools optipng
   # instances of the server behind a load balancer
   nginx-light
   # making the Debian package and checking it with Debian's tools

@@ -9,6 +9,7 @@
 #include "content/audio/MusicLoop.h"
 #include "content/audio/SoundClips.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioOgg.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,14 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
+// A baked clip as WAV; the browser build's content has them as Ogg Vorbis (a tenth the size).
+std::vector<uint8_t> ReadClip(const std::string& pathWithoutExtension) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(pathWithoutExtension + ".wav", ec))
+    return ReadFile(pathWithoutExtension + ".wav");
+  return engine::AudioOgg::ToWav(ReadFile(pathWithoutExtension + ".ogg"));
+}
+
 }  // namespace
 
 std::vector<std::string> AudioContent::ClipIds() {
@@ -57,7 +66,8 @@ std::string AudioContent::BakedFolder() {
   if (folder.empty()) return "";
   std::error_code ec;
   for (const std::string& id : ClipIds())
-    if (!std::filesystem::is_regular_file(folder + "/sounds/" + id + ".wav", ec)) {
+    if (!std::filesystem::is_regular_file(folder + "/sounds/" + id + ".wav", ec) &&
+        !std::filesystem::is_regular_file(folder + "/sounds/" + id + ".ogg", ec)) {
       engine::Log::Write("content: no baked sound " + id + " in \"" + folder +
                          "\"; making the sounds");
       return "";
@@ -69,7 +79,7 @@ AudioContent::Clips AudioContent::Load(const std::string& bakedFolder) {
   Clips clips;
   if (!bakedFolder.empty()) {
     for (const std::string& id : ClipIds())
-      clips.push_back({id, ReadFile(bakedFolder + "/sounds/" + id + ".wav")});
+      clips.push_back({id, ReadClip(bakedFolder + "/sounds/" + id)});
     return clips;
   }
   // The music takes longest: it renders on its own thread while the effects render here.

@@ -5,3 +5,5 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
+// The browser build's sounds are Ogg Vorbis (engine/audio/AudioOgg.cpp).
+#include <stb/stb_vorbis.h>
