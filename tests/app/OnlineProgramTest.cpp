@@ -88,8 +88,10 @@ class GameServer {
       "IAd_Show":0,"IAd_Unit":"","FlowTuiIcon":"tidepool","FlowTuiAppleId":"org.pairlink.tidepool",
       "Submit_Cha":3600,"iosid":"1000000026"})");
     std::vector<std::string> options = {
-        "--port",     "7538", "--picture-port", "0",
-        "--data-dir", folder, "--config",       folder + "/config.json"};
+        "--port", "7538", "--picture-port", "0", "--data-dir", folder, "--config",
+        folder + "/config.json",
+        // The game of a sanitizer build replays too, beyond the usual address-space limit.
+        "--verify-memory-mb=0"};
     if (!postgres.empty()) {
       options.push_back("--postgres");
       options.push_back(postgres);
@@ -274,3 +276,21 @@ TEST_F(FaultServer, AReplayAnswersFromItsRecordingWithoutTheNetwork) {
 }
 
 }  // namespace
+
+TEST_P(RealServer, ARecordedSessionsHighScoreIsReplayedByTheServerAndRanked) {
+  GameRun played = Game(dir, "data", server.host(), "",
+                        "--autoplay 1 --pace 0 --seed 8 --record '" + dir.File("game.txt") + "'");
+  ASSERT_EQ(played.code, 0) << played.err;
+  ASSERT_FALSE(played.dumps.empty());
+  const int high = played.dumps.back()["high"][0]["stored"].get<int>();
+  ASSERT_GT(high, 0);
+  const std::string row = "<td class=\"score\">" + std::to_string(high) + "</td>";
+  std::string page;
+  for (int i = 0; i < 200 && page.find(row) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    httplib::Client client(server.host(), 7538);
+    if (auto res = client.Get("/leaderboard")) page = res->body;
+  }
+  EXPECT_NE(page.find(row), std::string::npos)
+      << "the upload at quit carried its recording, and only a replayed score is ranked";
+}
