@@ -15,6 +15,8 @@ PACKAGES=(
   vorbis-tools optipng
   # instances of the server behind a load balancer
   nginx-light
+  # the browser build and its test (scripts/build-web.sh, tests/web/)
+  emscripten chromium-driver python3-selenium
   # making the Debian package and checking it with Debian's tools
   dpkg-dev file man-db desktop-file-utils appstream lintian
 )

@@ -25,16 +25,28 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    static const std::vector<std::string> kNames = {"--host",           "--port",
-                                                    "--picture-port",   "--data-dir",
-                                                    "--config",         "--content",
-                                                    "--postgres",       "--threads",
-                                                    "--write-sample",   "--max-connections",
-                                                    "--max-per-client", "--log",
-                                                    "--log-max-mb",     "--new-devices-per-minute",
-                                                    "--proxy",          "--game",
-                                                    "--verify-workers", "--verify-lease",
-                                                    "--verify-cpu",     "--verify-memory-mb"};
+    static const std::vector<std::string> kNames = {"--host",
+                                                    "--port",
+                                                    "--picture-port",
+                                                    "--data-dir",
+                                                    "--config",
+                                                    "--content",
+                                                    "--postgres",
+                                                    "--threads",
+                                                    "--write-sample",
+                                                    "--max-connections",
+                                                    "--max-per-client",
+                                                    "--log",
+                                                    "--log-max-mb",
+                                                    "--new-devices-per-minute",
+                                                    "--proxy",
+                                                    "--game",
+                                                    "--verify-workers",
+                                                    "--verify-lease",
+                                                    "--verify-cpu",
+                                                    "--verify-memory-mb",
+                                                    "--web",
+                                                    "--cors-origin"};
     bool known = false;
     for (const std::string& candidate : kNames) known = known || candidate == name;
     if (!known) return {std::nullopt, "unknown option " + name + " (see --help)"};
@@ -95,6 +107,16 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
       options.proxy = *value;
     } else if (name == "--game") {
       options.game = *value;
+    } else if (name == "--web") {
+      if (value->empty()) return {std::nullopt, "--web needs a folder"};
+      options.web = *value;
+    } else if (name == "--cors-origin") {
+      // An origin is a scheme, a host and perhaps a port: no path, not even a slash.
+      const bool scheme = value->rfind("http://", 0) == 0 || value->rfind("https://", 0) == 0;
+      const size_t host = value->find("//") + 2;
+      if (!scheme || value->size() <= host || value->find('/', host) != std::string::npos)
+        return {std::nullopt, "--cors-origin needs an origin such as https://example.org"};
+      options.cors_origins.push_back(*value);
     } else {
       struct Range {
         const char* name;
@@ -194,6 +216,12 @@ Options:
   --verify-cpu S       CPU seconds one replay may use (default 30; wall clock twice that)
   --verify-memory-mb N the address space one replay may map (default 2048; 0 no limit, for a
                        game built with AddressSanitizer)
+  --web DIR            serve the browser build (scripts/build-web.sh's build-web/) on the game
+                       port under /play/, read at start, so the page and the game server
+                       share one origin
+  --cors-origin ORIGIN let pages of ORIGIN (such as https://example.org; may repeat) call both
+                       ports: their preflights are answered and replies name them in
+                       Access-Control-Allow-Origin; no other origin is (none by default)
   --write-sample DIR   write a sample configuration and content folder (with pictures drawn
                        by this program) into DIR and stop
   --feedback           print the newest feedback messages players sent (from DATA_DIR) and stop

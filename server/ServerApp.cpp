@@ -13,6 +13,7 @@
 #include "server/Protocol.h"
 #include "server/SqliteRepair.h"
 #include "server/SqliteStore.h"
+#include "server/WebFiles.h"
 
 namespace server {
 
@@ -120,6 +121,9 @@ std::unique_ptr<ServerApp> ServerApp::Build(const Options& options, std::string&
   app->verifier_ = std::make_unique<Verifier>(*app->store_, verify);
   app->http_ = std::make_unique<HttpServer>(limits, options.threads);
   app->Route();
+  if (!options.web.empty() && !AddWebFiles(app->game_routes_, options.web, error)) return nullptr;
+  AddCors(app->game_routes_, options.cors_origins);
+  AddCors(app->picture_routes_, options.cors_origins);
   app->game_port_ =
       app->http_->Listen(options.host, options.port, app->game_routes_, "game", error);
   if (app->game_port_ == 0) return nullptr;
