@@ -324,15 +324,18 @@ int App::RunWindow(const Options& options) {
       run->bot->Tick();
       return true;
     });
+    // At the loop's end, which in a page comes after this function has returned.
+    loop.SetAtEnd([run, &options] {
+      if (run->recorder) {
+        if (!run->recorder->Write(options.record))
+          std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
+        engine::HeadlessRunner runner(run->scene, options.step);
+        std::cout << engine::DumpSections::Line(ScriptDriver(run->scene, runner, std::cout).Dump())
+                  << std::endl;
+      }
+      run->scene.ApplicationQuit();
+    });
     loop.Run();
-    if (run->recorder) {
-      if (!run->recorder->Write(options.record))
-        std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
-      engine::HeadlessRunner runner(scene, options.step);
-      std::cout << engine::DumpSections::Line(ScriptDriver(scene, runner, std::cout).Dump())
-                << std::endl;
-    }
-    scene.ApplicationQuit();
   }
   engine::Audio::Close();
   return 0;

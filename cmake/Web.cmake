@@ -1,5 +1,5 @@
 # The browser build (emcmake, from scripts/build-web.sh): the game alone, as pairlink.js and
-# pairlink.wasm, on SDL2, SDL2_mixer and SQLite built for WebAssembly into PAIRLINK_WEB_LIBS.
+# pairlink.wasm, on SDL2, SDL2_mixer, SQLite and zlib built for WebAssembly into PAIRLINK_WEB_LIBS.
 # No tests, server, tools or bake here: the native build bakes the content this one preloads.
 set(PAIRLINK_WEB_LIBS "" CACHE PATH "SDL2, SDL2_mixer and SQLite built for WebAssembly")
 set(PAIRLINK_BAKED "" CACHE PATH "The native build's baked content folder")
@@ -42,7 +42,8 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 add_executable(pairlink ${ENGINE_SOURCES} ${GAME_SOURCES} ${APP_SOURCES})
 set_target_properties(pairlink PROPERTIES SUFFIX ".js")
 target_link_libraries(pairlink PRIVATE ${PAIRLINK_WEB_LIBS}/lib/libSDL2_mixer.a
-  ${PAIRLINK_WEB_LIBS}/lib/libSDL2.a ${PAIRLINK_WEB_LIBS}/lib/libsqlite3.a)
+  ${PAIRLINK_WEB_LIBS}/lib/libSDL2.a ${PAIRLINK_WEB_LIBS}/lib/libsqlite3.a
+  ${PAIRLINK_WEB_LIBS}/lib/libz.a)
 target_link_options(pairlink PRIVATE -fexceptions -O2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']"

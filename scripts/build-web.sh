@@ -56,4 +56,8 @@ files=$(cd "$out" && ls pairlink.js pairlink.wasm pairlink.data index.html pairl
 stamp=$(cd "$out" && cat $files | sha256sum | cut -c1-16)
 list=$(printf '"./%s",' "" $files | sed 's/,$//')
 sed -e "s/@VERSION@/$stamp/" -e "s#@FILES@#$list#" web/sw.js >"$out/sw.js"
+# Compressed copies, which pairlink-server --web sends to browsers that take gzip.
+for f in $files sw.js; do
+  case "$f" in *.png) ;; *) gzip -9kfn "$out/$f" ;; esac
+done
 echo "build-web: $out ready ($(du -sh "$out" --exclude=cmake | cut -f1))"

@@ -9,10 +9,11 @@ export NODE_PATH=/usr/share/nodejs
 
 version() { dpkg-query -W -f='${source:Version}' "$1"; }
 sdl=$(version libsdl2-dev) mixer=$(version libsdl2-mixer-dev) sqlite=$(version libsqlite3-dev)
+zlib=$(version zlib1g-dev)
 emver=$(dpkg-query -W -f='${Version}' emscripten)
 # Raised whenever the way they are built below changes.
-recipe=2
-prefix="$cache/libs${recipe}-sdl2_${sdl}-mixer_${mixer}-sqlite_${sqlite}-emscripten_${emver}"
+recipe=3
+prefix="$cache/libs${recipe}-sdl2_${sdl}-mixer_${mixer}-sqlite_${sqlite}-zlib_${zlib}-emscripten_${emver}"
 if [ -f "$prefix/done" ]; then echo "$prefix"; exit 0; fi
 
 mkdir -p "$cache/apt/lists/partial" "$cache/apt/cache/archives/partial" "$cache/apt/parts"
@@ -29,10 +30,10 @@ apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/sources.list" -o "Dir::Etc::Source
   -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt/cache" -o "APT::Sandbox::User=root")
 src="$cache/src"
 rm -rf "$src" && mkdir -p "$src"
-echo "web-libs: fetching the sources of SDL2 $sdl, SDL2_mixer $mixer, SQLite $sqlite" >&2
+echo "web-libs: fetching the sources of SDL2 $sdl, SDL2_mixer $mixer, SQLite $sqlite, zlib $zlib" >&2
 apt-get -qq "${apt_opts[@]}" update >&2
 (cd "$src" && apt-get -qq "${apt_opts[@]}" source "libsdl2=$sdl" "libsdl2-mixer=$mixer" \
-  "sqlite3=$sqlite" >&2)
+  "sqlite3=$sqlite" "zlib=$zlib" >&2)
 
 rm -rf "$prefix.tmp" && mkdir -p "$prefix.tmp"
 jobs=$(nproc)
@@ -58,6 +59,13 @@ cp "$src"/sqlite3-[0-9]*/sqlite3.h "$prefix.tmp/include/"
 emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 -c "$src"/sqlite3-[0-9]*/sqlite3.c \
   -o "$src/sqlite3.o"
 emar rcs "$prefix.tmp/lib/libsqlite3.a" "$src/sqlite3.o"
+echo "web-libs: building zlib" >&2
+zsrc=$(ls -d "$src"/zlib-[0-9]*/)
+for c in adler32 crc32 deflate inflate inffast inftrees trees zutil compress uncompr; do
+  emcc -O2 -c "$zsrc/$c.c" -o "$src/z-$c.o"
+done
+emar rcs "$prefix.tmp/lib/libz.a" "$src"/z-*.o
+cp "$zsrc/zlib.h" "$zsrc/zconf.h" "$prefix.tmp/include/"
 touch "$prefix.tmp/done"
 rm -rf "$prefix" && mv "$prefix.tmp" "$prefix"
 rm -rf "$src"

@@ -6,6 +6,20 @@
   // ?args=--autoplay%201 passes options to the game, as on its command line.
   const query = new URLSearchParams(location.search);
   const args = (query.get('args') || '').split(' ').filter((a) => a.length > 0);
+  // The phone screen the game lays itself out for: the canvas in device pixels.
+  if (!args.includes('--screen')) {
+    const ratio = window.devicePixelRatio || 1;
+    args.push('--screen', String(Math.round(innerWidth * ratio)), String(Math.round(innerHeight * ratio)));
+  }
+  // Served by pairlink-server under /play/: the game server is this page's own host (the game
+  // adds its port, 7538), and its leaderboard is beside the page.
+  const base = location.origin + location.pathname.replace(/play\/[^/]*$/, '');
+  if (location.protocol.startsWith('http') && /\/play\/[^/]*$/.test(location.pathname)) {
+    const given = (key) => args.some((a) => a.startsWith(key + '='));
+    const host = location.protocol + '//' + location.hostname + '/';
+    for (const [key, value] of [['server_host', host], ['leaderboard_url', base + 'leaderboard']])
+      if (!given(key)) args.push('--setting', key + '=' + value);
+  }
 
   // The browser's own gestures would scroll, zoom or open menus over the board.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])

@@ -34,8 +34,11 @@ void FrameLoop::Run() {
   // returns (what the loop uses must outlive the caller's stack).
   if (window_) {
     emscripten_set_main_loop_arg(
-        [](void* loop) {
-          if (!static_cast<FrameLoop*>(loop)->Turn()) emscripten_cancel_main_loop();
+        [](void* self) {
+          auto* loop = static_cast<FrameLoop*>(self);
+          if (loop->Turn()) return;
+          emscripten_cancel_main_loop();
+          if (loop->end_) loop->end_();
         },
         this, 0, 1);
     return;
@@ -43,6 +46,7 @@ void FrameLoop::Run() {
 #endif
   while (Turn()) {
   }
+  if (end_) end_();
 }
 
 bool FrameLoop::Turn() {

@@ -29,6 +29,9 @@ class FrameLoop {
   void SetBeforeFrame(Step step) { before_ = std::move(step); }
   // Called after every frame (before it is drawn); false ends the loop after that frame.
   void SetAfterFrame(Step step) { after_ = std::move(step); }
+  // Called once when the loop ends, before Run returns (in a page, where Run returns at once,
+  // when the last turn is over).
+  void SetAtEnd(std::function<void()> end) { end_ = std::move(end); }
 
   // Runs turns until a step answers false or the window is closed.
   void Run();
@@ -50,6 +53,7 @@ class FrameLoop {
   uint64_t last_ = 0;
   uint64_t turnStart_ = 0;
   Step before_, after_;
+  std::function<void()> end_;
   // What the last presented frame showed (Renderer::Look).
   uint64_t shown_ = 0;
   bool presented_ = false;

@@ -79,6 +79,15 @@ bool Input::Handle(const SDL_Event& e, Scene& scene, const Letterbox& box, Vec2 
         case SDL_WINDOWEVENT_FOCUS_LOST:
           scene.ApplicationFocus(false);
           break;
+#ifdef __EMSCRIPTEN__
+        // A page hidden (another tab, the phone's home screen) is a game that lost the focus.
+        case SDL_WINDOWEVENT_HIDDEN:
+          scene.ApplicationFocus(false);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          scene.ApplicationFocus(true);
+          break;
+#endif
         case SDL_WINDOWEVENT_MINIMIZED:
           if (!minimized_) minimized_ = true, scene.ApplicationPause(true);
           break;

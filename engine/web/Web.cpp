@@ -95,7 +95,21 @@ struct Transfer {
   WebResult incoming;
   bool collected = false;  // the reply is in; it is handed over at the next Pump
   int64_t dueFrame = 0;    // a replayed reply is handed over in this frame
+  int fetch = 0;           // in a page: the browser's fetch of this transfer
 };
+
+#ifdef __EMSCRIPTEN__
+// In a page the browser's fetch does the transfers (engine/platform/web/library.js).
+extern "C" {
+int pairlink_fetch_start(const char* method, const char* url, const char* body, int bodySize,
+                         int cap, int timeoutMs);
+int pairlink_fetch_done(int fetch);  // 0 while in flight
+int pairlink_fetch_status(int fetch);
+int pairlink_fetch_size(int fetch);
+void pairlink_fetch_take(int fetch, char* into, char* error, int errorSize);
+void pairlink_fetch_abort(int fetch);
+}
+#endif
 
 struct State {
   CURLM* multi = nullptr;
@@ -113,6 +127,10 @@ struct State {
     if (multi) Curl().multi_cleanup(multi);
   }
   void Drop(Transfer& t) {
+#ifdef __EMSCRIPTEN__
+    if (t.fetch) pairlink_fetch_abort(t.fetch);
+    t.fetch = 0;
+#endif
     if (!t.easy) return;
     Curl().multi_remove_handle(multi, t.easy);
     Curl().easy_cleanup(t.easy);
@@ -213,7 +231,40 @@ void ReadFile(const std::string& url, Transfer& t) {
   t.incoming.body = std::move(bytes);
 }
 
+#ifdef __EMSCRIPTEN__
+bool StartFetch(Transfer& t) {
+  const WebRequest& r = *t.request;
+  if (r.method() == "POST") t.payload = r.form().Encoded();
+  t.fetch = pairlink_fetch_start(r.method().c_str(), r.url().c_str(), t.payload.data(),
+                                 int(t.payload.size()), int(t.cap), int(S().limits.totalTimeoutMs));
+  return t.fetch != 0;
+}
+
+void CollectFetches() {
+  for (auto& t : S().active) {
+    if (t->collected || !t->fetch || !pairlink_fetch_done(t->fetch)) continue;
+    t->incoming.status = pairlink_fetch_status(t->fetch);
+    std::string body(size_t(pairlink_fetch_size(t->fetch)), '\0');
+    char error[256] = {};
+    pairlink_fetch_take(t->fetch, body.data(), error, sizeof error);
+    t->fetch = 0;
+    if (error[0]) {
+      t->incoming.error = error;
+    } else if (body.size() > t->cap) {
+      t->incoming.error = TooLarge(t->cap);
+    } else if (t->incoming.status >= 400) {
+      t->incoming.error = "HTTP " + std::to_string(t->incoming.status);
+    }
+    if (t->incoming.error.empty()) t->incoming.body = std::move(body);
+    t->collected = true;
+  }
+}
+#endif
+
 bool StartCurl(Transfer& t) {
+#ifdef __EMSCRIPTEN__
+  return StartFetch(t);
+#endif
   const WebLimits& l = S().limits;
   const WebRequest& r = *t.request;
   const CurlLibrary& c = Curl();
@@ -263,6 +314,9 @@ void Collect(Transfer& t, CURLcode code) {
 
 // Moves the live transfers on and collects those that ended.
 void Transfers() {
+#ifdef __EMSCRIPTEN__
+  return CollectFetches();
+#endif
   State& s = S();
   if (!s.multi) return;
   int running = 0;
@@ -395,6 +449,9 @@ void Web::Pump() {
 }
 
 void Web::LoadAhead() {
+#ifdef __EMSCRIPTEN__
+  return;  // no libcurl in a page
+#endif
   std::shared_future<CurlLibrary>& loading = CurlLoading();
   if (!loading.valid()) loading = Async(OpenCurl).share();
 }
@@ -419,6 +476,10 @@ size_t Web::OnWire() {
 }
 
 void Web::Wait(int ms) {
+#ifdef __EMSCRIPTEN__
+  // A page cannot wait: replies come in between turns of its loop.
+  return Transfers();
+#endif
   State& s = S();
   if (!s.multi || OnWire() == 0) return;
   Curl().multi_poll(s.multi, nullptr, 0, std::max(0, ms), nullptr);
@@ -426,6 +487,10 @@ void Web::Wait(int ms) {
 }
 
 void Web::FinishAtQuit(double seconds) {
+#ifdef __EMSCRIPTEN__
+  // The browser's fetches were sent with keepalive: they go out even as the page closes.
+  return;
+#endif
   using namespace std::chrono;
   const auto end = steady_clock::now() + duration<double>(seconds);
   while (OnWire() > 0) {

@@ -1,0 +1,331 @@
+#!/usr/bin/python3
+"""The browser build in a real browser: Debian's headless Chromium, driven by Selenium, with a
+fresh profile per phone. Usage: browser_test.py BUILD_WEB NATIVE_BUILD
+
+The build is served by pairlink-server --web on loopback; the native build gives the reference
+shots and scores and the server. At each phone viewport (touch emulated): the menu matches the
+native headless shot of the same screen, a touch on START starts a level, and the bot clears
+level 1 with the native score. On the first phone also: the first start gets the server's
+activation gift, a reload keeps the gems, high score and device id, and with the server
+stopped the page still starts and plays offline."""
+import json
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+# The last phone also checks saved data, the gift and offline play (which stops the server).
+PHONES = [(360, 800, 2), (768, 1024, 2), (390, 844, 3)]
+GIFT = 40
+# Two renderers draw the same scene (SwiftShader's WebGL, the native software renderer): edges
+# and scaled pictures differ a little. Pixels differing by more than 48 in a channel must stay
+# under 2% of the screen.
+CHANNEL_TOLERANCE = 48
+PIXEL_SHARE = 0.02
+failures = []
+
+
+def check(ok, what):
+    print(('ok    ' if ok else 'FAIL  ') + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def read_png(path):
+    """RGB rows of an 8-bit RGB or RGBA PNG (what Chromium and the game write)."""
+    data = open(path, 'rb').read()
+    pos, idat, width, height, kind = 8, b'', 0, 0, 0
+    while pos < len(data):
+        length, tag = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b'IHDR':
+            width, height, depth, kind = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and kind in (2, 6), 'unexpected PNG format'
+        elif tag == b'IDAT':
+            idat += body
+        pos += 12 + length
+    step = 3 if kind == 2 else 4
+    raw, stride, rows, prev = zlib.decompress(idat), width * step, [], bytearray(width * step)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - step] if x >= step else 0
+            b, c = prev[x], prev[x - step] if x >= step else 0
+            if f == 1:
+                line[x] = (line[x] + a) & 255
+            elif f == 2:
+                line[x] = (line[x] + b) & 255
+            elif f == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = line
+        rows.append(bytes(line[i] for i in range(stride) if i % step < 3))
+    return width, height, rows
+
+
+def differing_share(a, b):
+    (aw, ah, ar), (bw, bh, br) = a, b
+    if (aw, ah) != (bw, bh):
+        return 1.0
+    bad = 0
+    for y in range(0, ah, 2):  # every other row and column: plenty for a share
+        ra, rb = ar[y], br[y]
+        for x in range(0, aw * 3, 6):
+            if max(abs(ra[x] - rb[x]), abs(ra[x + 1] - rb[x + 1]), abs(ra[x + 2] - rb[x + 2])) > CHANNEL_TOLERANCE:
+                bad += 1
+    return bad / (((ah + 1) // 2) * ((aw + 1) // 2))
+
+
+def green_centre(shot):
+    """The middle of the START button: the menu's one large green face."""
+    w, h, rows = shot
+    xs, ys = [], []
+    for y in range(0, h, 3):
+        row = rows[y]
+        for x in range(0, w, 3):
+            r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
+            if g > 150 and r < 140 and b < 100 and g - r > 60:
+                xs.append(x)
+                ys.append(y)
+    return (sorted(xs)[len(xs) // 2], sorted(ys)[len(ys) // 2]) if xs else None
+
+
+class Native:
+    def __init__(self, build, work):
+        self.bin, self.work = os.path.join(build, 'pairlink'), work
+
+    def run(self, name, args, script=None):
+        folder = os.path.join(self.work, name)
+        os.makedirs(folder, exist_ok=True)
+        cmd = [self.bin, '--headless', '--data-dir', os.path.join(folder, 'data')] + args
+        if script is not None:
+            open(os.path.join(folder, 'script.txt'), 'w').write(script)
+            cmd += ['--script', 'script.txt']
+        env = dict(os.environ, SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy')
+        out = subprocess.run(cmd, cwd=folder, env=env, capture_output=True, text=True, timeout=300)
+        assert out.returncode == 0, out.stderr
+        return folder, out.stdout
+
+
+class Server:
+    """pairlink-server on the game's port (the game adds 7538 to its host) of a loopback address
+    of its own, serving the build."""
+
+    def __init__(self, build, web, work):
+        self.data = os.path.join(work, 'server')
+        os.makedirs(self.data, exist_ok=True)
+        json.dump({'appId': 26, 'version': 1, 'activationGems': GIFT},
+                  open(os.path.join(self.data, 'config.json'), 'w'))
+        for attempt in range(20):
+            host = '127.0.%d.%d' % (random.randint(1, 254), random.randint(2, 254))
+            self.log = open(os.path.join(work, 'server.log'), 'w+')
+            self.proc = subprocess.Popen(
+                [os.path.join(build, 'pairlink-server'), '--host', host, '--port', '7538',
+                 '--picture-port', '0', '--data-dir', self.data, '--web', web,
+                 '--verify-workers', '0'], stdout=self.log, stderr=subprocess.STDOUT)
+            for _ in range(100):
+                self.log.seek(0)
+                if re.search(r'listening on \S+ \(game\)', self.log.read()):
+                    self.url = 'http://%s:7538/play/' % host
+                    return
+                if self.proc.poll() is not None:
+                    break
+                time.sleep(0.1)
+            self.stop()
+        raise RuntimeError('pairlink-server did not start')
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+        self.proc.wait(10)
+
+
+class Phone:
+    """A fresh Chromium profile emulating a touch phone of that viewport."""
+
+    def __init__(self, width, height, ratio):
+        self.profile = tempfile.mkdtemp(prefix='pairlink-chromium-')
+        o = webdriver.ChromeOptions()
+        o.binary_location = '/usr/bin/chromium'
+        for a in ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader',
+                  '--autoplay-policy=no-user-gesture-required', '--user-data-dir=' + self.profile,
+                  '--window-size=%d,%d' % (width, height)]:
+            o.add_argument(a)
+        o.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        o.page_load_strategy = 'none'
+        self.d = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=o)
+        self.d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': True})
+        self.d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.ratio, self.lines = ratio, []
+
+    def refuse_storage(self):
+        """From the next page on, the browser refuses IndexedDB (as in private mode)."""
+        self.d.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source':
+            "Object.defineProperty(window, 'indexedDB', {get() {"
+            " throw new DOMException('refused', 'SecurityError'); }});"})
+
+    def open(self, url):
+        self.read_log()  # what the last page said stays with it
+        self.lines = []
+        self.d.get(url)
+
+    def read_log(self):
+        for entry in self.d.get_log('browser'):
+            text = entry['message']
+            m = re.match(r'^\S+ \d+:\d+ "(.*)"$', text, re.S)
+            self.lines.append(json.loads('"%s"' % m.group(1)) if m else text)
+        return self.lines
+
+    def wait_for(self, pattern, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            for line in self.read_log():
+                if re.search(pattern, line):
+                    return line
+            time.sleep(0.25)
+        return None
+
+    def running(self, seconds=30):
+        end = time.time() + seconds
+        while time.time() < end:
+            if self.d.execute_script("return !!document.getElementById('status') === false"):
+                return True
+            time.sleep(0.25)
+        return False
+
+    def shot(self, path):
+        self.d.save_screenshot(path)
+        return read_png(path)
+
+    def touch(self, x, y):
+        point = [{'x': x / self.ratio, 'y': y / self.ratio}]
+        self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': point})
+        time.sleep(0.1)
+        self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+    def saved(self, path):
+        return self.d.execute_script(
+            "try { return FS.readFile(arguments[0], {encoding: 'utf8'}); } catch (e) { return null; }", path)
+
+    def quit(self):
+        self.d.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def dump_of(lines):
+    for line in lines:
+        if line.startswith('{"board"'):
+            return json.loads(line)
+    return None
+
+
+def bot_score(text):
+    found = re.search(r'level 1 cleared: score (\d+)', text)
+    return int(found.group(1)) if found else None
+
+
+def main():
+    web, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    work = tempfile.mkdtemp(prefix='pairlink-browser-')
+    native = Native(build, work)
+    server = Server(build, web, work)
+    try:
+        for index, (w, h, ratio) in enumerate(PHONES):
+            screen = ['--screen', str(w * ratio), str(h * ratio)]
+            name = '%dx%d@%d' % (w, h, ratio)
+            phone = Phone(w, h, ratio)
+            try:
+                # The first visit: the menu, as the native game draws it on that screen.
+                phone.open(server.url)
+                check(phone.running(), name + ': the page starts the game')
+                time.sleep(2.5)
+                shot = phone.shot(os.path.join(work, name + '-menu.png'))
+                folder, _ = native.run(name, ['--render', '--seed', '7'] + screen,
+                                       'wait 2.5\nshot menu.png\n')
+                share = differing_share(shot, read_png(os.path.join(folder, 'menu.png')))
+                check(share < PIXEL_SHARE, '%s: the menu matches the native shot (%.2f%% of pixels differ)'
+                      % (name, 100 * share))
+                # A touch on START starts a level: the game's log says the play page opened.
+                start = green_centre(shot)
+                check(start is not None, name + ': START is on the menu')
+                if start:
+                    phone.touch(*start)
+                    time.sleep(1.5)
+                    after = phone.shot(os.path.join(work, name + '-touched.png'))
+                    check(differing_share(shot, after) > 0.3, name + ': a touch on START leaves the menu')
+
+                # The bot clears level 1 with the native score. Recorded, the page runs fixed
+                # frames as the headless game does, not the browser's wall-clock ones.
+                args = '--autoplay 1 --pace 0 --seed 7'
+                phone.open(server.url + '?args=' + (args + ' --record /tmp/bot.txt').replace(' ', '%20'))
+                line = phone.wait_for(r'level 1 (cleared|lost)', 120)
+                _, out = native.run(name + '-bot', args.split() + screen)
+                check(line is not None and bot_score(line) == bot_score(out) and bot_score(out),
+                      '%s: the bot clears level 1 with the native score (%s; native %s)'
+                      % (name, line, bot_score(out)))
+                if index != len(PHONES) - 1:
+                    continue
+
+                # Saved data lasts: gems, high score and device id come back on a reload.
+                time.sleep(2)  # the page saves within a second
+                device = phone.saved('/data/pairlink/device-id')
+                phone.open(server.url + '?args=--headless')
+                line = phone.wait_for(r'^\{"board"', 30)
+                first = json.loads(line) if line else None
+                check(first is not None, name + ': a headless start in the page dumps its state')
+                if not first:
+                    continue
+                high = first['high'][0]['stored']
+                check(high == bot_score(out), '%s: the high score survives a reload (%s)' % (name, high))
+                again_device = phone.saved('/data/pairlink/device-id')
+                check(again_device == device and device, '%s: the device id survives a reload (%r, %r)'
+                      % (name, device, again_device))
+                gems = first['gems']['GEMNUM']
+                check(gems >= GIFT, '%s: the first start got the server\'s activation gift (%d gems)'
+                      % (name, gems))
+                phone.open(server.url + '?args=--headless')
+                again = dump_of([phone.wait_for(r'^\{"board"', 30) or ''])
+                check(again is not None and again['gems']['GEMNUM'] == gems,
+                      name + ': the gems survive a second reload')
+
+                # A browser that refuses storage: the game plays on and says it cannot save.
+                refused = Phone(w, h, ratio)
+                try:
+                    refused.refuse_storage()
+                    refused.open(server.url + '?args=--headless')
+                    line = refused.wait_for(r'^\{"board"', 30)
+                    said = [l for l in refused.lines if 'cannot save' in l]
+                    check(line is not None and said and refused.d.execute_script(
+                        'return window.pairlinkStorage()') == 'refused',
+                        name + ': with storage refused the game runs and says it cannot save')
+                finally:
+                    refused.quit()
+
+                # Offline: the service worker has every file; the game starts and the bot plays.
+                server.stop()
+                phone.open(server.url + '?args=' + args.replace(' ', '%20'))
+                check(phone.wait_for(r'level 1 (cleared|lost)', 120) is not None,
+                      name + ': with the server stopped the page still starts and plays')
+            finally:
+                phone.quit()
+    finally:
+        server.stop()
+    print('browser test: %d failure(s); shots in %s' % (len(failures), work))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
