@@ -5,7 +5,6 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Sha256.h"
 #include "engine/platform/DesktopCompanion.h"
 #include "engine/web/WebUrl.h"
 
@@ -41,9 +40,7 @@ void AndroidInterface::ShowMoreGame() { Request("MoreGame", kNoValue); }
 void AndroidInterface::ShowLeaderBoard() {
   engine::Log::Write("ShowLeaderBoard");
   // The page marks this device's row by a tag of its key, never by its id.
-  const std::string key = GameData::ReadStringPrefs(PhoneInterface::kDeviceKeyPref, "");
-  engine::DesktopCompanion::SetLeaderboardTag(key.empty() ? ""
-                                                          : engine::Sha256Hex(key).substr(0, 16));
+  engine::DesktopCompanion::SetDeviceTag(DeviceTag());
   Request("ShowLeaderBoard", kNoValue);
 }
 
@@ -71,7 +68,11 @@ void AndroidInterface::TostMessage(const std::string& msg) {
   if (target) target->onEvent("TostMessage", msg);
 }
 
-void AndroidInterface::ShowFeedBack() { Request("FeedBack", kNoValue); }
+void AndroidInterface::ShowFeedBack() {
+  // The message is kept with the same tag, so it can be matched to the device's scores.
+  engine::DesktopCompanion::SetDeviceTag(DeviceTag());
+  Request("FeedBack", kNoValue);
+}
 
 void AndroidInterface::ShowFaceBook() { Request("FaceBook", kNoValue); }
 

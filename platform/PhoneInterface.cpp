@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "data/LevelConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sha256.h"
 #include "engine/web/Web.h"
 #include "events/UpdateEvent.h"
 
@@ -162,6 +163,11 @@ void PhoneInterface::SaveLeveStarAndScore(int score, const std::string& stardata
                                           const std::string& scoredata,
                                           std::function<void(bool)> done) {
   PostLeveStarAndScore(score, stardata, scoredata, std::move(done));
+}
+
+std::string PhoneInterface::DeviceTag() {
+  const std::string key = GameData::ReadStringPrefs(kDeviceKeyPref, "");
+  return key.empty() ? "" : engine::Sha256Hex(key).substr(0, 16);
 }
 
 std::string PhoneInterface::adaptationHost(const std::string& hostStr, const std::string& part) {

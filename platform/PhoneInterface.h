@@ -71,6 +71,10 @@ class PhoneInterface : public EventDispatcher, public PhoneCalls {
   static std::function<std::string(int score)> Recording;
   // The preference that keeps the key the server gave this device.
   static constexpr const char* kDeviceKeyPref = "DeviceKey";
+  // The tag the server's pages (leaderboard, feedback) know this device by: the first 16 hex
+  // digits of its key's SHA-256, so neither the key nor the id leaves in an address; empty
+  // before the server gave a key.
+  static std::string DeviceTag();
 
   // The routines: each posts its form to port 7538 of the server host and handles the reply
   // between frames.

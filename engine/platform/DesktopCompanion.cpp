@@ -21,13 +21,13 @@ const std::string kSubmitScore("SubmitScoreAuto\0", 16);
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-std::string& LeaderboardTag() {
+std::string& DeviceTag() {
   static std::string tag;
   return tag;
 }
 }  // namespace
 
-void DesktopCompanion::SetLeaderboardTag(std::string tag) { LeaderboardTag() = std::move(tag); }
+void DesktopCompanion::SetDeviceTag(std::string tag) { DeviceTag() = std::move(tag); }
 
 DesktopCompanion::DesktopCompanion(Options options) : options_(std::move(options)) {}
 
@@ -35,11 +35,13 @@ void DesktopCompanion::HandleEvent(const std::string& name, const std::string& v
   if (name == "ShowWindows" || name == "TostMessage") {
     Overlay::SetToast(value, options_.toastSeconds);
   } else if (name == "FeedBack") {
-    // The feedback page keeps the screen's size with the message.
+    // The feedback page keeps the screen's size and the device's tag with the message.
     const std::string base = Settings::Get(kFeedBackUrl);
+    const std::string& tag = DeviceTag();
     OpenSetting(kFeedBackUrl, std::string(base.find('?') == std::string::npos ? "?" : "&") +
                                   "screen=" + std::to_string(Device::ScreenWidth()) + "x" +
-                                  std::to_string(Device::ScreenHeight()));
+                                  std::to_string(Device::ScreenHeight()) +
+                                  (tag.empty() ? "" : "&tag=" + UrlEncode(tag)));
   } else if (name == "FaceBook") {
     OpenSetting(kFaceBookUrl, "");
   } else if (name == "MoreGame") {
@@ -51,7 +53,7 @@ void DesktopCompanion::HandleEvent(const std::string& name, const std::string& v
   } else if (name == kSubmitScore) {
     Log::Write("companion: leaderboard score " + value);
   } else if (name == "ShowLeaderBoard") {
-    const std::string& tag = LeaderboardTag();
+    const std::string& tag = DeviceTag();
     const char* join = Settings::Get(kLeaderboardUrl).find('?') == std::string::npos ? "?" : "&";
     OpenSetting(kLeaderboardUrl, tag.empty() ? "" : join + ("me=" + UrlEncode(tag)));
   } else if (name == "ShowAds" || name == "HideAds" || name == "Interstitial") {

@@ -34,8 +34,9 @@ class DesktopCompanion : public PhoneActivity {
   void AnswerNetworkState();
   // Whether an interface other than loopback is up and has an address.
   static bool NetworkUp();
-  // The tag the leaderboard page finds this device's row by ("me" in its address); empty: none.
-  static void SetLeaderboardTag(std::string tag);
+  // The tag the leaderboard page finds this device's row by ("me" in its address) and the
+  // feedback page keeps with a message ("tag"); empty: none.
+  static void SetDeviceTag(std::string tag);
   // Percent-encoding of everything but unreserved characters (RFC 3986).
   static std::string UrlEncode(const std::string& text);
   // Only plain http and https addresses with no spaces or control characters are opened.

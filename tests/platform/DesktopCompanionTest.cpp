@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/TempFolder.h"
@@ -206,15 +207,44 @@ TEST_F(DesktopCompanionTest, DesktopStartUp) {
 
 }  // namespace
 
-TEST_F(DesktopCompanionTest, TheLeaderboardOpensAtTheRowOfThisDevicesKey) {
-  GameData::SaveStringPrefs(PhoneInterface::kDeviceKeyPref, "0123456789abcdef0123456789abcdef");
-  engine::Scene scene;
-  scene.Create("AndInterface")->AddComponent<AndroidInterface>()->ShowLeaderBoard();
+TEST_F(DesktopCompanionTest, TheLeaderboardAndFeedbackPagesGetTheTagOfThisDevicesKey) {
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  GameData::SaveStringPrefs(PhoneInterface::kDeviceKeyPref, key);
+  GameData::Phone_UUID = "phone-id-4711";
+  engine::Device::SetScreenSize(480, 800);
   // The first 16 hex digits of the key's SHA-256.
-  const std::string tag = engine::Sha256Hex("0123456789abcdef0123456789abcdef").substr(0, 16);
-  engine::Settings::Set(GameSettings::kLeaderboardUrl, "https://maker.test/top?week=1");
-  companion->onEvent("ShowLeaderBoard", "quor");
-  EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1:7538/leaderboard?me=" + tag,
-                                              "https://maker.test/top?week=1&me=" + tag}));
-  engine::DesktopCompanion::SetLeaderboardTag("");
+  const std::string tag = engine::Sha256Hex(key).substr(0, 16);
+  engine::Scene scene;
+  auto* bridge = scene.Create("AndInterface")->AddComponent<AndroidInterface>();
+  bridge->init();
+  struct Case {
+    std::function<void()> open;
+    const char* setting;
+    std::string address, want;
+  } cases[] = {
+      {[&] { bridge->ShowLeaderBoard(); }, GameSettings::kLeaderboardUrl, "",
+       "http://127.0.0.1:7538/leaderboard?me=" + tag},
+      {[&] { bridge->ShowLeaderBoard(); }, GameSettings::kLeaderboardUrl,
+       "https://maker.test/top?week=1", "https://maker.test/top?week=1&me=" + tag},
+      {[&] { bridge->ShowFeedBack(); }, GameSettings::kFeedBackUrl, "",
+       GameSettings::BuiltIn(GameSettings::kFeedBackUrl) + "&screen=480x800&tag=" + tag},
+      {[&] { bridge->ShowFeedBack(); }, GameSettings::kFeedBackUrl, "https://maker.test/contact",
+       "https://maker.test/contact?screen=480x800&tag=" + tag},
+  };
+  for (const Case& c : cases) {
+    engine::Settings::Set(c.setting,
+                          c.address.empty() ? GameSettings::BuiltIn(c.setting) : c.address);
+    opened.clear();
+    c.open();
+    ASSERT_EQ(opened, std::vector<std::string>{c.want}) << c.setting << " " << c.address;
+    EXPECT_EQ(opened[0].find(key), std::string::npos) << "the key itself left in " << opened[0];
+    EXPECT_EQ(opened[0].find(GameData::Phone_UUID), std::string::npos)
+        << "the device id left in " << opened[0];
+  }
+  // Before the server gave a key there is no tag, and nothing else takes its place.
+  GameData::SaveStringPrefs(PhoneInterface::kDeviceKeyPref, "");
+  opened.clear();
+  bridge->ShowFeedBack();
+  EXPECT_EQ(opened, std::vector<std::string>{"https://maker.test/contact?screen=480x800"});
+  engine::DesktopCompanion::SetDeviceTag("");
 }

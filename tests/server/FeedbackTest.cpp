@@ -43,9 +43,11 @@ class FeedbackPage : public ::testing::Test {
 };
 
 TEST_F(FeedbackPage, TheFormCarriesTheGamesFieldsAndNothingUnchecked) {
-  HttpReply page = Get("tag=ab12&version=1.4.0&screen=480x800");
+  // The tag as the game makes it from its key: 16 hex digits.
+  HttpReply page = Get("tag=3eb1bd439947eb76&version=1.4.0&screen=480x800");
   EXPECT_EQ(page.status, 200);
   EXPECT_NE(page.body.find("<form method=\"post\" action=\"/feedback\">"), std::string::npos);
+  EXPECT_NE(page.body.find("name=\"tag\" value=\"3eb1bd439947eb76\""), std::string::npos);
   EXPECT_NE(page.body.find("name=\"version\" value=\"1.4.0\""), std::string::npos);
   EXPECT_NE(page.body.find("name=\"screen\" value=\"480x800\""), std::string::npos);
   EXPECT_NE(page.body.find("maxlength=\"2000\""), std::string::npos);
@@ -57,14 +59,14 @@ TEST_F(FeedbackPage, TheFormCarriesTheGamesFieldsAndNothingUnchecked) {
 
 TEST_F(FeedbackPage, AMessageIsStoredWithTheGamesFieldsAndNeverShownBack) {
   HttpReply reply = Post(
-      "message=The+hammer+is+great%21%0ABut+slow.&tag=ab12&version=1.4.0&"
+      "message=The+hammer+is+great%21%0ABut+slow.&tag=3eb1bd439947eb76&version=1.4.0&"
       "screen=1080x2340");
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body.find("hammer"), std::string::npos) << "the message is echoed";
   const auto entries = store.Newest(5);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].message, "The hammer is great!\nBut slow.");
-  EXPECT_EQ(entries[0].tag, "ab12");
+  EXPECT_EQ(entries[0].tag, "3eb1bd439947eb76");
   EXPECT_EQ(entries[0].version, "1.4.0");
   EXPECT_EQ(entries[0].screen, "1080x2340");
   EXPECT_GT(entries[0].at, 0);
