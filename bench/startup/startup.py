@@ -13,7 +13,9 @@ median. Under a private Xvfb (no other window, no sound device):
     choosing the software renderer over a software GL gains;
   - headless: exec to the first menu frame (goal 60 ms);
   - peak resident memory of the window after one level (goal 115 MiB) and headless (goal 60 MiB);
-  - CPU of an idle menu and of a paused game in the window over 10 s (goal 5 % of a core).
+  - CPU and wake-ups (context switches of all its threads) of an idle menu, a paused game and the
+    paused game with its music off in the window over 10 s (goal 0.1 % of a core and 5 wake-ups
+    a second once paused; the music, muted or not, plays on and keeps the sound thread awake).
 The program says when it showed its first frame (PAIRLINK_FIRST_FRAME_PROBE); the time of exec is
 taken just before the fork, so the figures include the fork. --steps also prints the median time
 of each start-up step the window run reports (PAIRLINK_STARTUP_STEPS).
@@ -32,7 +34,8 @@ GOAL_WINDOW_MS = 0.75 * 194
 GOAL_HEADLESS_MS = 60
 GOAL_WINDOW_MIB = 115
 GOAL_HEADLESS_MIB = 60
-GOAL_IDLE_PCT = 5
+GOAL_IDLE_PCT = 0.1
+GOAL_WAKEUPS = 5
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -86,11 +89,27 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
-def idle_cpu_pct(cmd, display, paused, extra=None):
+def wakeups(pid):
+    """Context switches so far of every thread of the process."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if "ctxt_switches:" in line:
+                        total += int(line.split(":")[1])
+        except OSError:
+            pass
+    return total
+
+
+def idle_cpu_pct(cmd, display, paused, extra=None, then=()):
+    """CPU (% of a core) and wake-ups a second over 10 s; paused: in a paused game, then after
+    the clicks of then (design points)."""
     p, _, shown = start(cmd, display, extra)
     if shown is None:
         stop(p)
-        return None
+        return None, None
     # Let the menu settle (the sign-in popup comes in).
     time.sleep(2)
     if paused:
@@ -98,22 +117,22 @@ def idle_cpu_pct(cmd, display, paused, extra=None):
                              env=env(display), capture_output=True, text=True).stdout.split()
         if not wid:
             stop(p)
-            return None
+            return None, None
         w = wid[0]
         geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w], env=env(display),
                              capture_output=True, text=True).stdout
         size = dict(l.split("=") for l in geo.split())
         k = int(size["WIDTH"]) / 480
         # Play, then the pause button once the level tip is gone (design points).
-        for (x, y), wait in [((240, 380), 6.5), ((30, 31), 2)]:
+        for (x, y), wait in [((240, 380), 6.5), ((30, 31), 2)] + [(t, 1) for t in then]:
             subprocess.run(["xdotool", "mousemove", "--window", w, str(int(x * k)), str(int(y * k)),
                             "click", "1"], env=env(display))
             time.sleep(wait)
-    a = cpu_seconds(p.pid)
+    a, wa = cpu_seconds(p.pid), wakeups(p.pid)
     time.sleep(10)
-    b = cpu_seconds(p.pid)
+    b, wb = cpu_seconds(p.pid), wakeups(p.pid)
     stop(p)
-    return 100 * (b - a) / 10
+    return 100 * (b - a) / 10, (wb - wa) / 10
 
 
 def peak_mib(cmd, display, extra=None):
@@ -197,11 +216,15 @@ def main():
                                      display) for _ in range(3)])
             print(f"[{name}] peak RSS, headless after one level: {fmt(rss_h, 'MiB')}"
                   f"  = {rss_h / GOAL_HEADLESS_MIB:.2f} x goal {GOAL_HEADLESS_MIB} MiB")
+        # The pause window's music button, in design points.
+        cases = [("idle menu", False, ()), ("paused game", True, ()),
+                 ("paused game, music off", True, ((178, 258),))]
         for name, build, extra in variants:
-            menu = idle_cpu_pct(game(build), display, paused=False, extra=extra)
-            paused = idle_cpu_pct(game(build), display, paused=True, extra=extra)
-            print(f"[{name}] CPU over 10 s: idle menu {fmt(menu, '%')}, paused game "
-                  f"{fmt(paused, '%')} of a core (goal {GOAL_IDLE_PCT} %)")
+            for what, paused, then in cases:
+                cpu, wake = idle_cpu_pct(game(build), display, paused, extra, then)
+                print(f"[{name}] over 10 s, {what}: CPU {fmt(cpu, '%')} of a core, "
+                      f"{fmt(wake, 'wake-ups/s')} (goal paused {GOAL_IDLE_PCT} %, "
+                      f"{GOAL_WAKEUPS} wake-ups/s)")
     finally:
         xvfb.terminate()
         xvfb.wait()

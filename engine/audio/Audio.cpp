@@ -208,6 +208,8 @@ void Audio::Stop(uint64_t voice) {
   S().waiting.erase(voice);
 }
 
+void Audio::Settle() { S().backend->Settle(); }
+
 uint64_t Audio::BackendVoice(uint64_t voice) { return Playing(voice) ? Lookup(voice) : 0; }
 
 std::vector<AudioPlay> Audio::TakePlays() {

@@ -63,6 +63,8 @@ class Audio {
   static void SetVolume(uint64_t voice, float volume);
   static void SetPaused(uint64_t voice, bool paused);
   static void Stop(uint64_t voice);
+  // Between frames: lets the sound device sleep while nothing is audible (see AudioBackend).
+  static void Settle();
   // The backend's own id of a voice, for checks against the backend; 0 when it is gone.
   static uint64_t BackendVoice(uint64_t voice);
 

@@ -24,6 +24,9 @@ class AudioBackend {
   virtual void SetVolume(uint64_t voice, float volume) = 0;
   virtual void SetPaused(uint64_t voice, bool paused) = 0;
   virtual void Stop(uint64_t voice) = 0;
+  // Called between frames: a device with no voice playing (none, or every one paused) may stop
+  // its sound thread until a voice is started or resumed.
+  virtual void Settle() {}
 };
 
 }  // namespace engine

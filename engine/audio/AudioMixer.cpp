@@ -33,6 +33,7 @@ struct MixerLibrary {
   decltype(&Mix_Playing) Playing = nullptr;
   decltype(&Mix_Volume) Volume = nullptr;
   decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Paused) Paused = nullptr;
   decltype(&Mix_Resume) Resume = nullptr;
   decltype(&Mix_HaltChannel) HaltChannel = nullptr;
   std::string error;  // empty when every function was found
@@ -52,6 +53,7 @@ MixerLibrary OpenLibrary() {
   lib.Find(m.Playing, "Mix_Playing");
   lib.Find(m.Volume, "Mix_Volume");
   lib.Find(m.Pause, "Mix_Pause");
+  lib.Find(m.Paused, "Mix_Paused");
   lib.Find(m.Resume, "Mix_Resume");
   lib.Find(m.HaltChannel, "Mix_HaltChannel");
   m.error = lib.error();
@@ -91,10 +93,15 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(bool dummyDriver, std::string* erro
   mixer->owner_.assign(kStartChannels, 0);
   if (const char* d = SDL_GetCurrentAudioDriver()) mixer->driver_ = d;
   Mix().QuerySpec(&mixer->rate_, &mixer->format_, &mixer->channels_);
+  // SDL_mixer keeps its device id to itself; it is the one device this program has playing.
+  for (SDL_AudioDeviceID id = 1; id < 64 && !mixer->device_; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) mixer->device_ = id;
   return mixer;
 }
 
 AudioMixer::~AudioMixer() {
+  // Closing waits for the device's thread, which must not be held then.
+  Wake();
   Mix().HaltChannel(-1);
   for (Mix_Chunk* c : chunks_)
     if (c) Mix().FreeChunk(c);
@@ -143,6 +150,7 @@ int AudioMixer::FreeChannel() {
 
 uint64_t AudioMixer::Start(int clip, float volume, bool loop) {
   if (clip < 0 || static_cast<size_t>(clip) >= chunks_.size() || !chunks_[clip]) return 0;
+  Wake();
   const int c = FreeChannel();
   if (c < 0) return 0;
   // The volume goes on before the chunk so a muted voice never sounds for a moment.
@@ -168,10 +176,28 @@ void AudioMixer::SetVolume(uint64_t voice, float volume) {
 void AudioMixer::SetPaused(uint64_t voice, bool paused) {
   int c = Channel(voice);
   if (c < 0) return;
-  if (paused)
+  if (paused) {
     Mix().Pause(c);
-  else
-    Mix().Resume(c);
+    return;
+  }
+  Wake();
+  Mix().Resume(c);
+}
+
+void AudioMixer::Settle() {
+  if (asleep_ || !device_) return;
+  for (size_t c = 0; c < owner_.size(); ++c) {
+    const int channel = static_cast<int>(c);
+    if (Mix().Playing(channel) && !Mix().Paused(channel)) return;
+  }
+  SDL_LockAudioDevice(device_);
+  asleep_ = true;
+}
+
+void AudioMixer::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  SDL_UnlockAudioDevice(device_);
 }
 
 void AudioMixer::Stop(uint64_t voice) {

@@ -28,6 +28,12 @@ class AudioMixer : public AudioBackend {
   void SetVolume(uint64_t voice, float volume) override;
   void SetPaused(uint64_t voice, bool paused) override;
   void Stop(uint64_t voice) override;
+  // Holds the device's lock while no voice plays (none, or every one held), so its thread waits
+  // on it and wakes no more (43 times a second on a 1024-sample buffer); a voice started or
+  // resumed releases it. A muted voice counts as playing: it must go on to where it would be.
+  void Settle() override;
+  // The device's thread is held.
+  bool asleep() const { return asleep_; }
 
   // The mixer's volume of the voice's channel, 0..128; -1 when the voice is gone.
   int ChannelVolume(uint64_t voice) const;
@@ -43,6 +49,8 @@ class AudioMixer : public AudioBackend {
   int FreeChannel();
   // The clip's samples are as the device plays them (rate, channels, 16-bit).
   bool SameFormat(const WavInfo& info) const;
+  // Lets the device's thread run again.
+  void Wake();
 
   std::vector<Mix_Chunk*> chunks_;  // by clip number
   std::vector<uint64_t> owner_;     // the voice each channel last started
@@ -50,6 +58,8 @@ class AudioMixer : public AudioBackend {
   std::string driver_;
   int rate_ = 0, channels_ = 0;
   uint16_t format_ = 0;
+  uint32_t device_ = 0;  // SDL's id of the device the mixer opened
+  bool asleep_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "engine/core/Clock.h"
@@ -248,6 +249,13 @@ void Scene::RunRoutines(bool readyOnly) {
   routines_.erase(
       std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r.stopped; }),
       routines_.end());
+}
+
+double Scene::NextRoutineAt() const {
+  double at = std::numeric_limits<double>::infinity();
+  for (const Routine& r : routines_)
+    if (!r.stopped && !r.ready && r.owner) at = std::min(at, r.wakeAt);
+  return at;
 }
 
 void Scene::RunLateUpdates() {

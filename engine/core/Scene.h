@@ -95,6 +95,10 @@ class Scene {
   // follows, and a reply that came in during the quit is still to be read.
   void RunReadyRoutines();
 
+  // The engine time at which the earliest timed routine is due (routines that wait for a
+  // condition are not counted); infinity when none waits.
+  double NextRoutineAt() const;
+
   Camera& camera() { return camera_; }
   const Camera& camera() const { return camera_; }
 

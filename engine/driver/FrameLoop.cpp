@@ -8,6 +8,8 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
 #include "engine/driver/StartupProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -17,6 +19,12 @@ namespace {
 constexpr double kFramePeriod = 1.0 / 60;
 // A stall (a dragged window, a debugger) must not jump the game ahead.
 constexpr double kLongestFrame = 0.1;
+// A picture unchanged for this many turns (half a second) with no input is taken as still:
+// whatever runs behind it (a paused game's timers, a menu waiting) shows nothing new.
+constexpr int kStillTurns = 30;
+// The longest sleep of a still window: things the loop cannot see coming (a web reply, a game
+// timer that is not a routine) are seen at most this late.
+constexpr double kStillWait = 0.25;
 
 double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
 
@@ -44,8 +52,7 @@ void FrameLoop::Run() {
     return;
   }
 #endif
-  while (Turn()) {
-  }
+  while (Turn()) Wait();
   if (end_) end_();
 }
 
@@ -59,33 +66,60 @@ bool FrameLoop::Turn() {
     StartupProbe::FirstFrame();
     return more;
   }
-  Present();
+  const bool shown = Present();
   StartupProbe::FirstFrame();
-#ifndef __EMSCRIPTEN__  // the browser paces the turns
-  const double spent = Seconds(SDL_GetPerformanceCounter() - turnStart_);
-  if (spent < kFramePeriod) SDL_Delay(Uint32((kFramePeriod - spent) * 1000));
-#endif
+  stillTurns_ = shown || window_->hadInput() ? 0 : std::min(stillTurns_ + 1, kStillTurns);
+  // Nothing playing (or all of it held, as in the background): the sound thread may sleep too.
+  Audio::Settle();
   return more;
+}
+
+bool FrameLoop::still() const {
+  // A recorded session runs fixed frames: sleeping would slow its game down against the wall.
+  return window_ && step_ == 0 && stillTurns_ >= kStillTurns;
+}
+
+double FrameLoop::NextWait() const {
+  if (!window_) return 0;
+  double period = kFramePeriod;
+  if (still()) {
+    period = kStillWait;
+    const double due = scene_.NextRoutineAt() - Clock::Now();
+    if (due < period) period = std::max(kFramePeriod, due);
+  }
+  return std::max(0.0, period - Seconds(SDL_GetPerformanceCounter() - turnStart_));
+}
+
+void FrameLoop::Wait() {
+  const double wait = NextWait();
+  longest_ = kLongestFrame;
+  if (still()) {
+    window_->WaitForEvent(wait);
+    longest_ += wait;
+  } else if (wait > 0) {
+    SDL_Delay(Uint32(wait * 1000));
+  }
 }
 
 double FrameLoop::NextStep() {
   if (!window_) return step_;
   turnStart_ = SDL_GetPerformanceCounter();
   if (last_ == 0) last_ = turnStart_;
-  const double wall = std::min(kLongestFrame, Seconds(turnStart_ - last_));
+  const double wall = std::min(std::max(longest_, kLongestFrame), Seconds(turnStart_ - last_));
   last_ = turnStart_;
   return step_ > 0 ? step_ : wall;
 }
 
-void FrameLoop::Present() {
+bool FrameLoop::Present() {
   const uint64_t look = renderer_->Look(scene_);
-  if (presented_ && look == shown_ && !window_->needsPresent()) return;
+  if (presented_ && look == shown_ && !window_->needsPresent()) return false;
   StartupProbe::Step("frame");
   renderer_->Draw(scene_);
   StartupProbe::Step("drawn");
   window_->Present(renderer_->surface());
   shown_ = look;
   presented_ = true;
+  return true;
 }
 
 void FrameLoop::ShowColor(Color c) {

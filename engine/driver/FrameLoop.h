@@ -13,7 +13,9 @@ class Window;
 // The program's frame loop, one for the window and the headless runs. Each turn: the window's
 // events (in a window), the program's before-frame step, one scene frame, the after-frame step,
 // then, in a window, drawing and presenting when the picture changed (an idle menu or a paused
-// game costs no drawing) and waiting out the rest of a 60 Hz frame.
+// game costs no drawing). Between turns a window waits out the rest of a 60 Hz frame, or, once
+// the picture has stood still for half a second, sleeps until input comes, the next timed
+// routine is due or a quarter second has passed (a paused game wakes 4 times a second, not 60).
 class FrameLoop {
  public:
   // Answers false to end the loop.
@@ -33,10 +35,14 @@ class FrameLoop {
   // when the last turn is over).
   void SetAtEnd(std::function<void()> end) { end_ = std::move(end); }
 
-  // Runs turns until a step answers false or the window is closed.
+  // Runs turns until a step answers false or the window is closed, waiting between them.
   void Run();
-  // One turn; false when the loop ends.
+  // One turn, with no waiting; false when the loop ends.
   bool Turn();
+  // In a window: the seconds to wait after this turn before the next one (0 headless).
+  double NextWait() const;
+  // The picture has stood still long enough for the window to sleep between turns.
+  bool still() const;
 
   // In a window: shows the whole screen in one colour now (while the artwork is drawn).
   void ShowColor(Color c);
@@ -44,7 +50,10 @@ class FrameLoop {
  private:
   // Engine seconds for the next frame.
   double NextStep();
-  void Present();
+  // Draws and shows the frame when it changed; false when nothing was shown.
+  bool Present();
+  // Sleeps for NextWait, woken early by input while the picture stands still.
+  void Wait();
 
   Scene& scene_;
   Window* window_ = nullptr;
@@ -57,6 +66,10 @@ class FrameLoop {
   // What the last presented frame showed (Renderer::Look).
   uint64_t shown_ = 0;
   bool presented_ = false;
+  // Turns in a row that showed nothing new and had no input.
+  int stillTurns_ = 0;
+  // The longest wall time the next frame may take as engine time: more after a long sleep.
+  double longest_ = 0;
 };
 
 }  // namespace engine

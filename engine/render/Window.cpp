@@ -179,8 +179,10 @@ bool Window::PumpEvents(Scene& scene) {
     }
   }
   bool open = true;
+  hadInput_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type != SDL_MOUSEMOTION || e.motion.state != 0) hadInput_ = true;
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -189,6 +191,10 @@ bool Window::PumpEvents(Scene& scene) {
     if (!input_.Handle(e, scene, box, {float(w), float(h)})) open = false;
   }
   return open;
+}
+
+void Window::WaitForEvent(double seconds) {
+  if (seconds > 0) SDL_WaitEventTimeout(nullptr, int(seconds * 1000 + 0.5));
 }
 
 }  // namespace engine

@@ -44,6 +44,11 @@ class Window {
   bool accelerated() const { return accelerated_; }
   // Handles every waiting event; answers false when the window was closed.
   bool PumpEvents(Scene& scene);
+  // The last PumpEvents handled an event that may change the picture (anything but the pointer
+  // moving with no button down).
+  bool hadInput() const { return hadInput_; }
+  // Sleeps until an event comes or the seconds have passed; the event stays for PumpEvents.
+  void WaitForEvent(double seconds);
   // Whether the window was shown, uncovered or resized since the last Present, so the picture
   // must be shown again even if it did not change.
   bool needsPresent() const { return needsPresent_; }
@@ -60,6 +65,7 @@ class Window {
   Input input_;
   bool accelerated_ = false;
   bool needsPresent_ = true;
+  bool hadInput_ = false;
 };
 
 }  // namespace engine

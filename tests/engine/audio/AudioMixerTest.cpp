@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +130,70 @@ TEST_F(AudioMixerTest, ClipsInTheDevicesFormatArePlayedFromTheirOwnBuffer) {
   EXPECT_FALSE(Audio::Playing(voice));
   EXPECT_EQ(mixer()->ClipSamples(2), Audio::ClipData("music")->data() + info->dataOffset);
   EXPECT_TRUE(Audio::Playing(Audio::Start("music", 1.0f, true, 0, false)));
+}
+
+// Context switches of SDL's sound thread so far (it is named "SDLAudioP<n>").
+long SoundThreadSwitches() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name.rfind("SDLAudio", 0) != 0) continue;
+    std::ifstream status(task.path() / "status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.find("ctxt_switches:") != std::string::npos)
+        total += std::stol(line.substr(line.find(':') + 1));
+    return total;
+  }
+  return -1;
+}
+
+long SwitchesOver(std::chrono::milliseconds wait) {
+  const long before = SoundThreadSwitches();
+  std::this_thread::sleep_for(wait);
+  return SoundThreadSwitches() - before;
+}
+
+TEST_F(AudioMixerTest, TheSoundThreadSleepsWhileNoVoicePlaysOrAllAreHeld) {
+  using std::chrono::milliseconds;
+  Audio::Open();
+  ASSERT_NE(mixer(), nullptr);
+  // The thread names itself once it runs.
+  for (int i = 0; i < 100 && SoundThreadSwitches() < 0; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_GE(SoundThreadSwitches(), 0) << "no SDL sound thread";
+  // Awake, the dummy driver's thread runs every 23 ms (1024 samples at 44.1 kHz).
+  EXPECT_GE(SwitchesOver(milliseconds(300)), 6);
+  Audio::Settle();
+  EXPECT_TRUE(mixer()->asleep());
+  EXPECT_LE(SwitchesOver(milliseconds(300)), 2);
+
+  // A voice started wakes it and plays to its end; then it may sleep again.
+  const uint64_t tick = Audio::Start("tick", 1.0f, false, 0, false);
+  EXPECT_FALSE(mixer()->asleep());
+  Audio::Settle();
+  EXPECT_FALSE(mixer()->asleep()) << "a voice is playing";
+  EXPECT_TRUE(WaitUntilDone(tick));
+  Audio::Settle();
+  EXPECT_TRUE(mixer()->asleep());
+
+  // A muted voice plays on unheard, to be where it would be when unmuted: it keeps the thread.
+  const uint64_t tune = Audio::Start("tune", 0.0f, true, 0, true);
+  Audio::Settle();
+  EXPECT_FALSE(mixer()->asleep());
+  // Held voices (the application in the background) keep their place without the thread.
+  Audio::SetPaused(tune, true);
+  Audio::Settle();
+  EXPECT_TRUE(mixer()->asleep());
+  EXPECT_LE(SwitchesOver(milliseconds(300)), 2);
+  Audio::SetPaused(tune, false);
+  EXPECT_FALSE(mixer()->asleep());
+  EXPECT_GE(SwitchesOver(milliseconds(300)), 6);
+  // Closing a held device must not wait for ever on its thread.
+  Audio::SetPaused(tune, true);
+  Audio::Settle();
+  Audio::Close();
+  EXPECT_STREQ(Audio::BackendName(), "recorder");
 }
 
 }  // namespace
