@@ -5,7 +5,10 @@
 
 #include "content/audio/AudioContent.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioWav.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StateRegistry.h"
 
 // Start-up sound rendering against a plain reference of the same size: one std::sin per output
@@ -52,6 +55,26 @@ void BM_RenderMusic(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(AudioContent::RenderMusic().ToWav());
 }
 BENCHMARK(BM_RenderMusic)->Unit(benchmark::kMillisecond);
+
+// n one-shots on one source while all of them keep sounding (as the silent recorder keeps them
+// headless): before each, the source drops its voices that ended, asking after each. The
+// complexity fit says how the whole grows with n: n^2 log n now, where asking after one voice
+// swept all of them and it was n^3.
+void BM_OneShotsOverPlayingVoices(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::ResetAllState();
+  engine::Scene scene;
+  std::vector<float> tone(44100, 0.1f);
+  engine::Audio::RegisterClip("long", engine::AudioWav::Encode(tone, 44100, 1));
+  engine::AudioSource* source = scene.Create("source")->AddComponent<engine::AudioSource>();
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) source->PlayOneShot("long", 1);
+    source->Stop();
+  }
+  state.SetComplexityN(n);
+  engine::Log::Take();
+}
+BENCHMARK(BM_OneShotsOverPlayingVoices)->RangeMultiplier(4)->Range(16, 1024)->Complexity();
 
 }  // namespace
 

@@ -35,6 +35,7 @@ struct State {
   std::unordered_map<uint64_t, uint64_t> voices;
   std::unordered_map<uint64_t, Waiting> waiting;
   uint64_t nextVoice = 1;
+  size_t pruneAt = 256;  // the voice count at which ended voices are swept out
   std::vector<AudioPlay> plays;
   // Last, so it goes first: a mixer may be playing from the clips' buffers.
   std::unique_ptr<AudioBackend> backend = std::make_unique<AudioRecorder>();
@@ -177,7 +178,11 @@ uint64_t Audio::Start(const std::string& clip, float volume, bool loop, int numb
     s.waiting[voice] = {it->second, muted ? 0.0f : volume, loop, false};
     return voice;
   }
-  if (s.voices.size() >= 256) PruneVoices();
+  if (s.voices.size() >= s.pruneAt) {
+    PruneVoices();
+    // With that many still sounding, sweeping again at every start would make starts quadratic.
+    s.pruneAt = std::max<size_t>(256, 2 * s.voices.size());
+  }
   uint64_t inner = s.backend->Start(it->second, muted ? 0.0f : volume, loop);
   if (!inner) return 0;
   uint64_t voice = s.nextVoice++;

@@ -27,20 +27,26 @@ double AudioRecorder::Elapsed(uint64_t voice) const {
   return v.played + (v.paused ? 0 : Clock::Now() - v.resumedAt);
 }
 
+bool AudioRecorder::Over(uint64_t id, const Voice& v) const {
+  auto len = seconds_.find(v.clip);
+  return !v.loop && (len == seconds_.end() || Elapsed(id) >= len->second - kTimeEpsilon);
+}
+
 void AudioRecorder::Prune() const {
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    const Voice& v = it->second;
-    auto len = seconds_.find(v.clip);
-    bool over =
-        !v.loop && (len == seconds_.end() || Elapsed(it->first) >= len->second - kTimeEpsilon);
-    it = over ? voices_.erase(it) : std::next(it);
-  }
+  for (auto it = voices_.begin(); it != voices_.end();)
+    it = Over(it->first, it->second) ? voices_.erase(it) : std::next(it);
 }
 
 const AudioRecorder::Voice* AudioRecorder::Find(uint64_t voice) const {
-  Prune();
+  // Only this voice: a source asks after each of its voices in turn, and a sweep of all of them
+  // per question made that quadratic.
   auto it = voices_.find(voice);
-  return it == voices_.end() ? nullptr : &it->second;
+  if (it == voices_.end()) return nullptr;
+  if (Over(it->first, it->second)) {
+    voices_.erase(it);
+    return nullptr;
+  }
+  return &it->second;
 }
 
 bool AudioRecorder::Playing(uint64_t voice) const { return Find(voice) != nullptr; }

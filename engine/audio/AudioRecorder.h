@@ -35,6 +35,8 @@ class AudioRecorder : public AudioBackend {
   std::vector<uint64_t> Voices() const;
 
  private:
+  // The voice's clip has played to its end (never for a loop).
+  bool Over(uint64_t id, const Voice& v) const;
   void Prune() const;
   std::map<int, double> seconds_;  // clip number to its length
   mutable std::map<uint64_t, Voice> voices_;
