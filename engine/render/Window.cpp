@@ -6,16 +6,20 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/DisplayWatchdog.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
+// A display that took the connection and has not answered by then is not going to.
+constexpr double kDisplayDeadline = 5;
 
 // The GL_RENDERER string of the current GL context; empty when there is none.
 std::string GlRendererName() {
@@ -54,6 +58,14 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int 
     if (why) *why = reason;
     return nullptr;
   };
+#ifndef __EMSCRIPTEN__
+  // Opening the display and the window waits on the display's answers.
+  const char* display = std::getenv("DISPLAY");
+  std::optional<DisplayWatchdog> watchdog;
+  watchdog.emplace(kDisplayDeadline, "Window: the display \"" +
+                                         std::string(display ? display : "") +
+                                         "\" did not answer within 5 s");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display: ") + SDL_GetError());
   // With no display SDL falls back to drivers that show nothing, and the game would run unseen.

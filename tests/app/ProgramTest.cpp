@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +165,76 @@ TEST(Program, BadLinesStopTheRunBeforeItStartsAndNameTheLine) {
     expect.replace(at, std::to_string(n).size(), std::to_string(n + 1));
     EXPECT_NE(r.err.find(expect), std::string::npos) << r.err;
   }
+}
+
+// Starts the window with DISPLAY on a loopback port that takes connections and never answers;
+// answers the process.
+pid_t StartOnDeafDisplay(int display, const std::string& dir) {
+  const char* bin = std::getenv("PAIRLINK_BIN");
+  EXPECT_NE(bin, nullptr) << "PAIRLINK_BIN is not set (run under ctest)";
+  if (!bin) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", ("127.0.0.1:" + std::to_string(display)).c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (FILE* err = std::freopen((dir + "err.txt").c_str(), "w", stderr)) (void)err;
+    execl(bin, bin, "--data-dir", (dir + "data").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The process's wait status once it ended within the seconds; -1 (and the process killed) if not.
+int EndedWithin(pid_t pid, double seconds) {
+  for (int i = 0; i < int(seconds * 50); ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    usleep(20000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST(Program, ADisplayThatNeverAnswersHearsSignalsAndIsGivenUpAfterFiveSeconds) {
+  // A listening socket nobody reads: the kernel takes the connection, no X server answers it.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int display = -1;
+  for (int n = 300 + getpid() % 500; n < 2000 && display < 0; ++n) {
+    addr.sin_port = htons(uint16_t(6000 + n));
+    if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) display = n;
+  }
+  ASSERT_GE(display, 0);
+  ASSERT_EQ(listen(listener, 16), 0);
+  const std::string dir = testing::TempDir() + "pairlink_deaf_" + std::to_string(getpid()) + "/";
+  std::filesystem::create_directories(dir);
+
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const pid_t pid = StartOnDeafDisplay(display, dir);
+    ASSERT_GT(pid, 0);
+    usleep(500000);  // well into opening the display
+    kill(pid, sig);
+    const int status = EndedWithin(pid, 2);
+    ASSERT_NE(status, -1) << "the signal was not heard";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+  }
+
+  const pid_t pid = StartOnDeafDisplay(display, dir);
+  ASSERT_GT(pid, 0);
+  const int status = EndedWithin(pid, 8);
+  ASSERT_NE(status, -1) << "still waiting for the display";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  const std::string err = Slurp(dir + "err.txt");
+  EXPECT_NE(err.find("did not answer within 5 s"), std::string::npos) << err;
+  close(listener);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Program, AMissingObjectStopsTheRunAtItsLine) {
