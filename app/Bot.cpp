@@ -202,12 +202,18 @@ bool Bot::TapObject(SceneObject* o) {
 void Bot::TapSettled(SceneObject* o) {
   if (!o || !o->collider()) return;
   Vec2 at = o->TransformPoint(o->collider()->offset);
-  // A window still sliding or growing in would take the tap somewhere else.
-  const bool still =
-      settleSeen_ && std::abs(at.x - settleAt_.x) < 1e-4f && std::abs(at.y - settleAt_.y) < 1e-4f;
-  settleSeen_ = true;
-  settleAt_ = at;
-  if (still) Tap(at);
+  // A window still sliding or growing in would take the tap somewhere else. Still is measured
+  // in game time, not frames: at a small --step a moving window moves less than the tolerance
+  // from one frame to the next.
+  const bool moved = !settleSeen_ || std::abs(at.x - settleAt_.x) >= 1e-4f ||
+                     std::abs(at.y - settleAt_.y) >= 1e-4f;
+  if (moved) {
+    settleSeen_ = true;
+    settleAt_ = at;
+    settleSince_ = engine::Clock::Now();
+    return;
+  }
+  if (engine::Clock::Now() - settleSince_ + engine::kTimeEpsilon >= kSettleSeconds) Tap(at);
 }
 
 Vec2 Bot::CellPoint(MainPage& page, CellPair cell) const {

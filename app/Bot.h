@@ -88,4 +88,7 @@ class Bot {
   std::string status_ = "starting";
   bool settleSeen_ = false;
   engine::Vec2 settleAt_;
+  double settleSince_ = 0;  // engine time since which the object has stood at settleAt_
+  // How long an object must stand still to be tapped: one frame at 60 frames a second.
+  static constexpr double kSettleSeconds = 1.0 / 60;
 };

@@ -135,6 +135,23 @@ TEST(Autoplay, ALostGameIsAResultAndTheBotStartsAgainFromTheMenu) {
   EXPECT_NE(Summary(r)->find("2 levels, 0 cleared, 2 lost"), std::string::npos);
 }
 
+TEST(Autoplay, AtSmallFrameStepsTheBotTapsOnlyWindowsThatStandStill) {
+  // Between two frames this short a window coming in moves less than the bot's tolerance.
+  std::string dir = TestDir();
+  for (const std::string step : {"0.001", "0.0007"}) {
+    SCOPED_TRACE(step);
+    Outcome r =
+        Pairlink(dir, "s" + step, "--headless --autoplay 2 --pace 0 --seed 3 --step " + step);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<LevelLine> levels = LevelLines(r);
+    ASSERT_EQ(levels.size(), 2u);
+    for (const LevelLine& l : levels) EXPECT_TRUE(l.cleared);
+    // The level-complete window's other buttons (leaderboard, feedback) open pages.
+    EXPECT_EQ(r.err.find("companion: open"), std::string::npos)
+        << "a tap went through a window still coming in: " << r.err.substr(0, 300);
+  }
+}
+
 TEST(Autoplay, TheSameSeedGivesTheSameLinesToTheLastDigit) {
   std::string dir = TestDir();
   const std::string args = "--headless --autoplay 2 --pace 0.1 --seed 23";
