@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -18,6 +22,14 @@ void Say(const char* what) {
 }  // namespace
 
 void StartupProbe::FirstFrame() {
+#ifdef __EMSCRIPTEN__
+  // A page has no stderr to watch: bench/web reads this mark instead.
+  static bool marked = false;
+  if (!marked) {
+    marked = true;
+    EM_ASM(performance.mark('pairlink-first-frame'));
+  }
+#endif
   static const bool wanted = std::getenv("PAIRLINK_FIRST_FRAME_PROBE") != nullptr;
   if (!wanted || g_shown) return;
   g_shown = true;
@@ -25,6 +37,9 @@ void StartupProbe::FirstFrame() {
 }
 
 void StartupProbe::Step(const char* what) {
+#ifdef __EMSCRIPTEN__
+  if (!g_shown) EM_ASM({ performance.mark('pairlink-' + UTF8ToString($0)); }, what);
+#endif
   static const bool wanted =
       std::getenv("PAIRLINK_FIRST_FRAME_PROBE") && std::getenv("PAIRLINK_STARTUP_STEPS");
   if (!wanted || g_shown) return;
