@@ -251,6 +251,12 @@ void Scene::RunRoutines(bool readyOnly) {
       routines_.end());
 }
 
+bool Scene::HasUnstarted() const {
+  for (const Ref<Component>& r : unstarted_)
+    if (const Component* c = r.get(); c && !c->started_ && c->isActiveAndEnabled()) return true;
+  return false;
+}
+
 double Scene::NextRoutineAt() const {
   double at = std::numeric_limits<double>::infinity();
   for (const Routine& r : routines_)

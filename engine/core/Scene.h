@@ -95,6 +95,9 @@ class Scene {
   // follows, and a reply that came in during the quit is still to be read.
   void RunReadyRoutines();
 
+  // Some active component has not had its Start yet: the next frame may still change what the
+  // scene shows (a page makes its labels in its Start, a frame after it was made).
+  bool HasUnstarted() const;
   // The engine time at which the earliest timed routine is due (routines that wait for a
   // condition are not counted); infinity when none waits.
   double NextRoutineAt() const;

@@ -25,6 +25,8 @@ constexpr int kStillTurns = 30;
 // The longest sleep of a still window: things the loop cannot see coming (a web reply, a game
 // timer that is not a routine) are seen at most this late.
 constexpr double kStillWait = 0.25;
+// Turns the first picture may be held back while components are left to start.
+constexpr int kMostHeldBack = 5;
 
 double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
 
@@ -67,7 +69,7 @@ bool FrameLoop::Turn() {
     return more;
   }
   const bool shown = Present();
-  StartupProbe::FirstFrame();
+  if (presented_) StartupProbe::FirstFrame();
   stillTurns_ = shown || window_->hadInput() ? 0 : std::min(stillTurns_ + 1, kStillTurns);
   // Nothing playing (or all of it held, as in the background): the sound thread may sleep too.
   Audio::Settle();
@@ -111,6 +113,12 @@ double FrameLoop::NextStep() {
 }
 
 bool FrameLoop::Present() {
+  // Components made in this frame start, and make what they show, only in the next one: the
+  // first picture would lack it (the menu's buttons without their labels).
+  if (!presented_ && scene_.HasUnstarted() && heldBack_ < kMostHeldBack) {
+    ++heldBack_;
+    return false;
+  }
   const uint64_t look = renderer_->Look(scene_);
   if (presented_ && look == shown_ && !window_->needsPresent()) return false;
   StartupProbe::Step("frame");

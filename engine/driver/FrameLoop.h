@@ -43,6 +43,9 @@ class FrameLoop {
   double NextWait() const;
   // The picture has stood still long enough for the window to sleep between turns.
   bool still() const;
+  // In a window: a frame has been shown. The first waits (a few turns at most) until no active
+  // component is left to start, so that it shows the page complete.
+  bool presented() const { return presented_; }
 
   // In a window: shows the whole screen in one colour now (while the artwork is drawn).
   void ShowColor(Color c);
@@ -66,6 +69,8 @@ class FrameLoop {
   // What the last presented frame showed (Renderer::Look).
   uint64_t shown_ = 0;
   bool presented_ = false;
+  // Turns whose picture was held back as not complete yet.
+  int heldBack_ = 0;
   // Turns in a row that showed nothing new and had no input.
   int stillTurns_ = 0;
   // The longest wall time the next frame may take as engine time: more after a long sleep.

@@ -67,6 +67,27 @@ TEST_F(StillWindow, AStillPictureSleepsUntilTheNextRoutineOrAQuarterSecondAndACh
   EXPECT_EQ(TurnsUntilStill(loop), 30);
 }
 
+// Shows something only once it has started, as a page's label does.
+class LateLabel : public Component {
+ public:
+  void Start() override { gameObject().AddRenderer().sprite.rect = {0, 0, 4, 4}; }
+};
+// Makes a label in its Start, as a page does: the label starts a frame later.
+class PageMaker : public Component {
+ public:
+  void Start() override { scene().Create("label")->AddComponent<LateLabel>(); }
+};
+
+TEST_F(StillWindow, TheFirstPictureShownHasWhatItsNewComponentsMakeWhenTheyStart) {
+  scene.Create("page")->AddComponent<PageMaker>();
+  FrameLoop loop(scene, *window, *renderer);
+  ASSERT_TRUE(loop.Turn());
+  EXPECT_FALSE(loop.presented()) << "the label has not started: the picture lacks it";
+  ASSERT_TRUE(loop.Turn());
+  EXPECT_TRUE(loop.presented());
+  EXPECT_NE(scene.Find("label")->renderer(), nullptr);
+}
+
 TEST_F(StillWindow, ARecordedSessionsFixedFramesNeverSleep) {
   FrameLoop loop(scene, *window, *renderer, 0.01);
   EXPECT_EQ(TurnsUntilStill(loop, 60), 60);
