@@ -184,8 +184,10 @@ int App::Main(const std::vector<std::string>& args) {
     options.seeded = true;
     options.seed = engine::Random::FreshSeed();
   }
-  // Without a seed every run deals its own boards; a replay seeds again from its recording.
-  engine::Random::Seed(options.seeded ? options.seed : engine::Random::FreshSeed());
+  // Without a seed every run deals its own boards; a replay seeds again from its recording. The
+  // seed is kept for a recording the record_play switch starts later.
+  if (!options.seeded) options.seed = engine::Random::FreshSeed();
+  engine::Random::Seed(options.seed);
   const int code = options.headless ? RunHeadless(options) : RunWindow(options);
   // Writes a full disk or another program held back get one more try.
   engine::PrefStore::Current().FlushAtQuit();
@@ -311,7 +313,13 @@ int App::RunWindow(const Options& options) {
     engine::StartupProbe::Step("services");
     GameScene::Build(scene);
     engine::StartupProbe::Step("scene built");
-    if (!options.record.empty()) {
+    // Known once the settings are read: the session is recorded in memory only, for its uploads.
+    const bool recordPlay = options.record.empty() && GameSettings::IsOn(GameSettings::kRecordPlay);
+    if (recordPlay) {
+      loop.SetFixedStep(options.step);
+      Recorder::PinClock(clock, options.step);
+    }
+    if (!options.record.empty() || recordPlay) {
       run->recorder = std::make_unique<Recorder>(scene, options, clock);
       run->best = std::make_unique<BestRecording>(*run->recorder);
     }
@@ -326,7 +334,7 @@ int App::RunWindow(const Options& options) {
     });
     // At the loop's end, which in a page comes after this function has returned.
     loop.SetAtEnd([run, &options] {
-      if (run->recorder) {
+      if (run->recorder && !options.record.empty()) {
         if (!run->recorder->Write(options.record))
           std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
         engine::HeadlessRunner runner(run->scene, options.step);

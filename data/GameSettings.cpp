@@ -26,6 +26,7 @@ constexpr Default kDefaults[] = {
     {GameSettings::kReducedMotion, "0"},
     {GameSettings::kKeepProportions, "0"},
     {GameSettings::kContinueLevel, "0"},
+    {GameSettings::kRecordPlay, "0"},
 };
 }  // namespace
 

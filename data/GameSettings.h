@@ -25,6 +25,9 @@ class GameSettings {
   static constexpr const char* kKeepProportions = ScreenAdaptation::kKeepProportions;
   // A level in play is kept and offered again at the next start after a kill or a quit.
   static constexpr const char* kContinueLevel = "continue_level";
+  // The window runs fixed frames and records the session, so that a high score made in it goes
+  // to the game server with the recording that lets the server rank it.
+  static constexpr const char* kRecordPlay = "record_play";
 
   // Registers the built-in value of every key (the program calls it before loading settings).
   static void RegisterDefaults();

@@ -37,6 +37,8 @@ class FrameLoop {
 
   // Runs turns until a step answers false or the window is closed, waiting between them.
   void Run();
+  // From now on every frame is step seconds (a recorded session); 0 for the wall time again.
+  void SetFixedStep(double step) { step_ = step; }
   // One turn, with no waiting; false when the loop ends.
   bool Turn();
   // In a window: the seconds to wait after this turn before the next one (0 headless).

@@ -294,3 +294,28 @@ TEST_P(RealServer, ARecordedSessionsHighScoreIsReplayedByTheServerAndRanked) {
   EXPECT_NE(page.find(row), std::string::npos)
       << "the upload at quit carried its recording, and only a replayed score is ranked";
 }
+
+TEST_P(RealServer, WithRecordPlayOnAWindowSessionsHighScoreIsRankedToo) {
+  const char* bin = std::getenv("PAIRLINK_BIN");
+  ASSERT_NE(bin, nullptr);
+  // The bot plays in the window (SDL's dummy display), recorded in memory by the switch alone.
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(bin) +
+                              "' --autoplay 1 --pace 0 --seed 12 --data-dir '" +
+                              dir.File("window") + "' --setting server_host=http://" +
+                              server.host() + "/ --setting record_play=1 >'" +
+                              dir.File("window.out") + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << TempFolder::Read(dir.File("window.out"));
+  const std::string out = TempFolder::Read(dir.File("window.out"));
+  const size_t at = out.find("best score ");
+  ASSERT_NE(at, std::string::npos) << out;
+  const int high = std::atoi(out.c_str() + at + 11);
+  ASSERT_GT(high, 0);
+  const std::string row = "<td class=\"score\">" + std::to_string(high) + "</td>";
+  std::string page;
+  for (int i = 0; i < 200 && page.find(row) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    httplib::Client client(server.host(), 7538);
+    if (auto res = client.Get("/leaderboard")) page = res->body;
+  }
+  EXPECT_NE(page.find(row), std::string::npos) << out;
+}
