@@ -17,28 +17,43 @@ using namespace server;
 
 class MemoryStore : public Store {
  public:
-  Activation Activate(const std::string& id, const DeviceInfo& device, bool gift,
-                      int64_t now) override {
+  Activation Activate(const std::string& id, const DeviceInfo& device,
+                      const Credentials& credentials, bool gift, int64_t now) override {
+    Activation result;
+    result.key = DecideKey(StoredKey(id), credentials);
+    if (result.key == KeyOutcome::kRefused || result.key == KeyOutcome::kTooMany) return result;
     DeviceRecord& r = Get(id, now);
     r.activated = true;
     r.device = device;
-    Activation result{gift && !r.gift_given, r.best_score, r.level_scores, r.level_stars};
+    if (result.key == KeyOutcome::kIssued) r.key_hash = credentials.fresh_hash;
+    result.gift_granted = gift && !r.gift_given;
     if (gift) r.gift_given = true;
+    result.best_score = r.best_score;
+    result.level_scores = r.level_scores;
+    result.level_stars = r.level_stars;
     return result;
   }
-  void SaveUpload(const std::string& id, const DeviceInfo& device, const Upload& upload,
-                  int64_t now) override {
+  KeyOutcome SaveUpload(const std::string& id, const DeviceInfo& device,
+                        const Credentials& credentials, const Upload& upload,
+                        int64_t now) override {
+    KeyOutcome outcome = DecideKey(StoredKey(id), credentials);
+    if (outcome == KeyOutcome::kRefused || outcome == KeyOutcome::kTooMany) return outcome;
     DeviceRecord& r = Get(id, now);
+    if (outcome == KeyOutcome::kIssued) r.key_hash = credentials.fresh_hash;
     if (upload.score > r.best_score) r.best_score = upload.score;
     r.gems = upload.gems;
     r.device = device;
     ++r.uploads;
+    if (!upload.replay.empty() && upload.score > r.verified_score) {
+      jobs_.push_back({static_cast<int64_t>(jobs_.size()) + 1, id, upload.score, upload.replay, 0});
+    }
+    return outcome;
   }
   std::vector<LeaderEntry> Top(int limit) override {
     std::vector<LeaderEntry> top;
     for (const auto& [id, r] : devices_) {
-      if (r.best_score > 0 && static_cast<int>(top.size()) < limit) {
-        top.push_back({r.tag, r.best_score});
+      if (r.verified_score > 0 && static_cast<int>(top.size()) < limit) {
+        top.push_back({r.tag, r.verified_score, r.key_hash.substr(0, 16)});
       }
     }
     return top;
@@ -48,6 +63,15 @@ class MemoryStore : public Store {
     if (it == devices_.end()) return std::nullopt;
     return it->second;
   }
+  std::optional<OwnEntry> FindByKeyTag(const std::string&) override { return std::nullopt; }
+  std::optional<VerifyJob> TakeJob(int64_t, int64_t) override {
+    if (jobs_.empty()) return std::nullopt;
+    VerifyJob job = jobs_.front();
+    jobs_.erase(jobs_.begin());
+    return job;
+  }
+  void FinishJob(const VerifyJob&, std::optional<int64_t>) override {}
+  int64_t QueuedJobs() override { return static_cast<int64_t>(jobs_.size()); }
 
  private:
   DeviceRecord& Get(const std::string& id, int64_t now) {
@@ -60,7 +84,13 @@ class MemoryStore : public Store {
     it->second.last_seen = now;
     return it->second;
   }
+  std::optional<std::string> StoredKey(const std::string& id) const {
+    auto it = devices_.find(id);
+    if (it == devices_.end()) return std::nullopt;
+    return it->second.key_hash;
+  }
   std::map<std::string, DeviceRecord> devices_;
+  std::vector<VerifyJob> jobs_;
 };
 
 void Check(bool ok) {
