@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 bool g_shown = false;
+#ifdef __EMSCRIPTEN__
+bool g_marked = false;  // the first frame's mark is set
+#endif
 
 void Say(const char* what) {
   timespec now{};
@@ -24,9 +27,8 @@ void Say(const char* what) {
 void StartupProbe::FirstFrame() {
 #ifdef __EMSCRIPTEN__
   // A page has no stderr to watch: bench/web reads this mark instead.
-  static bool marked = false;
-  if (!marked) {
-    marked = true;
+  if (!g_marked) {
+    g_marked = true;
     EM_ASM(performance.mark('pairlink-first-frame'));
   }
 #endif
@@ -38,7 +40,7 @@ void StartupProbe::FirstFrame() {
 
 void StartupProbe::Step(const char* what) {
 #ifdef __EMSCRIPTEN__
-  if (!g_shown) EM_ASM({ performance.mark('pairlink-' + UTF8ToString($0)); }, what);
+  if (!g_marked) EM_ASM({ performance.mark('pairlink-' + UTF8ToString($0)); }, what);
 #endif
   static const bool wanted =
       std::getenv("PAIRLINK_FIRST_FRAME_PROBE") && std::getenv("PAIRLINK_STARTUP_STEPS");
