@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,7 +15,17 @@ struct WebFile {
   std::string type;
   std::string body;
   std::string gzip;  // empty when there is no compressed copy
+  std::string etag;
 };
+
+// A tag of the file's bytes: a browser that has them asks again with it and gets a 304.
+std::string TagOf(const std::string& body) {
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : body) hash = (hash ^ c) * 1099511628211ull;
+  char text[24];
+  std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
+  return text;
+}
 
 std::string TypeOf(const std::filesystem::path& file) {
   static const std::map<std::string, std::string> kTypes = {
@@ -55,8 +67,9 @@ bool AddWebFiles(HttpRoutes& routes, const std::filesystem::path& folder, std::s
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file(ec) || !PlainName(name) || entry.path().extension() == ".gz")
       continue;
-    WebFile file{TypeOf(entry.path()), "", ""};
+    WebFile file{TypeOf(entry.path()), "", "", ""};
     if (!ReadWhole(entry.path(), file.body)) continue;
+    file.etag = TagOf(file.body);
     std::filesystem::path gz = entry.path();
     gz += ".gz";
     if (std::filesystem::is_regular_file(gz, ec) && !ReadWhole(gz, file.gzip)) file.gzip.clear();
@@ -73,9 +86,18 @@ bool AddWebFiles(HttpRoutes& routes, const std::filesystem::path& folder, std::s
     if (found == files->end())
       return HttpReply::With(404, "text/plain", "not found\n", "not found");
     const WebFile& file = found->second;
+    const std::string* known = request.Header("If-None-Match");
+    if (known && *known == file.etag) {
+      HttpReply same = HttpReply::With(304, file.type, "", "web file unchanged");
+      same.Set("ETag", file.etag);
+      same.Set("Vary", "Accept-Encoding");
+      same.Set("Cache-Control", "no-cache");
+      return same;
+    }
     const bool gzip = !file.gzip.empty() && TakesGzip(request);
     HttpReply reply = HttpReply::With(200, file.type, gzip ? file.gzip : file.body, "web file");
     if (gzip) reply.Set("Content-Encoding", "gzip");
+    reply.Set("ETag", file.etag);
     reply.Set("Vary", "Accept-Encoding");
     // Asked again each visit (a 200 from memory is cheap); offline the service worker answers.
     reply.Set("Cache-Control", "no-cache");

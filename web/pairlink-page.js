@@ -44,8 +44,6 @@
     arguments: args,
     preRun: [function () {
       ENV.PAIRLINK_CONTENT_DIR = '/content';
-      // ?probe: the game says when its first frame is out (bench/web).
-      if (query.has('probe')) ENV.PAIRLINK_FIRST_FRAME_PROBE = '1';
       ENV.XDG_DATA_HOME = '/data';
       FS.mkdir('/data');
       let mounted = false;

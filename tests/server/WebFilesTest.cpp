@@ -99,6 +99,26 @@ TEST_F(WebFilesTest, TheCompressedCopyGoesOnlyToClientsThatTakeGzip) {
   EXPECT_EQ(HeaderOf(wasm, "Content-Encoding"), "");
 }
 
+TEST_F(WebFilesTest, ABrowserThatHasTheFileGetsA304) {
+  // The service worker's install asks for every file the page has just loaded: with the tag
+  // the answer is a few bytes, not the build again.
+  HttpRoutes routes;
+  std::string error;
+  ASSERT_TRUE(AddWebFiles(routes, dir_, error)) << error;
+  const HttpReply first = routes.Answer(Request("GET", "/play/pairlink.js"));
+  const std::string tag = HeaderOf(first, "ETag");
+  ASSERT_FALSE(tag.empty());
+  const HttpReply same =
+      routes.Answer(Request("GET", "/play/pairlink.js", {{"If-None-Match", tag}}));
+  EXPECT_EQ(same.status, 304);
+  EXPECT_EQ(same.body, "");
+  const HttpReply other =
+      routes.Answer(Request("GET", "/play/pairlink.js", {{"If-None-Match", "\"0\""}}));
+  EXPECT_EQ(other.status, 200);
+  EXPECT_EQ(other.body, "var Module;");
+  EXPECT_NE(HeaderOf(routes.Answer(Request("GET", "/play/index.html")), "ETag"), tag);
+}
+
 TEST_F(WebFilesTest, AFolderWithoutAPageIsRefused) {
   HttpRoutes routes;
   std::string error;
