@@ -20,6 +20,10 @@
     for (const [key, value] of [['server_host', host], ['leaderboard_url', base + 'leaderboard']])
       if (!given(key)) args.push('--setting', key + '=' + value);
   }
+  // ?keep_proportions=1: the player's switch for undistorted play, set before the camera is
+  // fitted at start-up (a --setting in ?args= wins).
+  if (query.has('keep_proportions') && !args.some((a) => a.startsWith('keep_proportions=')))
+    args.push('--setting', 'keep_proportions=' + query.get('keep_proportions'));
 
   // The browser's own gestures would scroll, zoom or open menus over the board.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])

@@ -7,7 +7,8 @@ shots and scores and the server. At each phone viewport (touch emulated): the me
 native headless shot of the same screen, a touch on START starts a level, and the bot clears
 level 1 with the native score. On the first phone also: the first start gets the server's
 activation gift, a reload keeps the gems, high score and device id, and with the server
-stopped the page still starts and plays offline."""
+stopped the page still starts and plays offline. The first phone also opens the page with
+?keep_proportions=1 and finds the menu the native game draws with that setting."""
 import json
 import os
 import random
@@ -266,6 +267,23 @@ def main():
                     time.sleep(1.5)
                     after = phone.shot(os.path.join(work, name + '-touched.png'))
                     check(differing_share(shot, after) > 0.3, name + ': a touch on START leaves the menu')
+                if index == 0:
+                    # ?keep_proportions=1 sets the player's switch before the camera is fitted:
+                    # the menu keeps its proportions as the native game's with the setting does.
+                    kept = Phone(w, h, ratio)
+                    try:
+                        kept.open(server.url + '?keep_proportions=1')
+                        check(kept.running(), name + ': the page starts with ?keep_proportions=1')
+                        time.sleep(2.5)
+                        page = kept.shot(os.path.join(work, name + '-kept.png'))
+                    finally:
+                        kept.quit()
+                    folder, _ = native.run(name + '-kept', ['--render', '--seed', '7', '--setting',
+                                           'keep_proportions=1'] + screen, 'wait 2.5\nshot menu.png\n')
+                    share = differing_share(page, read_png(os.path.join(folder, 'menu.png')))
+                    check(share < PIXEL_SHARE and differing_share(page, shot) > 0.3,
+                          '%s: ?keep_proportions=1 keeps the proportions (%.2f%% of pixels differ '
+                          'from the native shot with the setting)' % (name, 100 * share))
 
                 # The bot clears level 1 with the native score. Recorded, the page runs fixed
                 # frames as the headless game does, not the browser's wall-clock ones.
