@@ -70,6 +70,7 @@ Bot::Bot(engine::Scene& scene, int levels, double pace, double step, std::ostrea
     : scene_(scene),
       levels_(levels),
       paceFrames_(pace > 0 ? int(std::ceil(pace / step - 1e-9)) : 0),
+      holdFrames_(std::max(0, int(std::ceil(kSettleSeconds / step - 1e-9)) - 1)),
       out_(out) {}
 
 std::string Bot::Line(const LevelResult& r) {
@@ -189,7 +190,10 @@ void Bot::Finish() {
 }
 
 void Bot::Tap(Vec2 world) {
-  touches_.push_back({TouchPhase::Down, world, 0});
+  // Held for 1/60 s of game time as at the default step: a button pressed for a much shorter
+  // time hardly moves, looks settled again within 0.1 s, and the bot's next tap came before the
+  // window's leaving began, starting it over (a level-complete window stayed 145 s at 0.0008).
+  touches_.push_back({TouchPhase::Down, world, holdFrames_});
   touches_.push_back({TouchPhase::Up, world, paceFrames_});
 }
 

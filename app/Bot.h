@@ -72,6 +72,7 @@ class Bot {
   engine::Scene& scene_;
   int levels_;
   int paceFrames_;
+  int holdFrames_;  // frames between a tap's press and its release
   std::ostream& out_;
   engine::Ref<engine::Component> control_;
   std::deque<Touch> touches_;

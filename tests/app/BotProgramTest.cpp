@@ -149,6 +149,12 @@ TEST(Autoplay, AtSmallFrameStepsTheBotTapsOnlyWindowsThatStandStill) {
     // The level-complete window's other buttons (leaderboard, feedback) open pages.
     EXPECT_EQ(r.err.find("companion: open"), std::string::npos)
         << "a tap went through a window still coming in: " << r.err.substr(0, 300);
+    // Two levels take about 22 s of game time at any step; taps too short for the window to
+    // leave made it 164 s.
+    const std::string* summary = Summary(r);
+    ASSERT_NE(summary, nullptr);
+    const size_t at = summary->rfind("; ") + 2;
+    EXPECT_LT(std::stod(summary->substr(at)), 40) << *summary;
   }
 }
 
