@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -23,7 +22,8 @@ class DisplayWatchdog {
   void Watch(double seconds, std::string reason);
 
   sigset_t signals_{}, previous_{};
-  std::atomic<bool> done_{false};
+  int signalFd_ = -1;  // SIGINT and SIGTERM, read as they come
+  int doneFd_ = -1;    // written when the display answered
   std::thread thread_;
 };
 
