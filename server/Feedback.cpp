@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "server/Form.h"
+#include "server/SqliteDb.h"
 #include "server/Store.h"
 
 namespace server {
@@ -14,46 +15,6 @@ namespace server {
 namespace {
 
 constexpr size_t kMaxFieldChars = 64;  // tag, version, screen
-
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
-      throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
-  }
-  ~Statement() { sqlite3_finalize(s_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  void Bind(int at, const std::string& text) {
-    sqlite3_bind_text(s_, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  }
-  void Bind(int at, int64_t value) { sqlite3_bind_int64(s_, at, value); }
-  // Steps once: true while a row is there.
-  bool Step() {
-    const int rc = sqlite3_step(s_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
-    return false;
-  }
-  int64_t Int(int column) const { return sqlite3_column_int64(s_, column); }
-  std::string Text(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
-    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, column))) : "";
-  }
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* s_ = nullptr;
-};
-
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw StoreError("sqlite: " + message);
-  }
-}
 
 // The number of UTF-8 characters, or none when the text is not UTF-8.
 std::optional<size_t> Utf8Length(const std::string& text) {
@@ -136,21 +97,13 @@ HttpReply Html(int status, const std::string& title, const std::string& text,
 }  // namespace
 
 FeedbackStore::FeedbackStore(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StoreError("sqlite: cannot open " + file.string() + ": " + message);
-  }
-  sqlite3_busy_timeout(db_, 5000);
+  db_ = OpenSqlite(file);
   try {
-    Exec(db_, "PRAGMA journal_mode=WAL");
-    Exec(db_,
-         "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY AUTOINCREMENT, at INTEGER "
-         "NOT NULL, message TEXT NOT NULL, tag TEXT NOT NULL, version TEXT NOT NULL, screen "
-         "TEXT NOT NULL)");
+    ExecSqlite(
+        db_,
+        "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY AUTOINCREMENT, at INTEGER "
+        "NOT NULL, message TEXT NOT NULL, tag TEXT NOT NULL, version TEXT NOT NULL, screen "
+        "TEXT NOT NULL)");
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -162,8 +115,8 @@ FeedbackStore::~FeedbackStore() { sqlite3_close(db_); }
 
 void FeedbackStore::Add(const FeedbackEntry& entry) {
   std::lock_guard lock(mutex_);
-  Statement s(db_,
-              "INSERT INTO feedback (at, message, tag, version, screen) VALUES (?, ?, ?, ?, ?)");
+  SqliteStatement s(
+      db_, "INSERT INTO feedback (at, message, tag, version, screen) VALUES (?, ?, ?, ?, ?)");
   s.Bind(1, entry.at);
   s.Bind(2, entry.message);
   s.Bind(3, entry.tag);
@@ -174,9 +127,9 @@ void FeedbackStore::Add(const FeedbackEntry& entry) {
 
 std::vector<FeedbackEntry> FeedbackStore::Newest(int limit) {
   std::lock_guard lock(mutex_);
-  Statement s(db_,
-              "SELECT id, at, message, tag, version, screen FROM feedback ORDER BY id DESC "
-              "LIMIT ?");
+  SqliteStatement s(db_,
+                    "SELECT id, at, message, tag, version, screen FROM feedback ORDER BY id DESC "
+                    "LIMIT ?");
   s.Bind(1, static_cast<int64_t>(limit));
   std::vector<FeedbackEntry> out;
   while (s.Step()) out.push_back({s.Int(0), s.Int(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5)});

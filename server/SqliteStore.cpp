@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/Sql.h"
+#include "server/SqliteDb.h"
 
 namespace server {
 
@@ -19,56 +20,21 @@ std::string ToSqliteParameters(const char* sql) {
 
 }  // namespace
 
-class SqliteStore::Statement {
+// A shared statement, kept by the text it was prepared from.
+class SqliteStore::Statement : public SqliteStatement {
  public:
-  Statement(sqlite3* db, const char* key) : db_(db), key_(key) {
-    std::string text = ToSqliteParameters(key);
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) {
-      throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
-    }
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-
+  Statement(sqlite3* db, const char* key)
+      : SqliteStatement(db, ToSqliteParameters(key)), key_(key) {}
   const char* key() const { return key_; }
-
-  Statement& Bind(int index, const std::string& text) {
-    Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                            SQLITE_TRANSIENT));
+  // As the base's, answering this class so calls chain on the kept statement.
+  template <typename T>
+  Statement& Bind(int index, const T& value) {
+    SqliteStatement::Bind(index, value);
     return *this;
-  }
-  Statement& Bind(int index, int64_t value) {
-    Check(sqlite3_bind_int64(stmt_, index, value));
-    return *this;
-  }
-  // Answers true while a row is there.
-  bool Step() {
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    std::string message = sqlite3_errmsg(db_);
-    Reset();
-    throw StoreError("sqlite: " + message);
-  }
-  int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
-  std::string Text(int column) {
-    const unsigned char* text = sqlite3_column_text(stmt_, column);
-    int size = sqlite3_column_bytes(stmt_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
-                : std::string();
-  }
-  void Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
   }
 
  private:
-  void Check(int rc) {
-    if (rc != SQLITE_OK) throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
-  }
-
-  sqlite3* db_;
   const char* key_;
-  sqlite3_stmt* stmt_ = nullptr;
 };
 
 namespace {
@@ -98,18 +64,8 @@ class Transaction {
 }  // namespace
 
 SqliteStore::SqliteStore(const std::filesystem::path& file) {
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StoreError("sqlite: cannot open " + file.string() + ": " + message);
-  }
-  sqlite3_busy_timeout(db_, 5000);
+  db_ = OpenSqlite(file);
   try {
-    Exec("PRAGMA journal_mode=WAL");
     // In WAL mode a commit survives a crash of the server; only a power cut may lose the last
     // moments, and commits need no disk flush.
     Exec("PRAGMA synchronous=NORMAL");
@@ -146,14 +102,7 @@ void SqliteStore::AddColumns() {
   }
 }
 
-void SqliteStore::Exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string text = message ? message : "unknown error";
-    sqlite3_free(message);
-    throw StoreError("sqlite: " + text);
-  }
-}
+void SqliteStore::Exec(const char* sql) { ExecSqlite(db_, sql); }
 
 SqliteStore::Statement& SqliteStore::Prepared(const char* sql) {
   for (auto& statement : statements_) {
