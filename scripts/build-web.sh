@@ -15,17 +15,20 @@ libs=$(scripts/web-libs.sh)
 [ -f "$native/CMakeCache.txt" ] || scripts/build.sh "$native" >/dev/null
 cmake --build "$native" --target baked_content make_icons >/dev/null
 # The page's copy of the content: its sounds as Ogg Vorbis (the music alone is 6.4 MB as WAV,
-# 0.6 MB so), its atlases recompressed without loss (optipng: 7.0 MB to 4.1 MB), and without
+# 0.47 MB so), its atlases recompressed without loss (optipng: 7.0 MB to 4.1 MB), and without
 # the contact sheet, which only people look at.
 content="$out/content"
-if [ ! -f "$content/index.json" ] || [ "$native/baked/index.json" -nt "$content/index.json" ]; then
+recipe="oggenc -q 3, optipng -o2"  # made again when this or the bake changes
+if [ ! -f "$content/index.json" ] || [ "$native/baked/index.json" -nt "$content/index.json" ] ||
+  [ "$(cat "$out/content.recipe" 2>/dev/null)" != "$recipe" ]; then
   rm -rf "$content" && mkdir -p "$content/sounds"
   cp "$native"/baked/*.png "$content/" && rm -f "$content/contact-sheet.png"
   ls "$content"/*.png | xargs -P "$(nproc)" -n 4 optipng -quiet -o2
   for wav in "$native"/baked/sounds/*.wav; do
-    oggenc -Q -q 4 -o "$content/sounds/$(basename "$wav" .wav).ogg" "$wav"
+    oggenc -Q -q 3 -o "$content/sounds/$(basename "$wav" .wav).ogg" "$wav"
   done
   sed 's/\.wav"/.ogg"/' "$native/baked/index.json" >"$content/index.json"
+  echo "$recipe" >"$out/content.recipe"
 fi
 
 launcher=()
