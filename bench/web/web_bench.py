@@ -374,7 +374,8 @@ def main():
     once = med([r["first_once_bytes"] for r in g]) / 1e6
     print(f"first visit, the build's files from the network: {first:.2f} MB (goal {GOAL_FIRST_MB} "
           f"MB: {verdict(first <= GOAL_FIRST_MB)}); of it the first request of each file "
-          f"{once:.2f} MB, the rest the service worker's install fetching them again; one gzip "
+          f"{once:.2f} MB, the service worker's install asking for them again {first - once:.3f} "
+          f"MB; one gzip "
           f"copy of each on disk: {on_disk / 1e6:.2f} MB; the service worker cached "
           f"{med([r['cached_files'] for r in g])} files")
     print(f"repeat visit, the build's files from the network: {repeat:.0f} B (goal 0: "
