@@ -293,8 +293,7 @@ engine::Template PopUp_link(const art::ArtSet& art) {
     p->winButtomButton_link = winButtomButton_link;
     p->winImageload_link = winImageload_link;
     SceneObject* o = Picture(s, root, "Shade", shade, kShadeOrder);
-    // 8 texture pixels are 4 design pixels: cover the design area and any spare band beside it.
-    o->SetLocalScale({kShadeSpan / 4, kShadeSpan / 4, 1});
+    o->SetLocalScale(ShadeScale());
     o->AddCollider({8 / art::kPixelsPerUnit, 8 / art::kPixelsPerUnit});
     return root;
   });

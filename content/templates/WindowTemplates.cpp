@@ -20,8 +20,10 @@
 #include "data/GameData.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
+#include "display/ScreenAdaptation.h"
 #include "display/UFont.h"
 #include "engine/core/Scene.h"
+#include "engine/store/Settings.h"
 #include "events/IntervalTimer.h"
 #include "windows/ContinueWin.h"
 #include "windows/GameOverWin.h"
@@ -110,8 +112,7 @@ art::TexturePtr Shade() {
 
 void AddShade(engine::Scene& s, SceneObject* root, const std::string& layer) {
   SceneObject* o = Piece(s, root, "Shade", At(0, 0), Shade(), layer, -1);
-  // 8 texture pixels are 4 design pixels: cover the design area and any spare band beside it.
-  o->SetLocalScale({kShadeSpan / 4, kShadeSpan / 4, 1});
+  o->SetLocalScale(ShadeScale());
 }
 
 art::PanelStyle Cream() { return {}; }
@@ -266,6 +267,13 @@ W* OpenFrame(engine::Scene& s, SceneObject* parent, const std::string& name,
 }
 
 }  // namespace
+
+engine::Vec3 ShadeScale() {
+  if (engine::Settings::IsOn(ScreenAdaptation::kKeepProportions)) {
+    return {kShadeSpan / 4, kShadeSpan / 4, 1};
+  }
+  return {480.0f / 4 + 2, 1200.0f / 4, 1};
+}
 
 art::TexturePtr TitleRibbon(float w, art::Rgba colour) { return RibbonPicture(w, colour); }
 

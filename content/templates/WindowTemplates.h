@@ -3,6 +3,7 @@
 
 #include "content/art/ArtColor.h"
 #include "content/art/ArtLibrary.h"
+#include "engine/core/Math.h"
 #include "engine/core/Template.h"
 
 namespace templates {
@@ -16,6 +17,11 @@ inline constexpr const char* kTopLayer = "wintop";
 // Design pixels a dialog's shade spans each way: the design area and any spare band a screen of
 // another shape shows around it.
 inline constexpr float kShadeSpan = 3000;
+
+// The local scale of a shade picture (8 texture pixels are 4 design pixels). Only an evenly
+// scaled screen shows a spare band: the stretching fit keeps the shade to the design width and a
+// tall screen, since a stretched copy of the whole span costs tens of MiB in the software renderer.
+engine::Vec3 ShadeScale();
 
 // The text tip's text numbers.
 inline constexpr int kTipNoGems = 0;
