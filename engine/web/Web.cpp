@@ -398,11 +398,13 @@ WebRequestPtr Web::Start(const std::string& method, const std::string& url, cons
       ++s.replayNext;
       t->incoming = reply->result;
       t->dueFrame = reply->frame;
-    } else {
+      t->collected = true;
+    } else if (reply) {
       Log::Write("web: " + method + " " + url + " is not the next request of the recording");
       t->incoming.error = "not in the recording";
+      t->collected = true;
     }
-    t->collected = true;
+    // Past the last recorded reply the request was still out when the session ended: so it stays.
     s.active.push_back(std::move(t));
     return request;
   }
@@ -491,6 +493,7 @@ void Web::FinishAtQuit(double seconds) {
   // The browser's fetches were sent with keepalive: they go out even as the page closes.
   return;
 #endif
+  if (S().replaying) return;  // what is still out never came in the recording either
   using namespace std::chrono;
   const auto end = steady_clock::now() + duration<double>(seconds);
   while (OnWire() > 0) {

@@ -258,21 +258,45 @@ TEST_F(FaultServer, BrokenRepliesLeaveTheGameRunningAndTheDeviceToBeActivatedNex
 
 TEST_F(FaultServer, AReplayAnswersFromItsRecordingWithoutTheNetwork) {
   server.AnswerText(R"({"state":"success","type":2,"Gems":7,"score":"5000"})");
-  GameRun rec = Game(dir, "rec", host, "",
-                     "--autoplay 1 --pace 0 --seed 4 --record '" + dir.File("s.txt") + "'");
-  ASSERT_EQ(rec.code, 0) << rec.err;
+  // The bot's level takes a tenth of a second: on a loaded machine the reply can miss it, and that
+  // session is a case of its own below.
+  GameRun rec;
+  std::string recording;
+  for (int tries = 0; tries < 20 && recording.find("# pairlink web: ") == std::string::npos;
+       ++tries) {
+    rec = Game(dir, "rec" + std::to_string(tries), host, "",
+               "--autoplay 1 --pace 0 --seed 4 --record '" + dir.File("s.txt") + "'");
+    ASSERT_EQ(rec.code, 0) << rec.err;
+    recording = TempFolder::Read(dir.File("s.txt"));
+  }
+  ASSERT_NE(recording.find("# pairlink web: "), std::string::npos) << recording.substr(0, 500);
   ASSERT_FALSE(rec.dumps.empty());
-  const std::string recording = TempFolder::Read(dir.File("s.txt"));
-  EXPECT_NE(recording.find("# pairlink web: "), std::string::npos) << recording.substr(0, 500);
   const size_t asked = server.seen().size();
   server.Stop();
 
-  GameRun replay = Game(dir, "replay", host, TempFolder::Read(dir.File("s.txt")));
+  GameRun replay = Game(dir, "replay", host, recording);
   ASSERT_EQ(replay.code, 0) << replay.err;
   ASSERT_FALSE(replay.dumps.empty());
   EXPECT_EQ(replay.dumps.back(), rec.dumps.back());
   EXPECT_GE(replay.dumps.back()["high"][0]["HIGHSCORE"].get<int>(), 5000) << "the restored score";
   EXPECT_EQ(server.seen().size(), asked);
+}
+
+TEST_F(FaultServer, ARequestStillOutWhenTheRecordingEndedStaysOutInItsReplay) {
+  server.Delay(3000ms);
+  GameRun rec = Game(dir, "rec", host, "",
+                     "--autoplay 1 --pace 0 --seed 4 --record '" + dir.File("s.txt") + "'");
+  ASSERT_EQ(rec.code, 0) << rec.err;
+  ASSERT_FALSE(rec.dumps.empty());
+  const std::string recording = TempFolder::Read(dir.File("s.txt"));
+  ASSERT_EQ(recording.find("# pairlink web: "), std::string::npos) << "no reply came in time";
+  server.Stop();
+
+  GameRun replay = Game(dir, "replay", host, recording);
+  ASSERT_EQ(replay.code, 0) << replay.err;
+  ASSERT_FALSE(replay.dumps.empty());
+  EXPECT_EQ(replay.dumps.back(), rec.dumps.back());
+  EXPECT_EQ(replay.dumps.back()["web"]["requests"][0]["outcome"], "in flight");
 }
 
 }  // namespace

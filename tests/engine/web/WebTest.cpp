@@ -306,7 +306,10 @@ TEST_F(WebTest, AReplayAnswersFromTheRecordingInItsFrameWithoutTheNetwork) {
   reply.result.body = "{}";
   WebReply back;
   ASSERT_TRUE(WebReply::FromJson(reply.ToJson(), back));
-  Web::SetReplay({back});
+  WebReply next = back;
+  next.method = "GET";
+  next.url = "http://127.0.0.1:9/next";
+  Web::SetReplay({back, next});
   WebRequestPtr r = Web::Post(reply.url, WebForm(), owner);
   EXPECT_EQ(Web::OnWire(), 0u);
   while (Clock::Frame() < 4) runner.Frame();
@@ -315,10 +318,17 @@ TEST_F(WebTest, AReplayAnswersFromTheRecordingInItsFrameWithoutTheNetwork) {
   ASSERT_TRUE(r->finished());
   EXPECT_EQ(r->result().body, "{}");
 
-  // A request the recording does not have fails at once.
+  // A request that is not the recording's next fails at once.
   WebRequestPtr other = Web::Get("http://127.0.0.1:9/other", owner);
   runner.Frame();
   EXPECT_EQ(other->result().error, "not in the recording");
+
+  // One past the last reply was still out when the recording ended, and stays out.
+  EXPECT_TRUE(Web::Get(next.url, owner));
+  WebRequestPtr late = Web::Get("http://127.0.0.1:9/late", owner);
+  for (int i = 0; i < 20; ++i) runner.Frame();
+  EXPECT_FALSE(late->finished());
+  EXPECT_EQ(Web::OnWire(), 1u);
 }
 
 }  // namespace
