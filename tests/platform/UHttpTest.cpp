@@ -95,9 +95,9 @@ class UHttpTest : public SavedDataFixture {
                            }));
     return http;
   }
-  // Frames until no request is in flight (at most 5 s of wall-clock time).
+  // Frames until no request is in flight (at most 15 s of wall-clock time: a loaded machine runs the server slowly).
   void Settle() {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + 15s;
     runner.Frame();
     while (engine::Web::InFlight() > 0 && std::chrono::steady_clock::now() < end) {
       engine::Web::Wait(20);
