@@ -95,7 +95,8 @@ class UHttpTest : public SavedDataFixture {
                            }));
     return http;
   }
-  // Frames until no request is in flight (at most 15 s of wall-clock time: a loaded machine runs the server slowly).
+  // Frames until no request is in flight (at most 15 s of wall-clock time: a loaded machine runs
+  // the server slowly).
   void Settle() {
     const auto end = std::chrono::steady_clock::now() + 15s;
     runner.Frame();
