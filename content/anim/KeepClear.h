@@ -8,4 +8,12 @@ namespace anim {
 // draws counts.
 class KeepClear : public engine::Component {};
 
+// Marks a touch area whose lower `share` of its height a passing notice may cover: the board's
+// tiles, so that the toast can rest on the last row's lower edge in play while the top bar and
+// the buttons stay in view. The notice takes no touches: the tile under it still answers a tap.
+class MayCoverBelow : public engine::Component {
+ public:
+  float share = 0;
+};
+
 }  // namespace anim

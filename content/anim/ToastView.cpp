@@ -30,7 +30,14 @@ engine::Rect Drawn(const engine::SceneObject& o) {
   return box;
 }
 
-// The touch areas of the scene but o's own, and what is marked to keep clear, as world boxes.
+// Whether o's own picture is drawn at all (a faded-out one is not).
+bool Shows(const engine::SceneObject& o) {
+  const engine::SpriteRenderer* r = o.renderer();
+  return r && r->enabled && (r->color * r->materialColor).a > 0;
+}
+
+// The touch areas of the scene but o's own (less the part a notice may cover), and what is marked
+// to keep clear, as world boxes.
 void TouchAreas(const engine::SceneObject* o, const engine::SceneObject* skip,
                 std::vector<engine::Rect>& out) {
   if (o == skip || !o->activeSelf() || o->destroyPending()) return;
@@ -43,7 +50,12 @@ void TouchAreas(const engine::SceneObject* o, const engine::SceneObject* skip,
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
         y1 = std::max(y1, p.y);
       }
-    out.push_back({x0, y0, x1 - x0, y1 - y0});
+    // Such an area hidden (the board under the pause window) is not in the way at all.
+    const MayCoverBelow* m = o->GetComponent<MayCoverBelow>();
+    const float reach = !m           ? 0
+                        : !Shows(*o) ? y1 - y0
+                                     : std::clamp(m->share, 0.0f, 1.0f) * (y1 - y0);
+    if (y1 - y0 > reach) out.push_back({x0, y0 + reach, x1 - x0, y1 - y0 - reach});
   }
   if (o->GetComponent<KeepClear>())
     if (const engine::Rect drawn = Drawn(*o); !engine::Empty(drawn)) out.push_back(drawn);

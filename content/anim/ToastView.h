@@ -11,8 +11,9 @@ namespace anim {
 
 // Shows the toast of engine::Overlay as part of the scene: its text in the toast letters on the
 // dark tip pill, on one line, shrunk to fit the screen's width, and placed where it covers no
-// touch area (a collider) of the scene, as near the lower part of the screen as it can. It takes
-// no touches itself. Characters without a letter are left out, with a log line.
+// touch area (a collider) of the scene and nothing marked KeepClear, as near the lower part of
+// the screen as it can; of a touch area marked MayCoverBelow it may cover the lower part. It
+// takes no touches itself. Characters without a letter are left out, with a log line.
 class ToastView : public engine::Component {
  public:
   // Design pixels at scale 1: the pill picture's height (the pill is 1 pixel in from its

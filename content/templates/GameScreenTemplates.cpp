@@ -9,6 +9,7 @@
 #include "board/HammerScript.h"
 #include "content/anim/CoverView.h"
 #include "content/anim/HammerStrike.h"
+#include "content/anim/KeepClear.h"
 #include "content/anim/PriceLook.h"
 #include "content/art/DrawBackground.h"
 #include "content/art/DrawIcons.h"
@@ -249,11 +250,13 @@ engine::Template MainPage_link(const art::ArtSet& art) {
           const float s = iconAt[k][1] / art::kIconDesign;
           o->SetLocalScale({s, s, 1});
           Place(o, iconAt[k][0], topRowY);
+          o->AddComponent<anim::KeepClear>();
         }
 
         auto counter = [&](const engine::Template& link, float x) {
           engine::SceneObject* o = link.Instantiate(root);
           Place(o, x, topRowY);
+          if (o) o->AddComponent<anim::KeepClear>();
           return o ? o->GetComponent<GameScoreScript>() : nullptr;
         };
         page->Score_num = counter(p.scoreCounter, kScoreX);
@@ -262,7 +265,10 @@ engine::Template MainPage_link(const art::ArtSet& art) {
 
         engine::SceneObject* bar = p.timerBar.Instantiate(root);
         Place(bar, 240, timerBarY);
-        if (bar) bar->SetLocalScale({barScale, barScale, 1});
+        if (bar) {
+          bar->SetLocalScale({barScale, barScale, 1});
+          bar->AddComponent<anim::KeepClear>();
+        }
         page->gameTimer = bar ? bar->GetComponent<GameTimer>() : nullptr;
 
         auto button = [&](const engine::Template& link, float x, float y) {

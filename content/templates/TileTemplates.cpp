@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/Tile.h"
+#include "content/anim/KeepClear.h"
 #include "content/art/ArtScale.h"
 #include "content/art/DrawFeedback.h"
 #include "data/GameConfig.h"
@@ -48,6 +49,9 @@ engine::Template TileTemplate(const art::ArtSet& art) {
     engine::SceneObject* o = scene.Create("Tile", parent);
     AddSprite(*o, face, kTileFaceOrder);
     o->AddCollider({GameConfig::tileWidth / 100.0f, GameConfig::tileHeigh / 100.0f});
+    // A passing notice may rest on the lower half of a tile: in play it finds its place on the
+    // last row's lower edge, clear of the top bar and the power-up buttons.
+    o->AddComponent<anim::MayCoverBelow>()->share = 0.5f;
     engine::SceneObject* look = nullptr;
     if (selected) {
       look = scene.Create("SelectedFace", o);

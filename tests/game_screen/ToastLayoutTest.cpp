@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board/Tile.h"
 #include "common/LayoutBoxes.h"
 #include "common/PhoneShapes.h"
 #include "common/ScreenFixture.h"
@@ -11,12 +13,13 @@
 #include "display/GameScoreScript.h"
 #include "display/ScreenAdaptation.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Renderer.h"
 #include "windows/PauseWin.h"
 
 namespace {
 
 struct ToastShape : Shape {
-  bool keep;  // keep_proportions on: a tall screen shows a band above and below the design
+  bool keep;  // keep_proportions on: the design area shows whole, with bands beside it
 };
 
 // Design pixels the toast keeps from every touch area.
@@ -36,20 +39,26 @@ class ToastLayout : public ScreenScene, public testing::WithParamInterface<Toast
     return o ? o->GetComponent<anim::ToastView>() : nullptr;
   }
 
-  static void TouchAreas(const engine::SceneObject& o, std::vector<LayoutBox>& out) {
+  // The touch areas but the board's tiles, and the tiles in view apart.
+  static void TouchAreas(const engine::SceneObject& o, std::vector<LayoutBox>& out,
+                         std::vector<LayoutBox>& tiles) {
     if (!o.activeSelf() || o.destroyPending() || o.name() == "Toast") return;
-    if (o.collider() && o.collider()->enabled) out.push_back(ColliderBox(o));
-    for (size_t i = 0; i < o.childCount(); ++i) TouchAreas(*o.child(i), out);
+    if (o.collider() && o.collider()->enabled) {
+      // A hidden tile (the board under the pause window) is not in view.
+      if (!o.GetComponent<Tile>())
+        out.push_back(ColliderBox(o));
+      else if (!DrawnBox(o).empty())
+        tiles.push_back(ColliderBox(o));
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) TouchAreas(*o.child(i), out, tiles);
   }
 
   // What the toast must leave in view beside the touch areas: the menu's title artwork, and the
-  // game screen's top bar (counters, their symbols, the timer bar) where the screen has room for
-  // the toast elsewhere: in the bands a tall screen shows with keep_proportions on. (The design
-  // area itself has no place clear of both the touch areas and the top bar.)
+  // game screen's top bar (counters, their symbols, the timer bar).
   std::vector<LayoutBox> Artwork() const {
     std::vector<LayoutBox> out;
     if (MenuPage* m = menu(); m && m->Icon_Anim) out.push_back(DrawnBox(*m->Icon_Anim));
-    if (MainPage* g = game(); g && GetParam().keep) {
+    if (MainPage* g = game()) {
       for (const char* name : {"ScoreIcon", "HighScoreIcon", "GemIcon"})
         if (engine::SceneObject* o = page()->Find(name)) out.push_back(DrawnBox(*o));
       for (GameScoreScript* c : {g->Score_num.get(), g->HighScore_num.get(), g->Gem_num.get()})
@@ -60,6 +69,21 @@ class ToastLayout : public ScreenScene, public testing::WithParamInterface<Toast
     return out;
   }
 
+  // With PAIRLINK_TOAST_SHOTS set to a folder, the frame is written there as
+  // WHERE_WxH_adsN[_kept].png.
+  void Shoot(const std::string& where) {
+    const char* folder = std::getenv("PAIRLINK_TOAST_SHOTS");
+    if (!folder) return;
+    const ToastShape& s = GetParam();
+    engine::Renderer renderer(s.width, s.height);
+    ASSERT_TRUE(renderer.ok());
+    renderer.Draw(scene);
+    EXPECT_TRUE(renderer.SaveScreenshot(std::string(folder) + "/" + where + "_" +
+                                        std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                        "_ads" + std::to_string(s.InAdShow) +
+                                        (s.keep ? "_kept" : "") + ".png"));
+  }
+
   void ExpectClear(const std::string& where) {
     for (const std::string& text : kTexts) {
       SCOPED_TRACE(where + ": " + text);
@@ -68,16 +92,26 @@ class ToastLayout : public ScreenScene, public testing::WithParamInterface<Toast
       anim::ToastView* v = view();
       ASSERT_NE(v, nullptr);
       ASSERT_EQ(v->shown(), text);
+      if (text == kTexts.front()) Shoot(where);
       engine::SceneObject& body = *v->body;
       ASSERT_TRUE(body.activeInHierarchy());
       LayoutBox toast = DrawnBox(body);
       toast.name = "toast";
       ExpectInside({toast}, ScreenBox(scene.camera()), 2);
-      std::vector<LayoutBox> areas;
-      for (size_t i = 0; i < scene.rootCount(); ++i) TouchAreas(*scene.root(i), areas);
+      std::vector<LayoutBox> areas, tiles;
+      for (size_t i = 0; i < scene.rootCount(); ++i) TouchAreas(*scene.root(i), areas, tiles);
       EXPECT_FALSE(areas.empty());
       for (const LayoutBox& a : areas)
         EXPECT_TRUE(Apart(toast, a, kClear)) << toast << " meets " << a;
+      // Over the board it covers no more than the lower half of the last row's tiles.
+      float lowest = 1e9f;
+      for (const LayoutBox& t : tiles) lowest = std::min(lowest, t.bottom);
+      for (const LayoutBox& t : tiles) {
+        const bool lastRow = t.bottom < lowest + 1;
+        if (!lastRow || toast.top > (t.bottom + t.top) / 2) {
+          EXPECT_TRUE(Apart(toast, t, lastRow ? 0 : kClear)) << toast << " covers " << t;
+        }
+      }
       for (const LayoutBox& a : Artwork())
         EXPECT_TRUE(Apart(toast, a, kClear)) << toast << " covers " << a;
 
@@ -108,22 +142,24 @@ TEST_P(ToastLayout, EveryToastCoversNoTouchAreaAndStaysOnScreenOnOneLine) {
   GameData::earn_gem = 1;
   ExpectClear("menu");
   EnterAndPlay();
-  ExpectClear("game screen");
+  ExpectClear("game");
   Tap(game()->PauseObj);
   RunFor(1.5);
   ExpectClear("pause");
 }
 
 // The phone shapes and the two the game is also played at, a small old phone and a landscape
-// window; and a tall phone with the design area kept in proportion.
+// window; and those with the design area kept in proportion.
 std::vector<ToastShape> ToastShapes() {
   std::vector<ToastShape> out;
   for (const Shape& s : kPhoneShapes) out.push_back({s, false});
   for (int ads : {0, 1}) {
     out.push_back({{320, 480, ads}, false});
     out.push_back({{1280, 720, ads}, false});
-    out.push_back({{1080, 2340, ads}, true});
   }
+  for (const Shape& s : std::vector<Shape>{
+           {768, 1024, 0}, {1080, 2340, 0}, {1080, 2340, 1}, {320, 480, 1}, {1280, 720, 0}})
+    out.push_back({s, true});
   return out;
 }
 

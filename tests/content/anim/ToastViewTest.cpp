@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/CleanState.h"
+#include "content/anim/KeepClear.h"
 #include "content/anim/ToastView.h"
 #include "content/templates/ToastTemplates.h"
 #include "engine/core/Clock.h"
@@ -168,6 +169,40 @@ TEST_F(ToastViewTest, GoesWhereItCoversNoTouchAreaNearestTheLowerPart) {
       EXPECT_NEAR(box.x * kUnit, c.nearX, 2);
     }
     for (SceneObject* o : placed) EXPECT_FALSE(Meets(box, o));
+  }
+}
+
+// A touch area marked MayCoverBelow (a tile) blocks only above its lower part, and not at all
+// while it draws nothing (the board hidden under a window).
+TEST_F(ToastViewTest, MayRestOnTheLowerPartOfAMarkedTouchArea) {
+  struct Case {
+    const char* what;
+    float share, alpha;
+    float nearY;  // where the toast's middle goes, design pixels
+  };
+  // The area spans -310 to -250 where the toast would go (-272); the toast is 36 high and keeps
+  // 4 from what blocks.
+  const Case cases[] = {
+      {"unmarked: above it", 0, 1, -250 + 4 + 18},
+      {"its lower half free: on that half, nearer than above it", 0.5f, 1, -280 - 4 - 18},
+      {"hidden: where it would go", 0.5f, 0, (4 - 8 * anim::ToastView::kPreferredDown) * kUnit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAllState();
+    engine::Scene local;
+    engine::HeadlessRunner run(local, 0.01);
+    anim::ToastView* v = templates::MakeToast(local)->GetComponent<anim::ToastView>();
+    SceneObject* o = local.Create("Tile");
+    o->SetPosition({0, -2.8f, 0});
+    o->AddCollider({4.8f, 0.6f});
+    o->AddRenderer().materialColor.a = c.alpha;
+    if (c.share > 0) o->AddComponent<anim::MayCoverBelow>()->share = c.share;
+    engine::Overlay::SetToast("Saved", 3.5);
+    run.Frame();
+    const Rect box = v->box();
+    ASSERT_GT(box.w, 0);
+    EXPECT_NEAR((box.y + box.h / 2) * kUnit, c.nearY, 2);
   }
 }
 
