@@ -5,6 +5,7 @@
 
 #include "content/anim/KeepClear.h"
 #include "content/art/ArtScale.h"
+#include "display/Motion.h"
 #include "display/Num.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -191,8 +192,8 @@ void ToastView::Place() {
 
   // Where it is while that stays free; else the free place nearest the preferred one, at the
   // largest of a few sizes that finds one; else the preferred place.
-  const engine::Vec3 at = b->position();
-  const float scaleNow = b->localScale().x;
+  const engine::Vec3 at = {target_.x, target_.y, 0};
+  const float scaleNow = target_.scale;
   float x = at.x, y = at.y, scale = scaleNow;
   const bool keep = box_.w > 0 && scaleNow <= fit + 1e-4f && at.y - fullH * scale / 2 >= bottom &&
                     at.y + fullH * scale / 2 <= top && std::abs(at.x - cam.position.x) <= halfW &&
@@ -218,8 +219,30 @@ void ToastView::Place() {
       y = std::clamp(preferred, bottom + fullH * fit / 2, top - fullH * fit / 2);
     }
   }
-  b->SetPosition({x, y, 0});
-  b->SetLocalScale({scale, scale, 1});
+  // A toast in view that has to make room glides to its new place (a page change, the board
+  // dealt under it); a new one, or any with reduced motion, is put there at once.
+  const Spot to{x, y, scale};
+  const double now = engine::Clock::Now();
+  if (box_.w <= 0 || Motion::Reduced()) {
+    glideFrom_ = -1;
+  } else if (to.x != target_.x || to.y != target_.y || to.scale != target_.scale) {
+    from_ = {b->position().x, b->position().y, b->localScale().x};
+    glideFrom_ = now;
+  }
+  target_ = to;
+  Spot drawn = to;
+  if (glideFrom_ >= 0) {
+    const float t = static_cast<float>((now - glideFrom_) / kGlide);
+    if (t >= 1) {
+      glideFrom_ = -1;
+    } else {
+      const float e = 1 - (1 - t) * (1 - t) * (1 - t);  // easing out
+      drawn = {from_.x + (to.x - from_.x) * e, from_.y + (to.y - from_.y) * e,
+               from_.scale + (to.scale - from_.scale) * e};
+    }
+  }
+  b->SetPosition({drawn.x, drawn.y, 0});
+  b->SetLocalScale({drawn.scale, drawn.scale, 1});
   const float w = fullW * scale, h = fullH * scale;
   box_ = {x - w / 2, y - h / 2, w, h};
 }

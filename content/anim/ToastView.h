@@ -26,6 +26,8 @@ class ToastView : public engine::Component {
   // Seconds the toast takes to fade in, and to fade out at the end of its time.
   static constexpr double kFadeIn = 0.15;
   static constexpr double kFadeOut = 0.2;
+  // Seconds a toast in view takes to glide to a new place when its own is taken.
+  static constexpr double kGlide = 0.25;
   // Where the toast goes when the screen there is free: this far down the screen.
   static constexpr float kPreferredDown = 0.84f;
 
@@ -49,7 +51,7 @@ class ToastView : public engine::Component {
   engine::Ref<engine::SceneObject> body;
 
   // The text on show ("" for none), its width in world units at scale 1 and the box the toast
-  // covers in world units (empty with no toast).
+  // covers in world units once in place (empty with no toast).
   const std::string& shown() const { return shown_; }
   engine::Rect box() const { return box_; }
   // The world width of text in the toast letters at scale 1 (the pill not counted).
@@ -67,6 +69,13 @@ class ToastView : public engine::Component {
   float textWidth_ = 0;
   double shownAt_ = 0;
   engine::Rect box_;
+  // Where the body goes (centre, world units) and at what scale; where a glide there began and
+  // when (engine seconds; < 0 while none runs).
+  struct Spot {
+    float x = 0, y = 0, scale = 1;
+  };
+  Spot target_, from_;
+  double glideFrom_ = -1;
   engine::Ref<engine::SceneObject> left_, center_, right_, text_;
 };
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/CleanState.h"
+#include "common/SettingOn.h"
 #include "content/anim/KeepClear.h"
 #include "content/anim/ToastView.h"
 #include "content/templates/ToastTemplates.h"
+#include "display/Motion.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -216,6 +220,41 @@ TEST_F(ToastViewTest, KeepsItsPlaceWhileItStaysFree) {
   runner.Frame();
   EXPECT_NE(view->box().y, first.y);
   EXPECT_FALSE(Meets(view->box(), over));
+}
+
+// A toast whose place is taken while in view glides to its new one rather than jumping, and
+// jumps with reduced motion; its box is the new place from the first frame.
+TEST_F(ToastViewTest, GlidesToANewPlaceWhenItsOwnIsTaken) {
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    ResetAllState();
+    std::optional<SettingOn> still;
+    if (reduced) still.emplace(Motion::kSetting);
+    engine::Scene local;
+    engine::HeadlessRunner run(local, 0.01);
+    anim::ToastView* v = templates::MakeToast(local)->GetComponent<anim::ToastView>();
+    engine::Overlay::SetToast("Saved", 3.5);
+    run.Frame();
+    const float oldY = v->body->position().y;
+    SceneObject* over = local.Create("Button");
+    over->SetPosition({0, oldY, 0});
+    over->AddCollider({4.8f, 0.4f});
+    run.Frame();
+    const Rect box = v->box();
+    EXPECT_FALSE(Meets(box, over));
+    const float newY = box.y + box.h / 2;
+    run.Frame();
+    const float drawnY = v->body->position().y;
+    if (reduced) {
+      EXPECT_FLOAT_EQ(drawnY, newY);
+    } else {  // on its way after a frame
+      EXPECT_GT(std::abs(drawnY - oldY), 0);
+      EXPECT_LT(std::abs(drawnY - oldY), std::abs(newY - oldY) / 2);
+    }
+    run.RunFor(anim::ToastView::kGlide);
+    EXPECT_FLOAT_EQ(v->body->position().y, newY);
+    EXPECT_EQ(v->box().y, box.y);
+  }
 }
 
 }  // namespace
