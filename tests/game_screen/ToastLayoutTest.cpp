@@ -27,7 +27,8 @@ constexpr float kClear = 2;
 
 // Every toast the game shows (the sign-in gift, the saved-data notices), the longest first, over
 // the menu, the board in play and the pause window at the phone shapes the game fits: it covers
-// no touch area, stays inside the screen and shows all its letters on one line.
+// no touch area but the lower half of the board's last row, neither the title nor the top bar,
+// stays inside the screen and shows all its letters on one line.
 class ToastLayout : public ScreenScene, public testing::WithParamInterface<ToastShape> {
  protected:
   const std::vector<std::string> kTexts = {
