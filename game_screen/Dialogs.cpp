@@ -17,6 +17,7 @@
 #include "windows/PauseWin.h"
 #include "windows/Shop.h"
 #include "windows/TxtTip.h"
+#include "windows/WindowRegistry.h"
 #include "windows/newRecord.h"
 
 namespace {
@@ -53,7 +54,7 @@ void MainPage::PauseHandle() {
   play.isPause = true;
   if (GameTimer* t = gameTimer.get()) t->pause();
   CloseWindow(PauseWinObj);
-  if (PauseWin* w = OpenWindow<PauseWin>(PauseWin_link, *this, &PauseWinObj))
+  if (PauseWin* w = OpenWindow<PauseWin>(*this, &MainPage::PauseWinCloseHandle, &PauseWinObj))
     w->init();
   else
     Missing("PauseWin_link");
@@ -88,7 +89,7 @@ void MainPage::ShowShopWin() {
   play.isPause = true;
   if (GameTimer* t = gameTimer.get()) t->pause();
   CloseWindow(ShopObj);
-  if (Shop* w = OpenWindow<Shop>(Shop_link, *this, &ShopObj))
+  if (Shop* w = OpenWindow<Shop>(*this, &MainPage::CloseShopWin, &ShopObj))
     w->init();
   else
     Missing("Shop_link");
@@ -127,7 +128,7 @@ void MainPage::OnApplicationPause(bool paused) {
 
 void MainPage::ShowTxtTip(int Type) {
   if (WindowsBase::Contain(kTxtTipId)) return;
-  if (TxtTip* w = OpenWindow<TxtTip>(TxtTip_link, *this)) {
+  if (TxtTip* w = OpenWindow<TxtTip>(*this)) {
     w->Id = kTxtTipId;
     w->init(Type);
   } else {
@@ -156,7 +157,7 @@ void MainPage::ShowGameOverHandle() {
   GameData::ShowAd();
   const int level = play.curLevel ? play.curLevel->levelNum : _level;
   engine::Log::Write("ShowGameOverHandle " + std::to_string(level) + " " + std::to_string(_score));
-  if (GameOverWin* w = OpenWindow<GameOverWin>(GameOverWin_link, *this, &GameOverWin_Obj))
+  if (GameOverWin* w = OpenWindow<GameOverWin>(*this, &MainPage::GameOverWin_out, &GameOverWin_Obj))
     w->init(level, _score);
   else
     Missing("GameOverWin_link");
@@ -171,7 +172,7 @@ void MainPage::GameOverWin_out() {
 void MainPage::showNewRecord() {
   newRecord = true;
   engine::Log::Write("showNewRecord");
-  engine::SceneObject* o = record_link.Instantiate(&gameObject());
+  engine::SceneObject* o = WindowRegistry::Of<::newRecord>().Instantiate(&gameObject());
   auto* banner = o ? o->GetComponent<::newRecord>() : nullptr;
   if (!banner) {
     if (o) o->Destroy();

@@ -18,7 +18,7 @@ void MainPage::showLevelTip() {
   if (LevelTipObj) return;
   addEventListener("LevelTip_Close",
                    EventHandlerFunction::Of(this, &MainPage::LevelTipCloseHandle));
-  LevelTipScript* tip = OpenWindow<LevelTipScript>(LevelTip_link, *this, &LevelTipObj);
+  LevelTipScript* tip = OpenWindow<LevelTipScript>(*this, &LevelTipObj);
   if (!tip) {
     // Without its tip the level still starts, as after a tip shown for no time.
     engine::Log::Write("=====error====LevelTip_link=======");
@@ -63,7 +63,7 @@ void MainPage::SaveLevel() {
                      " " + std::to_string(tmpScore) + " " + std::to_string(high));
   CloseWindow(LevelComplete_Obj);
   LevelCompleteWin* win =
-      OpenWindow<LevelCompleteWin>(LevelComplete_link, *this, &LevelComplete_Obj);
+      OpenWindow<LevelCompleteWin>(*this, &MainPage::LevelComplete_Out, &LevelComplete_Obj);
   if (!win) {
     // Without its window the game goes on to the next level.
     engine::Log::Write("=====error====LevelComplete_link=======");
@@ -95,14 +95,4 @@ void MainPage::ClearMain() {
 void MainPage::Dispose() {
   ClearMain();
   PageInterface::Dispose();
-}
-
-void MainPage::CloseWindow(engine::Ref<engine::SceneObject>& o) {
-  if (engine::SceneObject* w = o.get()) {
-    if (auto* base = w->GetComponent<WindowsBase>())
-      base->Dispose();
-    else
-      w->Destroy();
-  }
-  o.reset();
 }

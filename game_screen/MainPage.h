@@ -33,10 +33,9 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   // Level 1 (the loop starts paused with combo 1).
   MainPage();
 
-  // Scene templates and parts, set by the game screen template.
-  engine::Template PauseWin_link;
+  // Scene templates and parts, set by the game screen template (each dialog opens from the
+  // template its class registered).
   engine::Template clearAnim_link;
-  engine::Template TxtTip_link;
   engine::Template TimerLink;
   engine::Ref<GameScoreScript> Score_num;
   engine::Ref<GameScoreScript> HighScore_num;
@@ -48,7 +47,6 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   engine::Ref<GameTimer> gameTimer;
   engine::Template Empty_Sprite_link;
   engine::Template Tile_link;
-  engine::Template LevelTip_link;
   // Link-line pieces: kind k uses entry k - 1.
   std::vector<engine::Template> TileSkin_link;
   engine::Template FlyScore_link;
@@ -59,14 +57,9 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   EffectPool bursts;
   // The hint's star rings done with.
   EffectPool starRings;
-  engine::Template GameOverWin_link;
   engine::Ref<GameButton> PauseObj;
   engine::Ref<GameButton> ShopButtom;
-  engine::Template LevelComplete_link;
-  engine::Template Nomore_link;
   engine::Template StarRadius_link;
-  engine::Template Shop_link;
-  engine::Template record_link;
 
   // The play of the current level: the board, its tiles and the state of play live there.
   PlayLoop play{*this};
@@ -129,7 +122,7 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   // The last pair is gone: time bonus, high score saved, the level-complete step.
   void SaveLevel() override;
   // The level complete step has ended: on to the next level.
-  void LevelComplete_Out() override;
+  void LevelComplete_Out();
   // Drops the board and everything the screen made.
   void ClearMain();
   // ClearMain, the page base's Dispose.
@@ -143,16 +136,16 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   // The board fades out and the game over window opens, once.
   void ShowGameOverHandle() override;
   // The game over window is out: back to the menu.
-  void GameOverWin_out() override;
+  void GameOverWin_out();
   // The shop button, or a power-up short of gems: opens the shop, or text tip 0 while the
   // earn-gems offer is not available.
   void ShowShopWin() override;
   // The shop is out: play resumes; "app" also starts the earn-gems offer.
-  void CloseShopWin(WindowResult Type) override;
+  void CloseShopWin(WindowResult Type);
   // The pause button (and Escape in the window): pauses and opens the pause window.
   void PauseHandle();
   // The pause window is out: "Resume" plays on, "Menu" leaves without saving.
-  void PauseWinCloseHandle(WindowResult Type) override;
+  void PauseWinCloseHandle(WindowResult Type);
   // Text tip number Type, unless one is open.
   void ShowTxtTip(int Type);
   // A new high score this game: the banner grows in.
@@ -191,7 +184,7 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   // The addNum step of a counter change of diff.
   static int AddNumOf(int diff);
   // The notice has closed: shuffle.
-  void CloseNoMore() override;
+  void CloseNoMore();
 
   // Plays sound number SoundId on the scene's sound player, when there is one.
   void PlaySound(int SoundId, float v, float wait = 0) override;
@@ -223,6 +216,4 @@ class MainPage : public PageInterface, public PlayHolder, public TimerHost, publ
   // Hides / shows the board under a dialog: transparent and untouchable, or back.
   void HideBoard();
   void ShowBoard();
-  // Disposes the window on o, when there is one, and clears the handle.
-  static void CloseWindow(engine::Ref<engine::SceneObject>& o);
 };

@@ -133,10 +133,8 @@ void MainPage::StartLightTimer(float seconds) {
 }
 
 void MainPage::ShowNoMoreNotice() {
-  if (engine::SceneObject* old = NomoreObj.get())
-    if (auto* w = old->GetComponent<NoMoreLink>()) w->Dispose();
-  NomoreObj.reset();
-  NoMoreLink* notice = OpenWindow<NoMoreLink>(Nomore_link, *this, &NomoreObj);
+  CloseWindow(NomoreObj);
+  NoMoreLink* notice = OpenWindow<NoMoreLink>(*this, &MainPage::CloseNoMore, &NomoreObj);
   if (!notice) {
     engine::Log::Write("=====error====Nomore_link=======");
     CloseNoMore();
@@ -146,8 +144,6 @@ void MainPage::ShowNoMoreNotice() {
 }
 
 void MainPage::CloseNoMore() {
-  if (engine::SceneObject* o = NomoreObj.get())
-    if (auto* w = o->GetComponent<NoMoreLink>()) w->Dispose();
-  NomoreObj.reset();
+  CloseWindow(NomoreObj);
   play.reflash();
 }

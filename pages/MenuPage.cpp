@@ -83,15 +83,16 @@ bool MenuPage::OfferContinue() {
   SavedPlay::Offered = true;
   std::optional<SavedPlay::State> saved = SavedPlay::Load();
   if (!saved) return false;
-  ContinueWin* w = OpenWindow<ContinueWin>(ContinueWin_link, *this, &ContinueWinObj);
+  ContinueWin* w = OpenWindow<ContinueWin>(*this, &MenuPage::ContinueClosed, &ContinueWinObj);
   if (!w) return false;
   w->init(saved->level, saved->score);
   return true;
 }
 
-void MenuPage::ContinueClosed(bool accepted) {
-  ContinueWinObj.reset();
-  if (!accepted) {
+void MenuPage::ContinueClosed(WindowResult answer) {
+  // The window goes before anything else: taking the offer leaves the page.
+  CloseWindow(ContinueWinObj);
+  if (answer != WindowResult::Continue) {
     SavedPlay::Clear();
     return;
   }

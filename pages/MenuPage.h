@@ -31,8 +31,7 @@ class MenuPage : public PageInterface {
   engine::Ref<engine::SceneObject> SoundX;
   // The row of small buttons at the bottom.
   engine::Ref<engine::SceneObject> ButtonIcon;
-  // The offer to continue a saved level, and the one open.
-  engine::Template ContinueWin_link;
+  // The offer to continue a saved level while it is open.
   engine::Ref<engine::SceneObject> ContinueWinObj;
 
   // First activation: the crosses, the button labels, the screen fitting.
@@ -55,6 +54,7 @@ class MenuPage : public PageInterface {
   void MoreHandle();
   // Opens the offer to continue when the switch is on, once a run, and a saved level loads.
   bool OfferContinue();
-  // Taken: the game screen starts on the saved level; declined: the saved level goes.
-  void ContinueClosed(bool accepted) override;
+  // The offer is out. Taken (Continue): the game screen starts on the saved level; declined: the
+  // saved level goes.
+  void ContinueClosed(WindowResult answer);
 };

@@ -168,13 +168,7 @@ void PageInterface::HideFlowAds() {
 }
 
 void PageInterface::PopUpCloseHandle(WindowResult ButtonName) {
-  if (engine::SceneObject* o = PopupObj.get()) {
-    if (Popup* popup = o->GetComponent<Popup>())
-      popup->Dispose();
-    else
-      o->Destroy();
-  }
-  PopupObj.reset();
+  CloseWindow(PopupObj);
   if (ButtonName == WindowResult::Like) {
     GameData::Rated = 1;
     GameData::SaveIntPrefs("Rated", 1);
@@ -256,7 +250,7 @@ void PageInterface::OpenPopup(const std::string& dialog) {
     rows = {{0, 0, "", ""}, {1, 1, "", ""}, {3, 2, "close", ""}};
   else if (dialog == "tuijian")
     rows = {{0, 2, "", ""}, {4, 0, "", ""}, {2, 3, "view", ""}, {3, 2, "close", ""}};
-  Popup* popup = OpenWindow<Popup>(PopUp_link, *this, &PopupObj);
+  Popup* popup = OpenWindow<Popup>(*this, &PageInterface::PopUpCloseHandle, &PopupObj);
   if (!popup) {
     engine::Log::Write("=====error====PopUp " + dialog + "=======");
     return;

@@ -9,6 +9,7 @@
 #include "engine/core/Value.h"
 #include "events/EventHandlerFunction.h"
 #include "windows/WindowHost.h"
+#include "windows/WindowResult.h"
 
 class GameButton;
 class GameControl;
@@ -76,10 +77,8 @@ class PageInterface : public AdapteInterface, public WindowHost {
   void ShowFlowAds(float x, float y) override;
   void HideFlowAds() override;
   // Called by the popup once it has closed: disposes it and acts on the answer.
-  void PopUpCloseHandle(WindowResult ButtonName) override;
+  void PopUpCloseHandle(WindowResult ButtonName);
 
-  // The popup window template; set in the page's template.
-  engine::Template PopUp_link;
   // The popup on screen, at most one per page.
   engine::Ref<engine::SceneObject> PopupObj;
   // The page's initialisation has run.

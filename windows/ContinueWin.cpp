@@ -1,7 +1,5 @@
 #include "windows/ContinueWin.h"
 
-#include "windows/WindowHost.h"
-
 void ContinueWin::init(int level, int score) {
   IOType = 1;
   AddLabel(UFont_link, Msg.get(), 1,
@@ -24,11 +22,4 @@ void ContinueWin::ContinueHandle() {
 void ContinueWin::NewGameHandle() {
   PlayButtonSound();
   Hide("new");
-}
-
-void ContinueWin::WindowsOut(const std::string& Type) {
-  // The window goes before its opener hears the answer: taking it leaves the page.
-  WindowHost* host = Host();
-  Dispose();
-  if (host) host->ContinueClosed(Type == "continue");
 }

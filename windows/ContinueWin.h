@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "display/GameButton.h"
 #include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
@@ -24,6 +22,4 @@ class ContinueWin : public WindowsBase {
   void ContinueHandle();
   // New game pressed: closes with "new".
   void NewGameHandle();
-  // Fully out: the opener hears whether the offer was taken ("continue") or not.
-  void WindowsOut(const std::string& Type) override;
 };

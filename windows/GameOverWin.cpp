@@ -45,7 +45,3 @@ void GameOverWin::WindowsIn() {
   SwitchTouch(Replay, true);
   if (levelnum > 1 && engine::Random::Range(0, 10) > 5) GameData::ShowInterstitial();
 }
-
-void GameOverWin::WindowsOut(const std::string& Type) {
-  if (WindowHost* host = Host()) host->GameOverWin_out();
-}

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "engine/core/Template.h"
@@ -30,6 +28,4 @@ class GameOverWin : public WindowsBase {
   void MoreHandle();
   // Fully in: Replay works; past level 1 an interstitial four times in ten.
   void WindowsIn() override;
-  // Fully out: the page leaves the game screen.
-  void WindowsOut(const std::string& Type) override;
 };

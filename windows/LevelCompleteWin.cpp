@@ -65,7 +65,3 @@ void LevelCompleteWin::WindowsIn() {
   }
   GameData::ShowInterstitial();
 }
-
-void LevelCompleteWin::WindowsOut(const std::string& Type) {
-  if (WindowHost* host = Host()) host->LevelComplete_Out();
-}

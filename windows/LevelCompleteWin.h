@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
 #include "engine/core/Template.h"
@@ -33,6 +31,4 @@ class LevelCompleteWin : public WindowsBase {
   void FeedBackHandle();
   // Fully in: Next and Ranking work; past level 1 a popup offer and an interstitial.
   void WindowsIn() override;
-  // Fully out: the page opens the next level.
-  void WindowsOut(const std::string& Type) override;
 };

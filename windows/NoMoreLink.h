@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
 
@@ -14,6 +12,4 @@ class NoMoreLink : public WindowsBase {
   void init();
   // Fully in: closes by itself 0.8 s later.
   void WindowsIn() override;
-  // Fully out: the game screen goes on.
-  void WindowsOut(const std::string& Type) override;
 };

@@ -79,10 +79,6 @@ void PauseWin::WindowsIn() {
   if ((host = Host())) host->ShowFlowAds(60, 110);
 }
 
-void PauseWin::WindowsOut(const std::string& Type) {
-  if (WindowHost* host = Host()) host->PauseWinCloseHandle(ResultOf(Type));
-}
-
 void PauseWin::Dispose() {
   if (WindowHost* host = Host()) host->HideFlowAds();
   WindowsBase::Dispose();

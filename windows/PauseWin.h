@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "display/GameButton.h"
 #include "engine/core/Template.h"
 #include "windows/WindowsBase.h"
@@ -40,8 +38,6 @@ class PauseWin : public WindowsBase {
   void MoreHandle();
   // Fully in: a popup offer, an interstitial and the cross-promotion banner.
   void WindowsIn() override;
-  // Fully out: the page resumes or leaves.
-  void WindowsOut(const std::string& Type) override;
   // Hides the banner, then the base Dispose.
   void Dispose() override;
 };

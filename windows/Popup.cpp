@@ -4,7 +4,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "windows/PopupRow.h"
-#include "windows/WindowHost.h"
 
 void Popup::init(const std::vector<poppara>& popAry) {
   ObjAry.clear();
@@ -61,10 +60,6 @@ void Popup::DoButtonHandle(const std::string& Name) {
   if (closing_) return;
   closing_ = true;
   Hide(Name);
-}
-
-void Popup::WindowsOut(const std::string& Type) {
-  if (WindowHost* host = Host()) host->PopUpCloseHandle(ResultOf(Type));
 }
 
 void Popup::Dispose() {

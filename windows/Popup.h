@@ -28,8 +28,6 @@ class Popup : public WindowsBase {
   void init(const std::vector<poppara>& popAry);
   // A button row was released: closes with its name (once; later presses do nothing).
   void DoButtonHandle(const std::string& Name);
-  // Fully out: the page hears the name.
-  void WindowsOut(const std::string& Type) override;
   // Disposes every row, then the base Dispose.
   void Dispose() override;
   // The bottom "close" row, pressed by Escape.

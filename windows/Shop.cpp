@@ -28,5 +28,5 @@ void Shop::CloseHandle() {
 
 void Shop::WindowsOut(const std::string& Type) {
   WindowHost* host = Host();
-  if (host && host->IsGameScreen()) host->CloseShopWin(ResultOf(Type));
+  if (host && host->IsGameScreen()) Report(ResultOf(Type));
 }

@@ -24,6 +24,6 @@ class Shop : public WindowsBase {
   void DowmAppHandle();
   // Close pressed: closes with "close".
   void CloseHandle();
-  // Fully out: the game screen resumes (only the game screen is told).
+  // Fully out: the result goes to the opener only when it is the game screen.
   void WindowsOut(const std::string& Type) override;
 };

@@ -7,7 +7,8 @@ constexpr std::pair<WindowResult, const char*> kNames[] = {
     {WindowResult::Resume, "Resume"}, {WindowResult::Menu, "Menu"},
     {WindowResult::App, "app"},       {WindowResult::Close, "close"},
     {WindowResult::Like, "like"},     {WindowResult::NoLike, "nolike"},
-    {WindowResult::View, "view"},
+    {WindowResult::View, "view"},     {WindowResult::Continue, "continue"},
+    {WindowResult::NewGame, "new"},
 };
 }  // namespace
 

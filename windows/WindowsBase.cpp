@@ -1,6 +1,7 @@
 #include "windows/WindowsBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
@@ -109,6 +110,15 @@ void WindowsBase::Hide(const std::string& Type) {
   }
 }
 
+void WindowsBase::WindowsOut(const std::string& Type) { Report(ResultOf(Type)); }
+
+void WindowsBase::Report(WindowResult result) {
+  // Taken out first: the opener's answer usually disposes the window.
+  std::function<void(WindowResult)> closed = std::move(Closed);
+  Closed = nullptr;
+  if (closed) closed(result);
+}
+
 void WindowsBase::Settle(const std::string& method, const engine::Value& param) {
   // A tween that ends where the window is: nothing moves, and the window hears of its arrival or
   // leaving the way the animated one does, from the next tween step.
@@ -132,6 +142,7 @@ void WindowsBase::Unregister() {
 void WindowsBase::Dispose() {
   Unregister();
   Game.reset();
+  Closed = nullptr;
   AdapteInterface::Dispose();
 }
 

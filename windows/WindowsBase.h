@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,15 @@
 #include "engine/core/Value.h"
 #include "events/Event.h"
 #include "events/EventHandlerFunction.h"
+#include "windows/WindowResult.h"
 
 class UFont;
 class WindowHost;
 
 // The base of every dialog: an id with a registry of open windows, an in-animation that ends in
 // WindowsIn, an out-animation started by Hide that ends in WindowsOut with the reason (both without
-// movement under reduced motion), and disposal that frees the id and destroys the window's object.
+// movement under reduced motion), which goes to the opener as the window's result, and disposal
+// that frees the id and destroys the window's object.
 class WindowsBase : public AdapteInterface {
  public:
   // Ids below this come from the pool; ids from it up stay as the opener set them.
@@ -38,6 +41,8 @@ class WindowsBase : public AdapteInterface {
 
   // The page that opened the window (a component that is also a WindowHost); set by the opener.
   engine::Ref<engine::Component> Game;
+  // What the opener does with the result once the window is fully out; set by OpenWindow.
+  std::function<void(WindowResult)> Closed;
   // 1 grow and shrink, 2 slide; anything else no animation (and no WindowsIn / WindowsOut).
   int IOType = 1;
   // Below kPoolSize: replaced by init with an id from the pool.
@@ -54,10 +59,13 @@ class WindowsBase : public AdapteInterface {
   virtual void WindowsIn() {}
   // Starts the out-animation; WindowsOut gets Type once it is fully out.
   void Hide(const std::string& Type = "");
-  // Runs once the window is fully out (by name, "WindowsOut", with the reason).
-  virtual void WindowsOut(const std::string& Type) {}
-  // Frees the id, unregisters, clears Game and destroys the object. Subclasses free their own
-  // objects first and then call this.
+  // Runs once the window is fully out (by name, "WindowsOut", with the reason): by default the
+  // opener hears the reason as the window's result.
+  virtual void WindowsOut(const std::string& Type);
+  // Hands result to Closed, once.
+  void Report(WindowResult result);
+  // Frees the id, unregisters, clears Game and Closed and destroys the object. Subclasses free
+  // their own objects first and then call this.
   virtual void Dispose();
   // The button Escape presses: the window's close or resume button; none by default.
   virtual GameButton* EscapeButton() const { return nullptr; }

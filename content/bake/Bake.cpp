@@ -25,6 +25,7 @@
 #include "content/templates/WindowTemplates.h"
 #include "engine/render/Mipmap.h"
 #include "engine/render/Png.h"
+#include "windows/WindowRegistry.h"
 
 namespace {
 
@@ -52,21 +53,19 @@ void AskForEverything() {
   art::Art();
   PictureBook::SetGroup("menu");
   templates::MenuPageTemplate();
+  // The windows that open over the menu at start-up come with it.
+  for (const WindowRegistry::Entry& window : WindowRegistry::All())
+    if (window.group == "menu") window.make();
   PictureBook::SetGroup("help");
   templates::HelpPageTemplate();
   PictureBook::SetGroup("high");
   templates::HighPageTemplate();
-  const std::pair<const char*, engine::Template (*)()> windows[] = {
-      {"pause", &templates::PauseWin_link},         {"gameover", &templates::GameOverWin_link},
-      {"complete", &templates::LevelComplete_link}, {"shop", &templates::Shop_link},
-      {"nomore", &templates::Nomore_link},          {"leveltip", &templates::LevelTip_link},
-      {"txttip", &templates::TxtTip_link},          {"record", &templates::record_link},
-      {"tipwindow", &templates::TipWindow_link}};
   PictureBook::SetGroup("dialogs");
   templates::DialogPictures();
-  for (const auto& [group, make] : windows) {
-    PictureBook::SetGroup(group);
-    make();
+  for (const WindowRegistry::Entry& window : WindowRegistry::All()) {
+    if (window.group == "menu") continue;
+    PictureBook::SetGroup(window.group);
+    window.make();
   }
   PictureBook::SetGroup("toast");
   templates::ToastPictures();

@@ -19,10 +19,8 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/FeedbackTemplates.h"
 #include "content/templates/LinkLineTemplates.h"
-#include "content/templates/PopupTemplates.h"
 #include "content/templates/TileTemplates.h"
 #include "content/templates/TimerBarTemplates.h"
-#include "content/templates/WindowTemplates.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "display/GameButton.h"
@@ -131,8 +129,7 @@ struct ScreenParts {
   art::TexturePtr background;
   std::vector<std::pair<std::string, art::TexturePtr>> icons;
   engine::Template Tile_link, Empty_Sprite_link, FlyScore_link, Comobtip_link, clearAnim_link,
-      StarRadius_link, Nomore_link, PauseWin_link, TxtTip_link, LevelTip_link, GameOverWin_link,
-      LevelComplete_link, Shop_link, record_link;
+      StarRadius_link;
   std::vector<engine::Template> TileSkin_link;
   engine::Template scoreCounter, highScoreCounter, gemCounter, timerBar;
   // The Pause and Shop buttons, full size and small for screens cut at the bottom.
@@ -155,14 +152,6 @@ engine::Template MainPage_link(const art::ArtSet& art) {
   p.Comobtip_link = Comobtip_link(art);
   p.clearAnim_link = clearAnim_link();
   p.StarRadius_link = StarRadius_link();
-  p.Nomore_link = Nomore_link(art);
-  p.PauseWin_link = PauseWin_link(art);
-  p.TxtTip_link = TxtTip_link(art);
-  p.LevelTip_link = LevelTip_link(art);
-  p.GameOverWin_link = GameOverWin_link(art);
-  p.LevelComplete_link = LevelComplete_link(art);
-  p.Shop_link = Shop_link(art);
-  p.record_link = record_link(art);
   // Each counter keeps to the room of six score or three gem digits (see the top row below).
   p.scoreCounter = ChangeCounterTemplate(art, Counter("Score_num", "ScoreNum", 7, 0.52f, 6));
   p.highScoreCounter =
@@ -196,13 +185,11 @@ engine::Template MainPage_link(const art::ArtSet& art) {
              {"HighScoreIcon", icon(art::Icon::kTrophy)},
              {"GemIcon", icon(art::Icon::kGem)}};
 
-  const engine::Template popup = PopUp_link(art);
   return engine::Template(
-      "MainPage_link", [parts, popup](engine::Scene& scene, engine::SceneObject* parent) {
+      "MainPage_link", [parts](engine::Scene& scene, engine::SceneObject* parent) {
         const ScreenParts& p = *parts;
         engine::SceneObject* root = scene.Create("MainPage", parent);
         MainPage* page = root->AddComponent<MainPage>();
-        page->PopUp_link = popup;
         Picture(scene, root, "Background", p.background, "Default", -10)
             ->AddComponent<anim::CoverView>();
 
@@ -214,14 +201,6 @@ engine::Template MainPage_link(const art::ArtSet& art) {
         page->Comobtip_link = p.Comobtip_link;
         page->clearAnim_link = p.clearAnim_link;
         page->StarRadius_link = p.StarRadius_link;
-        page->Nomore_link = p.Nomore_link;
-        page->PauseWin_link = p.PauseWin_link;
-        page->TxtTip_link = p.TxtTip_link;
-        page->LevelTip_link = p.LevelTip_link;
-        page->GameOverWin_link = p.GameOverWin_link;
-        page->LevelComplete_link = p.LevelComplete_link;
-        page->Shop_link = p.Shop_link;
-        page->record_link = p.record_link;
 
         // On screens cut at the bottom the game screen raises its board by 60 x clip_height design
         // pixels; the top row and the timer bar rise with it (within the room above them) so the

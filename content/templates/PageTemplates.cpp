@@ -19,7 +19,6 @@
 #include "content/templates/FontTemplates.h"
 #include "content/templates/PopupTemplates.h"
 #include "content/templates/ToastTemplates.h"
-#include "content/templates/WindowTemplates.h"
 #include "display/BaseEase.h"
 #include "display/GameButton.h"
 #include "display/GameScoreScript.h"
@@ -182,7 +181,6 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
   art::TexturePtr shortBar = art::MakePanel(220, 88, barStyle);
   std::vector<art::TexturePtr> tiles = art.tiles;
   engine::Template label = ScaledLabel(art, kMenuLabelScale);
-  const engine::Template popup = PopUp_link(art);
   engine::Template play =
       ButtonTemplate(art, Wide("PlayButton", 300, 84, art::kButtonGreen, art::Icon::kPlay));
   engine::Template high =
@@ -192,14 +190,11 @@ engine::Template MenuPageTemplate(const art::ArtSet& art) {
   engine::Template rank =
       ButtonTemplate(art, Wide("RankButton", 300, 66, art::kButtonPurple, art::Icon::kLeaderboard));
   SwitchRow row = MakeSwitchRow(art, 62);
-  const engine::Template offer = ContinueWin_link(art);
 
   return engine::Template("MenuPage", [=](engine::Scene& scene, SceneObject* parent) {
     SceneObject* root = scene.Create("MenuPage", parent);
     MenuPage* page = root->AddComponent<MenuPage>();
     page->UFont_link = label;
-    page->ContinueWin_link = offer;
-    page->PopUp_link = popup;
     Picture(scene, root, "Background", background, Place(240, 400), kPageBackgroundOrder)
         ->AddComponent<anim::CoverView>();
 
@@ -275,7 +270,6 @@ engine::Template HelpPageTemplate(const art::ArtSet& art) {
   std::vector<art::TexturePtr> tiles = art.tiles;
   std::vector<art::TexturePtr> pieces = art.linkPieces;
   engine::Template label = ScaledLabel(art, kHelpLabelScale);
-  const engine::Template popup = PopUp_link(art);
   engine::Template back =
       ButtonTemplate(art, Wide("Back", 200, 70, art::kButtonOrange, art::Icon::kPlay));
   engine::Template play =
@@ -284,7 +278,6 @@ engine::Template HelpPageTemplate(const art::ArtSet& art) {
 
   return engine::Template("HelpPage", [=](engine::Scene& scene, SceneObject* parent) {
     HelpPage* page = TopSwitchPage<HelpPage>(scene, parent, "HelpPage", label, background, row);
-    page->PopUp_link = popup;
     SceneObject* root = &page->gameObject();
 
     SceneObject* msg = Picture(scene, root, "Msg", panel, Place(240, 392), kPagePanelOrder);
@@ -355,7 +348,6 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
   art::TexturePtr glow = art::MakeGlowDot(300, art::Hex(0xFFF3B0, 0.85f));
   art::TexturePtr star = art::MakeStar(44, art::kGold);
   engine::Template label = ScaledLabel(art, kHighLabelScale);
-  const engine::Template popup = PopUp_link(art);
   CounterSetup digits;
   digits.objectName = "HighScoreTxt";
   digits.Name = "ScoreNum";
@@ -375,7 +367,6 @@ engine::Template HighPageTemplate(const art::ArtSet& art) {
 
   return engine::Template("HighPage", [=](engine::Scene& scene, SceneObject* parent) {
     HighPage* page = TopSwitchPage<HighPage>(scene, parent, "HighPage", label, background, row);
-    page->PopUp_link = popup;
     SceneObject* root = &page->gameObject();
 
     Picture(scene, root, "Glow", glow, Place(240, 180), kPagePanelOrder);

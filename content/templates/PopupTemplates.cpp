@@ -22,6 +22,7 @@
 #include "platform/UHttp.h"
 #include "windows/Popup.h"
 #include "windows/PopupRow.h"
+#include "windows/WindowRegistry.h"
 #include "windows/winImageload.h"
 
 namespace templates {
@@ -320,5 +321,8 @@ engine::Template PopUp_link() {
   static const engine::Template popup = PopUp_link(art::Art());
   return popup;
 }
+
+// Opened over the menu at start-up: its pictures load with the menu's.
+const WindowTemplate<Popup> kPopup("menu", &PopUp_link);
 
 }  // namespace templates

@@ -34,6 +34,7 @@
 #include "windows/Shop.h"
 #include "windows/TipWIndowsScript.h"
 #include "windows/TxtTip.h"
+#include "windows/WindowRegistry.h"
 #include "windows/newRecord.h"
 
 namespace templates {
@@ -628,5 +629,18 @@ engine::Template LevelTip_link() { return LevelTip_link(art::Art()); }
 engine::Template TxtTip_link() { return TxtTip_link(art::Art()); }
 engine::Template record_link() { return record_link(art::Art()); }
 engine::Template TipWindow_link() { return TipWindow_link(art::Art()); }
+
+// Each window class opens from its template here; the bake takes the pictures of each in turn.
+const WindowTemplate<PauseWin> kPauseWin("pause", &PauseWin_link);
+const WindowTemplate<GameOverWin> kGameOverWin("gameover", &GameOverWin_link);
+const WindowTemplate<LevelCompleteWin> kLevelCompleteWin("complete", &LevelComplete_link);
+const WindowTemplate<Shop> kShop("shop", &Shop_link);
+const WindowTemplate<NoMoreLink> kNoMoreLink("nomore", &Nomore_link);
+const WindowTemplate<LevelTipScript> kLevelTip("leveltip", &LevelTip_link);
+const WindowTemplate<TxtTip> kTxtTip("txttip", &TxtTip_link);
+const WindowTemplate<newRecord> kNewRecord("record", &record_link);
+const WindowTemplate<TipWIndowsScript> kTipWindow("tipwindow", &TipWindow_link);
+// Opened over the menu at start-up: its pictures load with the menu's.
+const WindowTemplate<ContinueWin> kContinueWin("menu", &ContinueWin_link);
 
 }  // namespace templates

@@ -11,6 +11,7 @@
 #include "windows/ContinueWin.h"
 #include "windows/LevelCompleteWin.h"
 #include "windows/PauseWin.h"
+#include "windows/WindowRegistry.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_P(ButtonLabels, LabelsStandBesideTheirSymbolsAndReadAgainstTheirFaces) {
   Start(GetParam().width, GetParam().height);
   Check("menu", *page(), 4);
 
-  SceneObject* cont = menu()->ContinueWin_link.Instantiate(page());
+  SceneObject* cont = WindowRegistry::Of<ContinueWin>().Instantiate(page());
   cont->GetComponent<ContinueWin>()->init(3, 1200);
   RunFor(1);
   Check("continue", *cont, 2);
@@ -148,7 +149,7 @@ TEST_P(ButtonLabels, LabelsStandBesideTheirSymbolsAndReadAgainstTheirFaces) {
   Tap(OpenWindow<PauseWin>()->Resume);
   RunFor(1.5);
 
-  SceneObject* done = game()->LevelComplete_link.Instantiate(page());
+  SceneObject* done = WindowRegistry::Of<LevelCompleteWin>().Instantiate(page());
   LevelCompleteWin* w = done->GetComponent<LevelCompleteWin>();
   w->init(2, 1500, 17900, 987654);
   RunFor(1.5);

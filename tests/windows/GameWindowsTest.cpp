@@ -6,10 +6,12 @@
 #include "content/templates/WindowTemplates.h"
 #include "display/GameButton.h"
 #include "engine/render/Renderer.h"
+#include "windows/ContinueWin.h"
 #include "windows/GameOverWin.h"
 #include "windows/LevelCompleteWin.h"
 #include "windows/LevelTipScript.h"
 #include "windows/NoMoreLink.h"
+#include "windows/OpenWindow.h"
 #include "windows/PauseWin.h"
 #include "windows/Shop.h"
 #include "windows/TipWIndowsScript.h"
@@ -30,40 +32,44 @@ class GameWindowsTest : public WindowsFixture {
                            }));
   }
 
-  template <class W>
-  W* Make(const Template& link) {
-    SceneObject* o = link.Instantiate(page);
-    W* w = o->GetComponent<W>();
-    w->Game = host;
-    return w;
+  // Opens W from link on the fake page as the game screen does, its result going to closed.
+  template <class W, class M>
+  W* Make(const Template& link, M closed) {
+    return OpenWindow<W>(link, *host, closed);
   }
 
   // Opens window kind `kind` and answers the button of that name (or nullptr).
   WindowsBase* Open(const std::string& kind) {
     const art::ArtSet& art = GlyphArtSet();
     if (kind == "PauseWin") {
-      auto* w = Make<PauseWin>(templates::PauseWin_link(art));
+      auto* w = Make<PauseWin>(templates::PauseWin_link(art), &FakeHost::PauseWinCloseHandle);
       w->init();
       return w;
     }
     if (kind == "Shop") {
-      auto* w = Make<Shop>(templates::Shop_link(art));
+      auto* w = Make<Shop>(templates::Shop_link(art), &FakeHost::CloseShopWin);
       w->init();
       return w;
     }
     if (kind == "GameOverWin") {
-      auto* w = Make<GameOverWin>(templates::GameOverWin_link(art));
+      auto* w = Make<GameOverWin>(templates::GameOverWin_link(art), &FakeHost::GameOverWin_out);
       w->init(3, 1234);
       return w;
     }
     if (kind == "LevelCompleteWin") {
-      auto* w = Make<LevelCompleteWin>(templates::LevelComplete_link(art));
+      auto* w =
+          Make<LevelCompleteWin>(templates::LevelComplete_link(art), &FakeHost::LevelComplete_Out);
       w->init(1, 250, 4000, 9000);
       return w;
     }
     if (kind == "NoMoreLink") {
-      auto* w = Make<NoMoreLink>(templates::Nomore_link(art));
+      auto* w = Make<NoMoreLink>(templates::Nomore_link(art), &FakeHost::CloseNoMore);
       w->init();
+      return w;
+    }
+    if (kind == "ContinueWin") {
+      auto* w = Make<ContinueWin>(templates::ContinueWin_link(art), &FakeHost::ContinueClosed);
+      w->init(4, 5200);
       return w;
     }
     if (kind == "LevelTipScript") {
@@ -130,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"game_over", "GameOverWin", "Replay", "GameOverWin_out", 0.5},
         ResultCase{"level_complete", "LevelCompleteWin", "NextLevel", "LevelComplete_Out", 0.5},
         ResultCase{"no_more_link", "NoMoreLink", "", "CloseNoMore", 0.4 + 0.8 + 0.4},
+        ResultCase{"continue_taken", "ContinueWin", "Continue", "ContinueClosed:continue", 0.4},
+        ResultCase{"continue_declined", "ContinueWin", "NewGame", "ContinueClosed:new", 0.4},
         ResultCase{"level_tip", "LevelTipScript", "", "LevelTip_Close", 0.25 + 1.5 + 0.1 + 0.25}),
     [](const auto& info) { return info.param.label; });
 
@@ -247,7 +255,8 @@ TEST_F(GameWindowsTest, LevelCompleteAsksForPopupsOnlyAfterLevelOne) {
   for (int level : {1, 2}) {
     SCOPED_TRACE(level);
     host->calls.clear();
-    auto* w = Make<LevelCompleteWin>(templates::LevelComplete_link(GlyphArtSet()));
+    auto* w = Make<LevelCompleteWin>(templates::LevelComplete_link(GlyphArtSet()),
+                                     &FakeHost::LevelComplete_Out);
     w->init(level, 0, 0, 0);
     RunUntil(Clock::Now() + 1.0);
     EXPECT_EQ(host->Count("showTuijianApp") + host->Count("ShowPopUpRate"), level > 1 ? 1 : 0);

@@ -11,6 +11,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/web/Web.h"
 #include "platform/UHttp.h"
+#include "windows/OpenWindow.h"
 #include "windows/Popup.h"
 #include "windows/PopupRow.h"
 #include "windows/winImageload.h"
@@ -41,10 +42,10 @@ class PopupTest : public WindowsFixture {
     engine::DataFolder::Reset();
     WindowsFixture::TearDown();
   }
-  Popup* Open(const std::vector<poppara>& rows, SceneObject* parent) {
-    SceneObject* o = templates::PopUp_link(GlyphArtSet()).Instantiate(parent);
-    Popup* p = o->GetComponent<Popup>();
-    p->Game = host;
+  // A popup opened on the fake page as a page opens it.
+  Popup* Open(const std::vector<poppara>& rows) {
+    Popup* p =
+        OpenWindow<Popup>(templates::PopUp_link(GlyphArtSet()), *host, &FakeHost::PopUpCloseHandle);
     p->init(rows);
     return p;
   }
@@ -84,7 +85,7 @@ TEST_F(PopupTest, RowsStackFromTheTopAndTheColumnIsLiftedByHalfItsHeightInWholeU
   page->SetPosition({0.3f, -0.2f, 0});
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Popup* p = Open(c.rows, page);
+    Popup* p = Open(c.rows);
     ASSERT_EQ(p->ObjAry.size(), c.heights.size());
     float total = 0;
     for (size_t i = 0; i < c.heights.size(); ++i) {
@@ -114,7 +115,7 @@ TEST_F(PopupTest, APopupWithoutAParentPlacesItsRowsFromItsOwnPosition) {
 }
 
 TEST_F(PopupTest, ACaptionOutsideItsListIsSkippedAndLogged) {
-  Popup* p = Open({{0, 7, "", ""}, {2, -1, "like", ""}, {3, 2, "close", ""}}, page);
+  Popup* p = Open({{0, 7, "", ""}, {2, -1, "like", ""}, {3, 2, "close", ""}});
   ASSERT_EQ(p->ObjAry.size(), 3u);
   EXPECT_EQ(p->ObjAry[0]->gameObject().FindDeep("Caption"), nullptr);
   EXPECT_EQ(p->ObjAry[1]->gameObject().FindDeep("Caption"), nullptr);
@@ -123,7 +124,7 @@ TEST_F(PopupTest, ACaptionOutsideItsListIsSkippedAndLogged) {
 }
 
 TEST_F(PopupTest, TheFirstAnswerReachesThePageOnceTheShrinkingEnds) {
-  Popup* p = Open(kRate, page);
+  Popup* p = Open(kRate);
   RunUntil(1.0);
   Press(Button(p, 3));  // "nolike"
   const double pressed = Clock::Now();
@@ -140,7 +141,7 @@ TEST_F(PopupTest, ThePictureRowShowsTheCachedIconAndStaysEmptyWithoutOne) {
   std::filesystem::create_directories(UHttp::GetLocalDataPath());
   std::vector<uint8_t> rgba(40 * 20 * 4, 255);
   ASSERT_TRUE(Png::Write(UHttp::GetLocalDataPath() + "sunfield.png", 40, 20, rgba));
-  Popup* shown = Open(kTuijian, page);
+  Popup* shown = Open(kTuijian);
   auto* row = dynamic_cast<winImageload*>(shown->ObjAry[1].get());
   ASSERT_NE(row, nullptr);
   for (int i = 0; i < 5; ++i) runner.Frame();
@@ -157,7 +158,7 @@ TEST_F(PopupTest, ThePictureRowShowsTheCachedIconAndStaysEmptyWithoutOne) {
 
   // Nothing cached and nothing answers: the row stays without a picture.
   GameData::tujian_icon = "missing";
-  Popup* empty = Open(kTuijian, page);
+  Popup* empty = Open(kTuijian);
   auto* bare = dynamic_cast<winImageload*>(empty->ObjAry[1].get());
   for (int i = 0; i < 5 && Web::InFlight() > 0; ++i) {
     Web::Wait(200);
@@ -168,7 +169,7 @@ TEST_F(PopupTest, ThePictureRowShowsTheCachedIconAndStaysEmptyWithoutOne) {
 }
 
 TEST_F(PopupTest, DisposingThePopupCancelsThePictureSoNothingArrivesLater) {
-  Popup* p = Open(kTuijian, page);
+  Popup* p = Open(kTuijian);
   auto* row = dynamic_cast<winImageload*>(p->ObjAry[1].get());
   Ref<UHttp> loader = row->Http;
   ASSERT_TRUE(loader);

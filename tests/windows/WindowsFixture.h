@@ -19,9 +19,11 @@
 #include "engine/tween/Easing.h"
 #include "events/IntervalTimer.h"
 #include "windows/WindowHost.h"
+#include "windows/WindowResult.h"
 #include "windows/WindowsBase.h"
 
-// A page stand-in that writes down every call a window makes on it, with the engine time.
+// A page stand-in that writes down every call a window makes on it, and every result it hears
+// through the handlers below, with the engine time.
 class FakeHost : public Sprite, public WindowHost {
  public:
   struct Call {
@@ -33,16 +35,18 @@ class FakeHost : public Sprite, public WindowHost {
 
   void PlayButtonSound() override { Note("sound"); }
   bool IsGameScreen() const override { return gameScreen; }
-  void PauseWinCloseHandle(WindowResult Type) override {
+  // The game screen's and the pages' result handlers, under their names.
+  void PauseWinCloseHandle(WindowResult Type) {
     Note(std::string("PauseWinCloseHandle:") + NameOf(Type));
   }
-  void CloseShopWin(WindowResult Type) override {
-    Note(std::string("CloseShopWin:") + NameOf(Type));
+  void CloseShopWin(WindowResult Type) { Note(std::string("CloseShopWin:") + NameOf(Type)); }
+  void LevelComplete_Out() { Note("LevelComplete_Out"); }
+  void GameOverWin_out() { Note("GameOverWin_out"); }
+  void CloseNoMore() { Note("CloseNoMore"); }
+  void ContinueClosed(WindowResult answer) {
+    Note(std::string("ContinueClosed:") + NameOf(answer));
   }
-  void LevelComplete_Out() override { Note("LevelComplete_Out"); }
-  void GameOverWin_out() override { Note("GameOverWin_out"); }
-  void CloseNoMore() override { Note("CloseNoMore"); }
-  void PopUpCloseHandle(WindowResult ButtonName) override {
+  void PopUpCloseHandle(WindowResult ButtonName) {
     Note(std::string("PopUpCloseHandle:") + NameOf(ButtonName));
   }
   void MusicSelectHandle() override { Note("MusicSelectHandle"); }
