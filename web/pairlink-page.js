@@ -30,6 +30,16 @@
     canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // Sound starts at the first touch or key. The browser lets it start only within a gesture's
+  // event, and a touch counts as one at its end: emscripten's own resume, at touchstart, comes too
+  // early and is not tried again.
+  function startSound() {
+    const sound = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (sound && sound.state === 'suspended') sound.resume();
+  }
+  for (const type of ['touchend', 'mouseup', 'keydown'])
+    addEventListener(type, startSound, { capture: true, passive: true });
+
   let storage = 'none';  // 'idb' once the saved data is mounted, 'refused' when it cannot be
   let syncing = false, dirty = false;
   function save() {

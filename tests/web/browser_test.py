@@ -8,7 +8,8 @@ native headless shot of the same screen, a touch on START starts a level, and th
 level 1 with the native score. On the first phone also: the first start gets the server's
 activation gift, a reload keeps the gems, high score and device id, and with the server
 stopped the page still starts and plays offline. The first phone also opens the page with
-?keep_proportions=1 and finds the menu the native game draws with that setting."""
+?keep_proportions=1, in a browser that holds sound until a touch as a phone's does: the menu is
+the native game's with that setting, and sound starts at the first touch."""
 import json
 import os
 import random
@@ -156,13 +157,16 @@ class Server:
 class Phone:
     """A fresh Chromium profile emulating a touch phone of that viewport."""
 
-    def __init__(self, width, height, ratio):
+    def __init__(self, width, height, ratio, sound_waits_for_touch=False):
         self.profile = tempfile.mkdtemp(prefix='pairlink-chromium-')
         o = webdriver.ChromeOptions()
         o.binary_location = '/usr/bin/chromium'
-        for a in ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader',
-                  '--autoplay-policy=no-user-gesture-required', '--user-data-dir=' + self.profile,
-                  '--window-size=%d,%d' % (width, height)]:
+        flags = ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader',
+                 '--user-data-dir=' + self.profile, '--window-size=%d,%d' % (width, height)]
+        # A phone's browser holds sound until the first touch; the test's own phones need not.
+        if not sound_waits_for_touch:
+            flags.append('--autoplay-policy=no-user-gesture-required')
+        for a in flags:
             o.add_argument(a)
         o.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
         o.page_load_strategy = 'none'
@@ -217,6 +221,12 @@ class Phone:
         time.sleep(0.1)
         self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
 
+    def sound(self):
+        """The state of the page's audio context: suspended, running, or none without one."""
+        return self.d.execute_script(
+            "const s = window.Module && Module.SDL2 && Module.SDL2.audioContext;"
+            " return s ? s.state : 'none';")
+
     def saved(self, path):
         return self.d.execute_script(
             "try { return FS.readFile(arguments[0], {encoding: 'utf8'}); } catch (e) { return null; }", path)
@@ -270,12 +280,19 @@ def main():
                 if index == 0:
                     # ?keep_proportions=1 sets the player's switch before the camera is fitted:
                     # the menu keeps its proportions as the native game's with the setting does.
-                    kept = Phone(w, h, ratio)
+                    # This phone's browser also holds sound as a phone's does, until a touch.
+                    kept = Phone(w, h, ratio, sound_waits_for_touch=True)
                     try:
                         kept.open(server.url + '?keep_proportions=1')
                         check(kept.running(), name + ': the page starts with ?keep_proportions=1')
                         time.sleep(2.5)
                         page = kept.shot(os.path.join(work, name + '-kept.png'))
+                        before = kept.sound()
+                        kept.touch(w * ratio // 2, h * ratio // 20)
+                        time.sleep(0.5)
+                        check(before == 'suspended' and kept.sound() == 'running',
+                              '%s: sound starts at the first touch (%s, then %s)'
+                              % (name, before, kept.sound()))
                     finally:
                         kept.quit()
                     folder, _ = native.run(name + '-kept', ['--render', '--seed', '7', '--setting',

@@ -22,8 +22,8 @@ const Function kMixer[] = {
     PAIRLINK_FN(Mix_QuickLoad_RAW), PAIRLINK_FN(Mix_LoadWAV_RW),
     PAIRLINK_FN(Mix_FreeChunk),     PAIRLINK_FN(Mix_PlayChannelTimed),
     PAIRLINK_FN(Mix_Playing),       PAIRLINK_FN(Mix_Volume),
-    PAIRLINK_FN(Mix_Pause),         PAIRLINK_FN(Mix_Resume),
-    PAIRLINK_FN(Mix_HaltChannel),
+    PAIRLINK_FN(Mix_Pause),         PAIRLINK_FN(Mix_Paused),
+    PAIRLINK_FN(Mix_Resume),        PAIRLINK_FN(Mix_HaltChannel),
 };
 #undef PAIRLINK_FN
 
