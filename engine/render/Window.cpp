@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/DisplayWatchdog.h"
 #include "engine/render/Renderer.h"
 
@@ -149,7 +151,27 @@ Window::~Window() {
 Letterbox Window::letterbox() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
+  if (stretched_) return {0, 0, float(w), float(h)};
   return Letterbox::Fit(float(w), float(h), screenW_, screenH_);
+}
+
+void Window::Refit(const Camera& camera) {
+  int ow = 0, oh = 0;
+  if (!accelerated_ || SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+    return;
+  // The game lays its screens out once, for the screen it starts on, so a new shape cannot move
+  // them: only the camera's kind of fit carries over.
+  const bool stretch = std::abs(camera.aspect * float(screenH_) / float(screenW_) - 1) > 1e-3f;
+  if (stretch == stretched_ && ow == fittedW_ && oh == fittedH_) return;
+  stretched_ = stretch, fittedW_ = ow, fittedH_ = oh;
+  if (stretch) {
+    // No logical size: SDL keeps the shape with one. Mouse events then come in window points.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetScale(renderer_, float(ow) / float(screenW_), float(oh) / float(screenH_));
+  } else {
+    SDL_RenderSetLogicalSize(renderer_, screenW_, screenH_);
+  }
+  needsPresent_ = true;
 }
 
 std::unique_ptr<Renderer> Window::SceneRenderer() {
@@ -178,9 +200,12 @@ void Window::Present(SDL_Surface* picture) {
 }
 
 bool Window::PumpEvents(Scene& scene) {
+#ifdef __EMSCRIPTEN__
+  Refit(scene.camera());
+#endif
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  Letterbox box = Letterbox::Fit(float(w), float(h), screenW_, screenH_);
+  Letterbox box = letterbox();
   if (accelerated_) {
     // With a logical size set, SDL gives mouse events in it: the screen's own pixels.
     int lw = 0, lh = 0;

@@ -14,9 +14,11 @@ namespace engine {
 
 class Renderer;
 class Scene;
+struct Camera;
 
 // The desktop window: shows the screen picture scaled to fit, shape kept, with bars around it,
-// and feeds its events to the scene.
+// and feeds its events to the scene. In a page the canvas is the phone's screen: there the
+// picture fills it as the game's camera fit fills the screen (see Refit).
 class Window {
  public:
   // Opens a resizable window for a screen of screenW x screenH pixels, sized to fit the desktop;
@@ -57,6 +59,10 @@ class Window {
 
  private:
   Window() = default;
+  // Fits the screen picture, laid out once for the screen at start, to the canvas it has now
+  // (after a resize or a rotation), as the camera shows the design: stretched over all of it
+  // when the camera's view is stretched, scaled evenly and centred when the view is undistorted.
+  void Refit(const Camera& camera);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -66,6 +72,8 @@ class Window {
   bool accelerated_ = false;
   bool needsPresent_ = true;
   bool hadInput_ = false;
+  bool stretched_ = false;
+  int fittedW_ = 0, fittedH_ = 0;  // the drawing size Refit last fitted the picture to
 };
 
 }  // namespace engine

@@ -5,11 +5,14 @@ fresh profile per phone. Usage: browser_test.py BUILD_WEB NATIVE_BUILD
 The build is served by pairlink-server --web on loopback; the native build gives the reference
 shots and scores and the server. At each phone viewport (touch emulated): the menu matches the
 native headless shot of the same screen, a touch on START starts a level, and the bot clears
-level 1 with the native score. On the first phone also: the first start gets the server's
-activation gift, a reload keeps the gems, high score and device id, and with the server
-stopped the page still starts and plays offline. The first phone also opens the page with
-?keep_proportions=1, in a browser that holds sound until a touch as a phone's does: the menu is
-the native game's with that setting, and sound starts at the first touch."""
+level 1 with the native score. The first phone is turned sideways on the menu before its touch:
+the canvas follows at the pixel ratio, the picture is stretched over it and START still answers.
+It also opens the page with ?keep_proportions=1, in a browser that holds sound until a touch as
+a phone's does: the menu is the native game's with that setting, sound starts at the first
+touch, and turned sideways the picture keeps its proportions between bars and START answers. On
+the last phone also: the first start gets the server's activation gift, a reload keeps the gems,
+high score and device id, a browser that refuses storage still plays, and with the server
+stopped the page still starts and plays offline."""
 import json
 import os
 import random
@@ -88,6 +91,18 @@ def differing_share(a, b):
             if max(abs(ra[x] - rb[x]), abs(ra[x + 1] - rb[x + 1]), abs(ra[x + 2] - rb[x + 2])) > CHANNEL_TOLERANCE:
                 bad += 1
     return bad / (((ah + 1) // 2) * ((aw + 1) // 2))
+
+
+def dark_share(shot, x0, x1):
+    """The share of near-black pixels in the columns x0..x1: the bars beside a picture."""
+    w, h, rows = shot
+    dark = total = 0
+    for y in range(0, h, 4):
+        row = rows[y]
+        for x in range(max(0, x0), min(w, x1), 4):
+            total += 1
+            dark += max(row[3 * x], row[3 * x + 1], row[3 * x + 2]) < 16
+    return dark / max(1, total)
 
 
 def green_centre(shot):
@@ -221,6 +236,24 @@ class Phone:
         time.sleep(0.1)
         self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
 
+    def turn(self, width, height):
+        """The phone turned (or its window resized) to width x height CSS pixels after load;
+        waits for the canvas to follow."""
+        wide = width > height
+        self.d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': self.ratio, 'mobile': True,
+            'screenOrientation': {'type': 'landscapePrimary' if wide else 'portraitPrimary',
+                                  'angle': 90 if wide else 0}})
+        end = time.time() + 5
+        while time.time() < end and self.canvas() != [width * self.ratio, height * self.ratio]:
+            time.sleep(0.1)
+        time.sleep(0.5)  # a frame or two at the new size
+
+    def canvas(self):
+        """The canvas's backing size in device pixels."""
+        return self.d.execute_script(
+            "const c = document.getElementById('canvas'); return [c.width, c.height];")
+
     def sound(self):
         """The state of the page's audio context: suspended, running, or none without one."""
         return self.d.execute_script(
@@ -248,6 +281,38 @@ def bot_score(text):
     return int(found.group(1)) if found else None
 
 
+def turned_start(phone, name, work, w, h, ratio, even):
+    """Turns a phone on the menu sideways: the canvas follows at the pixel ratio, the game's
+    picture (laid out for the screen it started on) fills it by the game's fit, stretched over
+    all of it or, keeping proportions, evenly between bars, and a touch on START, mapped through
+    the new fit, starts a level."""
+    phone.turn(h, w)
+    size = phone.canvas()
+    check(size == [h * ratio, w * ratio], '%s turned: the canvas is %s device pixels (%dx%d wanted)'
+          % (name, size, h * ratio, w * ratio))
+    shot = phone.shot(os.path.join(work, name + '-turned.png'))
+    W = shot[0]
+    edges = (dark_share(shot, 0, W // 10) + dark_share(shot, W - W // 10, W)) / 2
+    middle = dark_share(shot, W * 9 // 20, W * 11 // 20)
+    if even:
+        check(edges > 0.95 and middle < 0.05, '%s turned: the picture keeps its proportions between '
+              'bars (%.0f%% of the sides dark, %.0f%% of the middle)' % (name, 100 * edges, 100 * middle))
+    else:
+        check(edges < 0.05, '%s turned: the picture is stretched over the whole canvas (%.0f%% of '
+              'the sides dark)' % (name, 100 * edges))
+    start = green_centre(shot)
+    check(start is not None, name + ' turned: START is on the menu')
+    if not start:
+        return
+    phone.touch(*start)
+    time.sleep(1.5)
+    after = phone.shot(os.path.join(work, name + '-turned-touched.png'))
+    picture = (w / h) ** 2 if even else 1  # the share of the canvas the picture covers
+    share = differing_share(shot, after)
+    check(share > 0.3 * picture, '%s turned: a touch on START leaves the menu (%.0f%% of the picture '
+          'changed)' % (name, 100 * share / picture))
+
+
 def main():
     web, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix='pairlink-browser-')
@@ -272,7 +337,11 @@ def main():
                 # A touch on START starts a level: the game's log says the play page opened.
                 start = green_centre(shot)
                 check(start is not None, name + ': START is on the menu')
-                if start:
+                if index == 0:
+                    # This phone is turned sideways before the touch, and back for the bot.
+                    turned_start(phone, name, work, w, h, ratio, even=False)
+                    phone.turn(w, h)
+                elif start:
                     phone.touch(*start)
                     time.sleep(1.5)
                     after = phone.shot(os.path.join(work, name + '-touched.png'))
@@ -293,6 +362,7 @@ def main():
                         check(before == 'suspended' and kept.sound() == 'running',
                               '%s: sound starts at the first touch (%s, then %s)'
                               % (name, before, kept.sound()))
+                        turned_start(kept, name + '-kept', work, w, h, ratio, even=True)
                     finally:
                         kept.quit()
                     folder, _ = native.run(name + '-kept', ['--render', '--seed', '7', '--setting',
