@@ -309,7 +309,7 @@ int App::RunWindow(const Options& options) {
     // Only now: loading it while SDL opened the window or showed the sky slowed both down.
     // Loaded meanwhile the scene is built, for the first request in frame 1.
     engine::Web::LoadAhead();
-    Startup::Services(scene, options);
+    Startup::Services(scene, options, [&loop] { return loop.presented(); });
     engine::StartupProbe::Step("services");
     GameScene::Build(scene);
     engine::StartupProbe::Step("scene built");

@@ -32,13 +32,13 @@ nlohmann::json Sounds() {
 
 }  // namespace
 
-void Startup::SoundsAfterFirstFrame(engine::Scene& scene) {
+void Startup::SoundsAfterFirstFrame(engine::Scene& scene, Shown shown) {
   engine::Audio::ExpectClips(AudioContent::ClipIds());
   // Not begun before the first frame is out: the reading would only slow the frame down.
   auto reading = std::make_shared<std::future<AudioContent::Clips>>();
   auto frames = std::make_shared<int>(0);
-  scene.AddFrameStartHook([reading, frames, folder = AudioContent::BakedFolder()] {
-    if (*frames < 0 || ++*frames < 2) return;
+  scene.AddFrameStartHook([reading, frames, shown, folder = AudioContent::BakedFolder()] {
+    if (*frames < 0 || (shown && !shown()) || ++*frames < 2) return;
     if (!reading->valid())
       *reading = engine::Async([folder] {
         engine::Audio::LoadDevice();
@@ -51,7 +51,7 @@ void Startup::SoundsAfterFirstFrame(engine::Scene& scene) {
   });
 }
 
-void Startup::Services(engine::Scene& scene, const Options& options) {
+void Startup::Services(engine::Scene& scene, const Options& options, Shown shown) {
   scene.SetSortingLayers(
       {"Default", "GroundLayer", "Effect", "window", "win", "LevelTip", "wintop", "FlowAd"});
   GameSettings::RegisterDefaults();
@@ -63,7 +63,7 @@ void Startup::Services(engine::Scene& scene, const Options& options) {
   if (options.headless)
     AudioContent::RegisterAll();
   else
-    SoundsAfterFirstFrame(scene);
+    SoundsAfterFirstFrame(scene, std::move(shown));
 
   engine::DumpSections::Register("gems", [] { return GameDataDump::gems(); });
   engine::DumpSections::Register("high", [] { return GameDataDump::high(); });

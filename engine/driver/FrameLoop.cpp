@@ -46,7 +46,11 @@ void FrameLoop::Run() {
     emscripten_set_main_loop_arg(
         [](void* self) {
           auto* loop = static_cast<FrameLoop*>(self);
-          if (loop->Turn()) return;
+          bool more = loop->Turn();
+          // A turn that held its picture back showed nothing: the next one need not wait for
+          // the browser's next frame.
+          while (more && loop->holding_) more = loop->Turn();
+          if (more) return;
           emscripten_cancel_main_loop();
           if (loop->end_) loop->end_();
         },
@@ -82,7 +86,7 @@ bool FrameLoop::still() const {
 }
 
 double FrameLoop::NextWait() const {
-  if (!window_) return 0;
+  if (!window_ || holding_) return 0;
   double period = kFramePeriod;
   if (still()) {
     period = kStillWait;
@@ -115,7 +119,8 @@ double FrameLoop::NextStep() {
 bool FrameLoop::Present() {
   // Components made in this frame start, and make what they show, only in the next one: the
   // first picture would lack it (the menu's buttons without their labels).
-  if (!presented_ && scene_.HasUnstarted() && heldBack_ < kMostHeldBack) {
+  holding_ = !presented_ && scene_.HasUnstarted() && heldBack_ < kMostHeldBack;
+  if (holding_) {
     ++heldBack_;
     return false;
   }

@@ -41,7 +41,8 @@ class FrameLoop {
   void SetFixedStep(double step) { step_ = step; }
   // One turn, with no waiting; false when the loop ends.
   bool Turn();
-  // In a window: the seconds to wait after this turn before the next one (0 headless).
+  // In a window: the seconds to wait after this turn before the next one (0 headless, and 0
+  // after a turn that held the first picture back: there is no shown frame to keep pace with).
   double NextWait() const;
   // The picture has stood still long enough for the window to sleep between turns.
   bool still() const;
@@ -73,6 +74,7 @@ class FrameLoop {
   bool presented_ = false;
   // Turns whose picture was held back as not complete yet.
   int heldBack_ = 0;
+  bool holding_ = false;  // the last turn held it back
   // Turns in a row that showed nothing new and had no input.
   int stillTurns_ = 0;
   // The longest wall time the next frame may take as engine time: more after a long sleep.

@@ -43,3 +43,28 @@ TEST(WindowSounds, TheMenuMusicStartsOnceTheSoundsAreReadAfterTheFirstFrame) {
   scene.ApplicationQuit();
   Audio::Close();
 }
+
+// Frames run before the first picture while it is held back (its components still starting):
+// those must not begin the reading, which would hold the picture up in a page (no threads).
+TEST(WindowSounds, NoSoundIsReadWhileTheFirstPictureIsHeldBack) {
+  ResetAllState();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Scene scene;
+  HeadlessRunner runner(scene, 1.0 / 60);
+  bool shown = false;
+  Startup::SoundsAfterFirstFrame(scene, [&shown] { return shown; });
+  for (int i = 0; i < 10; ++i) runner.Frame();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  runner.Frame();
+  EXPECT_STREQ(Audio::BackendName(), "recorder");
+  EXPECT_TRUE(Audio::Pending(AudioContent::MusicId()));
+  shown = true;
+  for (int i = 0; i < 500 && Audio::Pending(AudioContent::MusicId()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    runner.Frame();
+  }
+  EXPECT_FALSE(Audio::Pending(AudioContent::MusicId()));
+  EXPECT_STREQ(Audio::BackendName(), "mixer");
+  scene.ApplicationQuit();
+  Audio::Close();
+}

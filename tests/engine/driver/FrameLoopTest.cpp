@@ -83,6 +83,7 @@ TEST_F(StillWindow, TheFirstPictureShownHasWhatItsNewComponentsMakeWhenTheyStart
   FrameLoop loop(scene, *window, *renderer);
   ASSERT_TRUE(loop.Turn());
   EXPECT_FALSE(loop.presented()) << "the label has not started: the picture lacks it";
+  EXPECT_EQ(loop.NextWait(), 0) << "nothing was shown: no frame's pace to keep";
   ASSERT_TRUE(loop.Turn());
   EXPECT_TRUE(loop.presented());
   EXPECT_NE(scene.Find("label")->renderer(), nullptr);
