@@ -24,8 +24,9 @@ class AudioBackend {
   virtual void SetVolume(uint64_t voice, float volume) = 0;
   virtual void SetPaused(uint64_t voice, bool paused) = 0;
   virtual void Stop(uint64_t voice) = 0;
-  // Called between frames: a device with no voice playing (none, or every one paused) may stop
-  // its sound thread until a voice is started or resumed.
+  // Called between frames: a device with nothing to be heard (no voice, or every one paused or
+  // at volume 0) may stop its sound thread until a voice is started, resumed or given a volume;
+  // silent voices must still be where they would have got to by then.
   virtual void Settle() {}
 };
 

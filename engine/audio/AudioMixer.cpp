@@ -4,15 +4,22 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
 constexpr int kStartChannels = 32;
-constexpr int kMaxChannels = 128;  // voice ids keep the channel in their low byte
+// A page's sound is driven by the browser, with no thread of ours to hold.
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -36,6 +43,7 @@ struct MixerLibrary {
   decltype(&Mix_Paused) Paused = nullptr;
   decltype(&Mix_Resume) Resume = nullptr;
   decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_RegisterEffect) RegisterEffect = nullptr;
   std::string error;  // empty when every function was found
 };
 
@@ -56,6 +64,7 @@ MixerLibrary OpenLibrary() {
   lib.Find(m.Paused, "Mix_Paused");
   lib.Find(m.Resume, "Mix_Resume");
   lib.Find(m.HaltChannel, "Mix_HaltChannel");
+  lib.Find(m.RegisterEffect, "Mix_RegisterEffect");
   m.error = lib.error();
   return m;
 }
@@ -63,6 +72,12 @@ MixerLibrary OpenLibrary() {
 const MixerLibrary& Mix() {
   static const MixerLibrary library = OpenLibrary();
   return library;
+}
+
+// Runs on the device's thread with the channel's samples as they are taken: counts the bytes.
+void SDLCALL CountMixed(int, void*, int len, void* mixed) {
+  static_cast<std::atomic<uint64_t>*>(mixed)->fetch_add(static_cast<uint64_t>(len),
+                                                        std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -105,6 +120,8 @@ AudioMixer::~AudioMixer() {
   Mix().HaltChannel(-1);
   for (Mix_Chunk* c : chunks_)
     if (c) Mix().FreeChunk(c);
+  for (Track& t : tracks_)
+    if (t.moved) Mix().FreeChunk(t.moved);
   Mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -115,6 +132,8 @@ bool AudioMixer::Load(int clip, const std::vector<uint8_t>& wav, const WavInfo& 
   // Freeing a chunk halts its channels, so nothing plays from the buffer it came from.
   if (chunks_[clip]) Mix().FreeChunk(chunks_[clip]);
   chunks_[clip] = nullptr;
+  for (size_t c = 0; c < owner_.size(); ++c)
+    if (tracks_[c].clip == clip) Release(static_cast<int>(c));
   Mix_Chunk* chunk = nullptr;
   if (SameFormat(info) && info.dataOffset + info.dataBytes <= wav.size())
     // Samples as the device wants them are played from the clip's own buffer: no second copy
@@ -153,9 +172,10 @@ uint64_t AudioMixer::Start(int clip, float volume, bool loop) {
   Wake();
   const int c = FreeChannel();
   if (c < 0) return 0;
+  Release(c);
   // The volume goes on before the chunk so a muted voice never sounds for a moment.
   Mix().Volume(c, MixVolume(volume));
-  if (Mix().PlayChannelTimed(c, chunks_[clip], loop ? -1 : 0, -1) < 0) return 0;
+  if (!Play(c, clip, chunks_[clip], 0, loop)) return 0;
   const uint64_t voice = serial_++ << 8 | static_cast<uint64_t>(c);
   owner_[c] = voice;
   return voice;
@@ -167,35 +187,132 @@ int AudioMixer::Channel(uint64_t voice) const {
   return Mix().Playing(c) ? c : -1;
 }
 
-bool AudioMixer::Playing(uint64_t voice) const { return Channel(voice) >= 0; }
+bool AudioMixer::Playing(uint64_t voice) const {
+  const int c = Channel(voice);
+  return c >= 0 && !EndedWhileHeld(c);
+}
 
 void AudioMixer::SetVolume(uint64_t voice, float volume) {
-  if (int c = Channel(voice); c >= 0) Mix().Volume(c, MixVolume(volume));
+  const int c = Channel(voice);
+  if (c < 0) return;
+  if (volume > 0) Wake();
+  Mix().Volume(c, MixVolume(volume));
 }
 
 void AudioMixer::SetPaused(uint64_t voice, bool paused) {
   int c = Channel(voice);
   if (c < 0) return;
   if (paused) {
-    Mix().Pause(c);
+    // Held, it has moved on unheard until now; from here it keeps its place.
+    if (asleep_) CatchUp(c, Clock::Now());
+    if ((c = Channel(voice)) >= 0) Mix().Pause(c);
     return;
   }
   Wake();
   Mix().Resume(c);
 }
 
+bool AudioMixer::Play(int c, int clip, Mix_Chunk* chunk, uint32_t from, bool loop) {
+  // Counting starts with the play, before the device's thread can take a sample of it.
+  SDL_LockAudioDevice(device_);
+  const bool played = Mix().PlayChannelTimed(c, chunk, loop ? -1 : 0, -1) >= 0;
+  if (played) {
+    Track& t = tracks_[c];
+    t.clip = clip;
+    t.loop = loop;
+    t.from = from;
+    t.mixed.store(0, std::memory_order_relaxed);
+    t.heldAt = -1;
+    Mix().RegisterEffect(c, CountMixed, nullptr, &t.mixed);
+  }
+  SDL_UnlockAudioDevice(device_);
+  return played;
+}
+
+void AudioMixer::Release(int c) {
+  Track& t = tracks_[c];
+  if (t.moved) {
+    // Freeing it halts the channel if it still plays from it.
+    Mix().FreeChunk(t.moved);
+    t.moved = nullptr;
+  }
+  t.clip = -1;
+  t.heldAt = -1;
+}
+
+uint32_t AudioMixer::FrameBytes() const {
+  return static_cast<uint32_t>(std::max(1, channels_) * (SDL_AUDIO_BITSIZE(format_) / 8));
+}
+
+uint64_t AudioMixer::Position(int c, double now) const {
+  const Track& t = tracks_[c];
+  uint64_t at = t.from + t.mixed.load(std::memory_order_relaxed);
+  if (t.heldAt >= 0 && now > t.heldAt)
+    at += static_cast<uint64_t>(std::llround((now - t.heldAt) * rate_)) * FrameBytes();
+  return at;
+}
+
+bool AudioMixer::EndedWhileHeld(int c) const {
+  const Track& t = tracks_[c];
+  if (t.heldAt < 0 || t.loop || t.clip < 0 || !chunks_[t.clip]) return false;
+  return Position(c, Clock::Now()) >= chunks_[t.clip]->alen;
+}
+
+void AudioMixer::CatchUp(int c, double now) {
+  Track& t = tracks_[c];
+  if (t.heldAt < 0) return;
+  Mix_Chunk* whole = t.clip >= 0 ? chunks_[t.clip] : nullptr;
+  const uint32_t frame = FrameBytes();
+  const uint32_t length = whole ? whole->alen - whole->alen % frame : 0;
+  uint64_t at = Position(c, now);
+  t.heldAt = -1;
+  if (!whole || length == 0 || at == t.from + t.mixed.load(std::memory_order_relaxed)) return;
+  if (!t.loop && at >= length) {
+    // It would have ended meanwhile.
+    Mix().HaltChannel(c);
+    Release(c);
+    return;
+  }
+  at = at % length;
+  at -= at % frame;
+  // A chunk of our own that starts where the voice has got to. The mixer takes each later round
+  // of a loop from the chunk as it is then, so once playing it is made the whole clip again.
+  Mix_Chunk* moved = Mix().QuickLoad_RAW(whole->abuf + at, static_cast<Uint32>(length - at));
+  if (!moved) return;
+  Mix_Chunk* old = t.moved;
+  const int clip = t.clip;
+  if (!Play(c, clip, moved, static_cast<uint32_t>(at), t.loop)) {
+    Mix().FreeChunk(moved);
+    return;
+  }
+  moved->abuf = whole->abuf;
+  moved->alen = length;
+  t.moved = moved;
+  if (old) Mix().FreeChunk(old);
+}
+
 void AudioMixer::Settle() {
-  if (asleep_ || !device_) return;
+  if (kBrowser || asleep_ || !device_) return;
   for (size_t c = 0; c < owner_.size(); ++c) {
     const int channel = static_cast<int>(c);
-    if (Mix().Playing(channel) && !Mix().Paused(channel)) return;
+    if (Mix().Playing(channel) && !Mix().Paused(channel) && Mix().Volume(channel, -1) > 0) return;
   }
+  // Nothing is heard: the device's thread waits on its lock. The silent voices go on by the
+  // clock meanwhile and are put where they have got to when it runs again.
   SDL_LockAudioDevice(device_);
+  const double now = Clock::Now();
+  for (size_t c = 0; c < owner_.size(); ++c) {
+    const int channel = static_cast<int>(c);
+    tracks_[c].heldAt = Mix().Playing(channel) && !Mix().Paused(channel) ? now : -1;
+  }
   asleep_ = true;
 }
 
 void AudioMixer::Wake() {
   if (!asleep_) return;
+  const double now = Clock::Now();
+  for (size_t c = 0; c < owner_.size(); ++c)
+    if (Mix().Playing(static_cast<int>(c))) CatchUp(static_cast<int>(c), now);
   asleep_ = false;
   SDL_UnlockAudioDevice(device_);
 }
@@ -203,6 +320,7 @@ void AudioMixer::Wake() {
 void AudioMixer::Stop(uint64_t voice) {
   if (int c = Channel(voice); c >= 0) {
     Mix().HaltChannel(c);
+    Release(c);
     owner_[c] = 0;
   }
 }

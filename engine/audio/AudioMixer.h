@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,9 +30,11 @@ class AudioMixer : public AudioBackend {
   void SetVolume(uint64_t voice, float volume) override;
   void SetPaused(uint64_t voice, bool paused) override;
   void Stop(uint64_t voice) override;
-  // Holds the device's lock while no voice plays (none, or every one held), so its thread waits
-  // on it and wakes no more (43 times a second on a 1024-sample buffer); a voice started or
-  // resumed releases it. A muted voice counts as playing: it must go on to where it would be.
+  // Holds the device's lock while nothing is heard (no voice, or every one held or at volume 0),
+  // so its thread waits on it and wakes no more (43 times a second on a 1024-sample buffer). A
+  // voice started, resumed or given a volume releases it. Silent voices go on by the engine clock
+  // meanwhile: released, each plays on from where it would have got to (a one-shot that would
+  // have ended is over).
   void Settle() override;
   // The device's thread is held.
   bool asleep() const { return asleep_; }
@@ -44,6 +48,7 @@ class AudioMixer : public AudioBackend {
   const std::string& driver() const { return driver_; }
 
  private:
+  static constexpr int kMaxChannels = 128;  // voice ids keep the channel in their low byte
   AudioMixer() = default;
   int Channel(uint64_t voice) const;
   int FreeChannel();
@@ -51,9 +56,31 @@ class AudioMixer : public AudioBackend {
   bool SameFormat(const WavInfo& info) const;
   // Lets the device's thread run again.
   void Wake();
+  // Plays a chunk of clip number `clip` on channel c, its first sample `from` bytes into the clip.
+  bool Play(int c, int clip, Mix_Chunk* chunk, uint32_t from, bool loop);
+  // Frees what channel c played from besides the clips; halts it if it still plays from that.
+  void Release(int c);
+  // Bytes into its clip that channel c has got to by engine time `now` (a loop's not wrapped).
+  uint64_t Position(int c, double now) const;
+  // Channel c is a one-shot that has played to its end by the clock while the device was held.
+  bool EndedWhileHeld(int c) const;
+  // Puts a channel that went on unheard while the device was held where it has got to.
+  void CatchUp(int c, double now);
+  uint32_t FrameBytes() const;
 
-  std::vector<Mix_Chunk*> chunks_;  // by clip number
-  std::vector<uint64_t> owner_;     // the voice each channel last started
+  // What each channel plays and how far the device has taken it.
+  struct Track {
+    int clip = -1;
+    bool loop = false;
+    uint32_t from = 0;               // where in the clip this play started, in bytes
+    std::atomic<uint64_t> mixed{0};  // bytes taken since, counted on the device's thread
+    double heldAt = -1;              // engine time it went on unheard, while held; else -1
+    Mix_Chunk* moved = nullptr;      // our own chunk for a play that does not start at 0
+  };
+
+  std::vector<Mix_Chunk*> chunks_;          // by clip number
+  std::vector<uint64_t> owner_;             // the voice each channel last started
+  std::array<Track, kMaxChannels> tracks_;  // by channel, so the counters never move
   uint64_t serial_ = 1;
   std::string driver_;
   int rate_ = 0, channels_ = 0;

@@ -17,13 +17,14 @@ struct Function {
 #define PAIRLINK_FN(f) \
   { #f, reinterpret_cast < void*>(&f) }
 const Function kMixer[] = {
-    PAIRLINK_FN(Mix_OpenAudio),     PAIRLINK_FN(Mix_CloseAudio),
-    PAIRLINK_FN(Mix_QuerySpec),     PAIRLINK_FN(Mix_AllocateChannels),
-    PAIRLINK_FN(Mix_QuickLoad_RAW), PAIRLINK_FN(Mix_LoadWAV_RW),
-    PAIRLINK_FN(Mix_FreeChunk),     PAIRLINK_FN(Mix_PlayChannelTimed),
-    PAIRLINK_FN(Mix_Playing),       PAIRLINK_FN(Mix_Volume),
-    PAIRLINK_FN(Mix_Pause),         PAIRLINK_FN(Mix_Paused),
-    PAIRLINK_FN(Mix_Resume),        PAIRLINK_FN(Mix_HaltChannel),
+    PAIRLINK_FN(Mix_OpenAudio),      PAIRLINK_FN(Mix_CloseAudio),
+    PAIRLINK_FN(Mix_QuerySpec),      PAIRLINK_FN(Mix_AllocateChannels),
+    PAIRLINK_FN(Mix_QuickLoad_RAW),  PAIRLINK_FN(Mix_LoadWAV_RW),
+    PAIRLINK_FN(Mix_FreeChunk),      PAIRLINK_FN(Mix_PlayChannelTimed),
+    PAIRLINK_FN(Mix_Playing),        PAIRLINK_FN(Mix_Volume),
+    PAIRLINK_FN(Mix_Pause),          PAIRLINK_FN(Mix_Paused),
+    PAIRLINK_FN(Mix_Resume),         PAIRLINK_FN(Mix_HaltChannel),
+    PAIRLINK_FN(Mix_RegisterEffect),
 };
 #undef PAIRLINK_FN
 

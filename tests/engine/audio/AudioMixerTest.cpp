@@ -154,7 +154,7 @@ long SwitchesOver(std::chrono::milliseconds wait) {
   return SoundThreadSwitches() - before;
 }
 
-TEST_F(AudioMixerTest, TheSoundThreadSleepsWhileNoVoicePlaysOrAllAreHeld) {
+TEST_F(AudioMixerTest, TheSoundThreadSleepsWhileNothingIsHeard) {
   using std::chrono::milliseconds;
   Audio::Open();
   ASSERT_NE(mixer(), nullptr);
@@ -177,8 +177,23 @@ TEST_F(AudioMixerTest, TheSoundThreadSleepsWhileNoVoicePlaysOrAllAreHeld) {
   Audio::Settle();
   EXPECT_TRUE(mixer()->asleep());
 
-  // A muted voice plays on unheard, to be where it would be when unmuted: it keeps the thread.
+  // A muted voice is not heard: the thread sleeps while it goes on by the clock.
   const uint64_t tune = Audio::Start("tune", 0.0f, true, 0, true);
+  Audio::Settle();
+  EXPECT_TRUE(mixer()->asleep());
+  EXPECT_LE(SwitchesOver(milliseconds(300)), 2);
+  EXPECT_TRUE(Audio::Playing(tune));
+  // A sound to be heard wakes it at once and keeps it awake while it plays.
+  const uint64_t heard = Audio::Start("tick", 1.0f, false, 0, false);
+  EXPECT_FALSE(mixer()->asleep());
+  Audio::Settle();
+  EXPECT_FALSE(mixer()->asleep()) << "a voice is heard";
+  EXPECT_TRUE(WaitUntilDone(heard));
+  Audio::Settle();
+  EXPECT_TRUE(mixer()->asleep()) << "only the muted voice is left";
+  // So does unmuting the silent one.
+  Audio::SetVolume(tune, 1.0f);
+  EXPECT_FALSE(mixer()->asleep());
   Audio::Settle();
   EXPECT_FALSE(mixer()->asleep());
   // Held voices (the application in the background) keep their place without the thread.
@@ -189,11 +204,38 @@ TEST_F(AudioMixerTest, TheSoundThreadSleepsWhileNoVoicePlaysOrAllAreHeld) {
   Audio::SetPaused(tune, false);
   EXPECT_FALSE(mixer()->asleep());
   EXPECT_GE(SwitchesOver(milliseconds(300)), 6);
+  Audio::Settle();
+  EXPECT_FALSE(mixer()->asleep());
   // Closing a held device must not wait for ever on its thread.
   Audio::SetPaused(tune, true);
   Audio::Settle();
   Audio::Close();
   EXPECT_STREQ(Audio::BackendName(), "recorder");
+}
+
+// While the device is held, silent voices keep time by the engine clock, not by the device.
+TEST_F(AudioMixerTest, SilentVoicesGoOnByTheClockWhileTheDeviceIsHeld) {
+  Audio::Open();
+  ASSERT_NE(mixer(), nullptr);
+  const uint64_t tune = Audio::Start("tune", 0.0f, true, 0, true);
+  const uint64_t tick = Audio::Start("tick", 0.0f, false, 0, true);
+  Audio::Settle();
+  ASSERT_TRUE(mixer()->asleep());
+  EXPECT_TRUE(Audio::Playing(tick)) << "0.03 s long, and no engine time has passed";
+  Clock::Advance(0.5);
+  EXPECT_FALSE(Audio::Playing(tick)) << "it would have ended";
+  EXPECT_TRUE(Audio::Playing(tune)) << "a loop goes round";
+  Clock::Advance(1.25);
+  EXPECT_TRUE(Audio::Playing(tune));
+  // Held here, so it stays where it has got to; a new voice wakes the device for good.
+  Audio::SetPaused(tune, true);
+  EXPECT_TRUE(mixer()->asleep());
+  const uint64_t heard = Audio::Start("tune", 1.0f, false, 0, false);
+  EXPECT_FALSE(mixer()->asleep());
+  EXPECT_FALSE(Audio::Playing(tick));
+  EXPECT_TRUE(Audio::Playing(tune));
+  EXPECT_TRUE(Audio::Playing(heard));
+  EXPECT_EQ(mixer()->ChannelVolume(Audio::BackendVoice(tune)), 0);
 }
 
 }  // namespace
@@ -245,4 +287,56 @@ TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
   const size_t frames = expected.size() / 2;
   for (size_t k = back; k < back + 2000; ++k)
     ASSERT_EQ(pcm[k], expected[(k - start) % frames * 2]) << k;
+}
+
+// The same with the device held while the music is muted: the engine clock says where it comes
+// back, though the device took nothing meanwhile.
+TEST_F(AudioMixerTest, MusicUnmutedAfterAHeldMuteComesBackWhereTheClockSays) {
+  const std::string out =
+      ::testing::TempDir() + "pairlink-audio-held-" + std::to_string(getpid()) + ".raw";
+  std::remove(out.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  std::vector<float> ramp(44100 * 4 * 2);
+  for (size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = 0.05f + 0.9f * static_cast<float>(i / 2 % 9973) / 9973;
+  ASSERT_TRUE(Audio::RegisterClip("ramp", AudioWav::Encode(ramp, 44100, 2)));
+  Audio::Open();
+  ASSERT_EQ(mixer()->driver(), "disk");
+  AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
+  music->clip = "ramp";
+  music->loop = true;
+  music->Play();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  music->SetMute(true);
+  Audio::Settle();
+  ASSERT_TRUE(mixer()->asleep());
+  // Half a second of the game passes (22050 frames); the wall's 200 ms must not count.
+  Clock::Advance(0.5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  music->SetMute(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Audio::Close();
+
+  std::vector<int16_t> pcm;
+  if (FILE* f = std::fopen(out.c_str(), "rb")) {
+    int16_t v[2];
+    while (std::fread(v, sizeof v, 1, f) == 1) pcm.push_back(v[0]);  // left channel
+    std::fclose(f);
+  }
+  std::remove(out.c_str());
+  const auto expected = AudioWav::Samples16(*Audio::ClipData("ramp"));
+  const size_t frames = expected.size() / 2;
+  size_t start = 0;
+  while (start < pcm.size() && pcm[start] == 0) ++start;
+  // The music as it began, up to the mute (and any silence the device took before the hold).
+  size_t cut = start;
+  while (cut < pcm.size() && pcm[cut] == expected[(cut - start) % frames * 2]) ++cut;
+  ASSERT_GT(cut - start, 44100u / 10) << "the music did not play before the mute";
+  ASSERT_LT(cut + 2000, pcm.size()) << "it went on from where the device had held it";
+  size_t back = cut;
+  while (back < pcm.size() && pcm[back] == 0) ++back;
+  ASSERT_LT(back + 2000, pcm.size()) << "no music after the mute";
+  for (size_t k = back; k < back + 2000; ++k)
+    ASSERT_EQ(pcm[k], expected[(k - start + 22050) % frames * 2]) << k;
 }
