@@ -40,22 +40,23 @@ Registered Case(const std::string& name) {
           }};
 }
 
-class WindowRegistryTest : public WindowsFixture, public ::testing::WithParamInterface<Registered> {
-};
+class WindowRegistryTest : public WindowsFixture,
+                           public ::testing::WithParamInterface<Registered> {};
 
 TEST_P(WindowRegistryTest, EveryWindowClassOpensFromItsOwnTemplate) {
   EXPECT_TRUE(GetParam().opens(page));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, WindowRegistryTest,
-    ::testing::Values(Case<PauseWin>("PauseWin"), Case<GameOverWin>("GameOverWin"),
-                      Case<LevelCompleteWin>("LevelCompleteWin"), Case<Shop>("Shop"),
-                      Case<NoMoreLink>("NoMoreLink"), Case<LevelTipScript>("LevelTipScript"),
-                      Case<TxtTip>("TxtTip"), Case<newRecord>("newRecord"),
-                      Case<TipWIndowsScript>("TipWIndowsScript"), Case<ContinueWin>("ContinueWin"),
-                      Case<Popup>("Popup")),
-    [](const auto& info) { return info.param.window; });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowRegistryTest,
+                         ::testing::Values(Case<PauseWin>("PauseWin"),
+                                           Case<GameOverWin>("GameOverWin"),
+                                           Case<LevelCompleteWin>("LevelCompleteWin"),
+                                           Case<Shop>("Shop"), Case<NoMoreLink>("NoMoreLink"),
+                                           Case<LevelTipScript>("LevelTipScript"),
+                                           Case<TxtTip>("TxtTip"), Case<newRecord>("newRecord"),
+                                           Case<TipWIndowsScript>("TipWIndowsScript"),
+                                           Case<ContinueWin>("ContinueWin"), Case<Popup>("Popup")),
+                         [](const auto& info) { return info.param.window; });
 
 TEST_F(WindowsFixture, EachClassIsRegisteredOnceWithAGroupOfTheBake) {
   std::vector<std::type_index> seen;
@@ -67,29 +68,30 @@ TEST_F(WindowsFixture, EachClassIsRegisteredOnceWithAGroupOfTheBake) {
   }
 }
 
-// An opener that counts the results it hears in a count that outlives it.
-class CountingOpener : public Sprite {
+// An opener whose record of the results it heard outlives it.
+class RecordingOpener : public Sprite {
  public:
-  static int heard;
-  void Closed(WindowResult) { ++heard; }
+  static std::vector<WindowResult> heard;
 };
-int CountingOpener::heard = 0;
+std::vector<WindowResult> RecordingOpener::heard;
 
 TEST_F(WindowsFixture, AWindowWhoseOpenerIsGoneTellsNobody) {
   for (bool gone : {false, true}) {
     SCOPED_TRACE(gone ? "opener gone" : "opener there");
-    CountingOpener::heard = 0;
-    auto* opener = page->AddComponent<CountingOpener>();
-    auto* w = OpenWindow<PauseWin>(templates::PauseWin_link(GlyphArtSet()), *opener,
-                                   &CountingOpener::Closed);
+    RecordingOpener::heard.clear();
+    auto* opener = page->AddComponent<RecordingOpener>();
+    auto* w = OpenWindow<PauseWin>(
+        templates::PauseWin_link(GlyphArtSet()), *opener,
+        [](RecordingOpener& o, WindowResult result) { o.heard.push_back(result); });
     ASSERT_NE(w, nullptr);
     w->init();
     RunUntil(engine::Clock::Now() + 1.0);
     if (gone) page->RemoveComponent(opener);
     runner.Frame();
-    w->ResumeHandle();
+    w->MenuHandle();
     RunUntil(engine::Clock::Now() + 1.0);
-    EXPECT_EQ(CountingOpener::heard, gone ? 0 : 1);
+    EXPECT_EQ(RecordingOpener::heard,
+              gone ? std::vector<WindowResult>{} : std::vector<WindowResult>{WindowResult::Menu});
     w->Dispose();
     runner.Frame();
   }
