@@ -45,7 +45,8 @@ target_link_libraries(pairlink PRIVATE ${PAIRLINK_WEB_LIBS}/lib/libSDL2_mixer.a
   ${PAIRLINK_WEB_LIBS}/lib/libSDL2.a ${PAIRLINK_WEB_LIBS}/lib/libsqlite3.a
   ${PAIRLINK_WEB_LIBS}/lib/libz.a)
 target_link_options(pairlink PRIVATE -fexceptions -O2 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+  -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sMAX_WEBGL_VERSION=2 -sGL_PREINITIALIZED_CONTEXT=1
+  -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ENV']"
   --preload-file ${PAIRLINK_BAKED}@/content

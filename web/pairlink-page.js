@@ -53,10 +53,31 @@
     });
   }
 
+  // The drawing context is made while the code and content download, not when the game opens
+  // its window (tens of milliseconds of the main thread), with the extensions emscripten would
+  // turn on then; only once pairlink.js has asked for its files, which would otherwise wait. The
+  // game draws in 2D over an opaque screen: no depth or stencil buffer, alpha or multisampling,
+  // and the drawing buffer is not kept between frames.
+  let contextMade = false;
+  function makeContext() {
+    if (contextMade) return;
+    contextMade = true;
+    try {
+      const gl = canvas.getContext('webgl', { alpha: false, depth: false, stencil: false,
+                                              antialias: false, preserveDrawingBuffer: false });
+      for (const ext of (gl && gl.getSupportedExtensions()) || [])
+        if (!ext.includes('lose_context') && !ext.includes('debug')) gl.getExtension(ext);
+      if (gl) Module.preinitializedWebGLContext = gl;
+    } catch (e) { console.warn('pairlink: no WebGL yet', e); }
+  }
+
   window.Module = {
     canvas: canvas,
+    // Called first as pairlink.js asks for its files; the context follows once it has.
+    monitorRunDependencies: () => { if (!contextMade) setTimeout(makeContext, 0); },
     arguments: args,
     preRun: [function () {
+      makeContext();
       ENV.PAIRLINK_CONTENT_DIR = '/content';
       ENV.XDG_DATA_HOME = '/data';
       FS.mkdir('/data');

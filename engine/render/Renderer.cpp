@@ -65,8 +65,10 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const uint8_t* rgba, size_t pit
   SDL_RendererInfo info{};
   const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // A GPU's texture takes the bytes as they are (RGBA32 is a format GL reads itself), with no
+  // converted copy made first.
   SDL_Texture* tex =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+      SDL_CreateTexture(renderer, software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
                         software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex) {
     Log::Write("Renderer: cannot upload \"" + name + "\": " + SDL_GetError());
@@ -74,7 +76,9 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const uint8_t* rgba, size_t pit
   }
   void* pixels = nullptr;
   int texPitch = 0;
-  if (software && SDL_LockTexture(tex, nullptr, &pixels, &texPitch) == 0) {
+  if (!software) {
+    SDL_UpdateTexture(tex, nullptr, rgba, int(pitch));
+  } else if (SDL_LockTexture(tex, nullptr, &pixels, &texPitch) == 0) {
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, int(pitch), SDL_PIXELFORMAT_ARGB8888,
                       pixels, texPitch);
     SDL_UnlockTexture(tex);

@@ -97,8 +97,14 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenW, int 
 
   std::unique_ptr<Window> win(new Window());
   win->screenW_ = screenW, win->screenH_ = screenH;
-  win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                  h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // Its renderer is WebGL's: opened for it at once, as SDL would otherwise open the canvas again
+  // for it (each time a new drawing buffer).
+  flags |= SDL_WINDOW_OPENGL;
+#endif
+  win->window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!win->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   // PAIRLINK_GL_WINDOW keeps any GL renderer, even a software one (to compare the two).
   const bool anyGl = std::getenv("PAIRLINK_GL_WINDOW") != nullptr;
