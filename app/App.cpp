@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
+#include <thread>
 
 #include "app/BestRecording.h"
 #include "app/Bot.h"
@@ -93,16 +96,10 @@ bool CanWrite(const std::string& path) {
   return true;
 }
 
-// The bot plays its levels headless; with a recorder, the script is written and the final dump
-// printed at the end.
+// The bot plays its levels headless; with --record, the session's script is written and the final
+// dump printed at the end.
 int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver& driver,
-             const Options& o, int64_t clock) {
-  std::unique_ptr<Recorder> recorder;
-  std::unique_ptr<BestRecording> best;
-  if (!o.record.empty()) {
-    recorder = std::make_unique<Recorder>(scene, o, clock);
-    best = std::make_unique<BestRecording>(*recorder);
-  }
+             const Options& o, const Recorder& recorder) {
   Bot bot(scene, o.autoplay, o.pace, o.step, std::cout);
   // Far longer than a level with its windows can take: the bot is stuck.
   constexpr double kPatience = 1800;
@@ -134,8 +131,8 @@ int Autoplay(engine::Scene& scene, engine::HeadlessRunner& runner, ScriptDriver&
     return 1;
   }
   int code = 0;
-  if (recorder) {
-    if (!recorder->Write(o.record)) {
+  if (!o.record.empty()) {
+    if (!recorder.Write(o.record)) {
       std::cerr << "pairlink: cannot write the recording \"" << o.record << "\"\n";
       code = 1;
     }
@@ -185,7 +182,7 @@ int App::Main(const std::vector<std::string>& args) {
     options.seed = engine::Random::FreshSeed();
   }
   // Without a seed every run deals its own boards; a replay seeds again from its recording. The
-  // seed is kept for a recording the record_play switch starts later.
+  // seed is kept for the session's recording in memory.
   if (!options.seeded) options.seed = engine::Random::FreshSeed();
   engine::Random::Seed(options.seed);
   const int code = options.headless ? RunHeadless(options) : RunWindow(options);
@@ -196,11 +193,9 @@ int App::Main(const std::vector<std::string>& args) {
 
 int App::RunHeadless(const Options& given) {
   Options options = given;
-  int64_t clock = 0;
-  if (!options.record.empty()) {
-    clock = Recorder::LocalNow();
-    Recorder::PinClock(clock, options.step);
-  }
+  // Every session is recorded, and its replay must see the local times it saw.
+  int64_t clock = Recorder::LocalNow();
+  bool replay = false;
   std::vector<Script::Command> commands;
   if (!options.script.empty()) {
     std::string text, error;
@@ -210,8 +205,8 @@ int App::RunHeadless(const Options& given) {
     }
     // A recorded session names the seed and screen it ran with.
     if (Recorder::ApplyHeader(text, options, clock)) {
+      replay = true;
       if (!given.seeded) engine::Random::Seed(options.seed);
-      Recorder::PinClock(clock, options.step);
       // Not in the game's log: the replay's dump must read as its recording's did.
       if (options.savedData)
         std::cerr << "pairlink: playing on the recording's saved data ("
@@ -223,6 +218,7 @@ int App::RunHeadless(const Options& given) {
       return 2;
     }
   }
+  Recorder::PinClock(clock);
   // Loaded meanwhile the scene is built: the first request comes in frame 1.
   engine::Web::LoadAhead();
   engine::Scene scene;
@@ -237,7 +233,14 @@ int App::RunHeadless(const Options& given) {
   engine::HeadlessRunner runner(scene, options.step);
   ScriptDriver driver(scene, runner, std::cout);
   driver.SetRenderer(renderer.get());
-  if (options.autoplay > 0) return Autoplay(scene, runner, driver, options, clock);
+  // A replay is not recorded again: it is answered from its recording and uploads nothing.
+  std::unique_ptr<Recorder> recorder;
+  std::unique_ptr<BestRecording> offered;
+  if (!replay) {
+    recorder = std::make_unique<Recorder>(scene, options, clock);
+    offered = std::make_unique<BestRecording>(*recorder);
+  }
+  if (options.autoplay > 0) return Autoplay(scene, runner, driver, options, *recorder);
   if (options.script.empty()) {
     // No script: a short run that shows the scene starts and what it logs.
     runner.RunFor(1.0);
@@ -291,7 +294,7 @@ int App::RunWindow(const Options& options) {
   };
   {
     const int64_t clock = Recorder::LocalNow();
-    if (!options.record.empty()) Recorder::PinClock(clock, options.step);
+    Recorder::PinClock(clock);
     auto session = std::make_unique<Session>();
     Session* run = session.get();
     engine::Scene& scene = run->scene;
@@ -299,9 +302,9 @@ int App::RunWindow(const Options& options) {
     engine::StartupProbe::Step("window open");
     run->drawing = window->SceneRenderer();
     engine::Renderer& renderer = *run->drawing;
-    // The replay runs fixed frames, so the recorded session does too.
+    // Frames follow the wall clock unless a step was asked for; the recording keeps either.
     run->loop = std::make_unique<engine::FrameLoop>(scene, *window, renderer,
-                                                    options.record.empty() ? 0 : options.step);
+                                                    options.stepGiven ? options.step : 0);
     engine::FrameLoop& loop = *run->loop;
     // Drawing the artwork takes a moment: show the menu's sky meanwhile, not an empty window.
     loop.ShowColor({art::kSkyTop.r, art::kSkyTop.g, art::kSkyTop.b, 1});
@@ -313,20 +316,20 @@ int App::RunWindow(const Options& options) {
     engine::StartupProbe::Step("services");
     GameScene::Build(scene);
     engine::StartupProbe::Step("scene built");
-    // Known once the settings are read: the session is recorded in memory only, for its uploads.
-    const bool recordPlay = options.record.empty() && GameSettings::IsOn(GameSettings::kRecordPlay);
-    if (recordPlay) {
-      loop.SetFixedStep(options.step);
-      Recorder::PinClock(clock, options.step);
-    }
-    if (!options.record.empty() || recordPlay) {
-      run->recorder = std::make_unique<Recorder>(scene, options, clock);
-      run->best = std::make_unique<BestRecording>(*run->recorder);
-    }
+    // Known once the settings are read: the switch from before every session was recorded, which
+    // ran fixed frames to make that possible, still does.
+    if (GameSettings::IsOn(GameSettings::kRecordPlay)) loop.SetFixedStep(options.step);
+    // In memory, for the uploads of a best made in the session; written too with --record.
+    run->recorder = std::make_unique<Recorder>(scene, options, clock);
+    run->best = std::make_unique<BestRecording>(*run->recorder);
     if (options.autoplay > 0)
       run->bot =
           std::make_unique<Bot>(scene, options.autoplay, options.pace, options.step, std::cout);
-    loop.SetBeforeFrame([run] {
+    std::minstd_rand jitter(std::random_device{}());
+    loop.SetBeforeFrame([run, &options, jitter]() mutable {
+      if (options.jitter > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(
+            options.jitter * double(jitter() - jitter.min()) / double(jitter.max())));
       if (!run->bot) return true;
       if (run->bot->finished()) return false;
       run->bot->Tick();
@@ -334,7 +337,7 @@ int App::RunWindow(const Options& options) {
     });
     // At the loop's end, which in a page comes after this function has returned.
     loop.SetAtEnd([run, &options] {
-      if (run->recorder && !options.record.empty()) {
+      if (!options.record.empty()) {
         if (!run->recorder->Write(options.record))
           std::cerr << "pairlink: cannot write the recording \"" << options.record << "\"\n";
         engine::HeadlessRunner runner(run->scene, options.step);

@@ -39,22 +39,26 @@ bool ToInt(const std::string& s, long long& out) {
 const char* Options::Usage() {
   return "usage: pairlink [--headless] [--script FILE|-] [--seed N] [--screen W H] [--step S]\n"
          "                [--data-dir DIR] [--setting KEY=VALUE] [--render]\n"
-         "                [--autoplay N] [--pace S] [--record FILE] [--verify]\n"
+         "                [--autoplay N] [--pace S] [--record FILE] [--verify] [--jitter S]\n"
          "  --headless     no window; frames advance the clock by a fixed step\n"
          "  --script FILE  run the commands of FILE (needs --headless); - reads standard input\n"
          "  --seed N       seed the random source so a run can be repeated\n"
          "  --screen W H   the phone screen to emulate, in pixels (default 480 800)\n"
-         "  --step S       seconds per headless frame, 0.0001 to 1 (default 1/60)\n"
+         "  --step S       seconds per headless frame, 0.0001 to 1 (default 1/60); given to a\n"
+         "                 window, its frames are fixed too instead of following the wall clock\n"
          "  --data-dir DIR keep saved data in DIR\n"
          "  --setting K=V  override a setting (server and page addresses), may repeat\n"
          "  --render       headless: draw every frame, not only for screenshots\n"
          "  --autoplay N   a bot starts at the menu and plays N levels, a line per level\n"
          "  --pace S       the bot's seconds between taps (default 0.4; 0 as fast as allowed)\n"
          "  --record FILE  write the session as a script that --script replays, the seed and\n"
-         "                 screen in its first line; the final dump is printed on quit; while\n"
-         "                 recording, an upload of a high score made in the session carries it\n"
+         "                 screen in its first line; the final dump is printed on quit (every\n"
+         "                 session is recorded in memory anyway: an upload of a high score made\n"
+         "                 in it carries the recording)\n"
          "  --verify       with --script: print {\"best\": N}, the best score a level reached in\n"
-         "                 play (saved high scores do not count), after the script\n";
+         "                 play (saved high scores do not count), after the script\n"
+         "  --jitter S     in a window, wait up to S seconds (0 to 0.1) more before each frame,\n"
+         "                 at random: uneven frames, to try a recording on them\n";
 }
 
 namespace {
@@ -101,6 +105,16 @@ const std::vector<OptionRule>& Rules() {
          if (!ToNumber(v[0], s) || s < Options::kMinStep || s > 1)
            return Fail(error, "--step needs seconds from 0.0001 to 1, not \"" + v[0] + "\"");
          out.step = s;
+         out.stepGiven = true;
+         return true;
+       }},
+      {{"--jitter"},
+       1,
+       [](auto& v, Options& out, std::string& error) {
+         double s;
+         if (!ToNumber(v[0], s) || s < 0 || s > 0.1)
+           return Fail(error, "--jitter needs seconds from 0 to 0.1, not \"" + v[0] + "\"");
+         out.jitter = s;
          return true;
        }},
       {{"--data-dir"},

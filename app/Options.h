@@ -15,6 +15,8 @@ struct Options {
   bool headless = false;
   bool render = false;  // headless: draw every frame, not only for screenshots
   double step = 1.0 / 60.0;
+  bool stepGiven = false;  // --step was given: a window's frames are fixed too
+  double jitter = 0;       // a window's most seconds of extra wait before a frame, at random
   bool seeded = false;
   uint64_t seed = 0;
   int screenW = 480, screenH = 800;

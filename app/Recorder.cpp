@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/Script.h"
 #include "data/publicMethods.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,7 @@ constexpr float kDesignW = 480, kDesignH = 800;
 }  // namespace
 
 Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
-    : scene_(scene), start_(engine::Clock::Frame()) {
+    : scene_(scene), start_(engine::Clock::Frame()), step_(options.step) {
   char buf[200];
   std::snprintf(buf, sizeof buf, "%s seed %llu screen %d %d step %.17g clock %lld", kHeaderStart,
                 static_cast<unsigned long long>(options.seed), options.screenW, options.screenH,
@@ -44,6 +45,7 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
   scene_.SetKeyObserver([this](const std::string& key) { Key(key); });
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
+  scene_.SetStepObserver([this](double step) { Step(step); });
   engine::Web::SetObserver([this](const engine::WebRequest& r) {
     engine::WebReply reply{engine::Clock::Frame() - start_, r.method(), r.url(), r.result()};
     // The device key a reply gives stays out of the recording, as the saved one does.
@@ -59,11 +61,19 @@ Recorder::~Recorder() {
   scene_.SetTouchObserver(nullptr);
   scene_.SetKeyObserver(nullptr);
   scene_.SetApplicationObserver(nullptr);
+  scene_.SetStepObserver(nullptr);
   engine::Web::SetObserver(nullptr);
 }
 
+void Recorder::Step(double step) {
+  // Told before the frame's clock advances: the frames counted so far ran the step before.
+  if (step == step_) return;
+  steps_.emplace_back(engine::Clock::Frame() - start_, step);
+  step_ = step;
+}
+
 void Recorder::CatchUp(int64_t frame) {
-  if (frame > cursor_) lines_.push_back("frames " + std::to_string(frame - cursor_));
+  if (frame > cursor_) lines_.push_back({"", frame - cursor_});
   cursor_ = std::max(cursor_, frame);
 }
 
@@ -78,7 +88,7 @@ void Recorder::Touch(engine::TouchPhase phase, engine::Vec2 world) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s %.9g %.9g", name, px.x * kDesignW / cam.pixelWidth,
                 px.y * kDesignH / cam.pixelHeight);
-  lines_.push_back(buf);
+  lines_.push_back({buf, 1});
   ++cursor_;
 }
 
@@ -87,22 +97,49 @@ void Recorder::Key(const std::string& key) {
   if (!KeyboardPlay::Knows(key)) return;
   // Like a touch, a key queued now is heard in the next frame, which the driver's key command runs.
   CatchUp(engine::Clock::Frame() - start_);
-  lines_.push_back("key " + key);
+  lines_.push_back({"key " + key, 1});
   ++cursor_;
 }
 
 void Recorder::Note(const std::string& command) {
   CatchUp(engine::Clock::Frame() - start_);
-  lines_.push_back(command);
+  lines_.push_back({command, 0});
 }
 
 std::string Recorder::Text() const {
   std::string text = header_ + "\n";
   text += kDeviceStart + engine::Device::UniqueIdentifier() + "\n";
   for (const std::string& reply : replies_) text += kWebStart + reply + "\n";
-  for (const std::string& l : lines_) text += l + "\n";
-  const int64_t now = engine::Clock::Frame() - start_;
-  if (now > cursor_) text += "frames " + std::to_string(now - cursor_) + "\n";
+  // Frames are counted as written; each step change goes before the frame it starts at.
+  int64_t at = 0;
+  size_t next = 0;
+  auto steps = [&] {
+    for (; next < steps_.size() && steps_[next].first <= at; ++next) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "step %.17g\n", steps_[next].second);
+      text += buf;
+    }
+  };
+  auto frames = [&](int64_t n) {
+    while (n > 0) {
+      steps();
+      int64_t run = std::min<int64_t>(n, Script::kMaxFrames);
+      if (next < steps_.size()) run = std::min(run, steps_[next].first - at);
+      text += "frames " + std::to_string(run) + "\n";
+      at += run;
+      n -= run;
+    }
+  };
+  for (const Line& l : lines_) {
+    if (l.text.empty()) {
+      frames(l.frames);
+      continue;
+    }
+    if (l.frames > 0) steps();
+    text += l.text + "\n";
+    at += l.frames;
+  }
+  frames(engine::Clock::Frame() - start_ - at);
   text += "dump\nquit\n";
   return text;
 }
@@ -121,10 +158,9 @@ int64_t Recorder::LocalNow() {
   return int64_t(now) + local.tm_gmtoff;
 }
 
-void Recorder::PinClock(int64_t clock, double step) {
-  publicMethods::LocalTime = [clock, step] {
-    std::time_t t =
-        std::time_t(engine::AddSaturated(clock, int64_t(double(engine::Clock::Frame()) * step)));
+void Recorder::PinClock(int64_t clock) {
+  publicMethods::LocalTime = [clock] {
+    std::time_t t = std::time_t(engine::AddSaturated(clock, int64_t(engine::Clock::Elapsed())));
     std::tm fields{};
     gmtime_r(&t, &fields);
     return fields;

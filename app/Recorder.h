@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
@@ -11,8 +12,9 @@
 // Writes a session as a script of the headless driver: every touch the scene is given, with the
 // frames between, and application pauses and focus changes, so that "--headless --script FILE"
 // plays it again. The first line carries the seed, screen, step and clock the replay needs, the
-// second the saved data the session started from. Sessions must run with a fixed frame step for the
-// replay to match. Several touches queued for one frame are replayed one frame apart, so they
+// second the saved data the session started from. A frame whose step differs from the one before
+// is preceded by a "step" command, so a window's wall-clock frames replay as they ran. Several
+// touches queued for one frame are replayed one frame apart, so they
 // cannot be told from a player this fast. Every web reply is kept with the frame it arrived in,
 // and the replay is answered from those, never from the network.
 class Recorder {
@@ -45,14 +47,15 @@ class Recorder {
   static bool ApplyHeader(const std::string& script, Options& options, int64_t& clock);
   // The local time now, as seconds of a clock whose fields read as the local time.
   static int64_t LocalNow();
-  // The game's local clock reads clock plus the frames run at step seconds each, so a replay sees
-  // the times its recording saw.
-  static void PinClock(int64_t clock, double step);
+  // The game's local clock reads clock plus the seconds the frames were given (Clock::Elapsed), so
+  // a replay sees the times its recording saw.
+  static void PinClock(int64_t clock);
 
  private:
   void Touch(engine::TouchPhase phase, engine::Vec2 world);
   void Key(const std::string& key);
   void CatchUp(int64_t frame);
+  void Step(double step);
   static void ApplySavedLine(const std::string& script, Options& options);
   static void ApplyWebLines(const std::string& script, Options& options);
 
@@ -60,6 +63,14 @@ class Recorder {
   std::string header_;
   int64_t start_;
   int64_t cursor_ = 0;  // frames the written commands account for
-  std::vector<std::string> lines_;
+  // A command with the frames it runs: 1 for a touch or key, 0 for a pause or focus change.
+  struct Line {
+    std::string text;
+    int64_t frames;
+  };
+  std::vector<Line> lines_;
+  // The frames after which the step changed, with the new step; Text puts them between the lines.
+  std::vector<std::pair<int64_t, double>> steps_;
+  double step_;                       // the step of the last frame
   std::vector<std::string> replies_;  // one JSON object per web reply
 };

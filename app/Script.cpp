@@ -108,6 +108,15 @@ std::string Frames(const std::vector<std::string>& w, const std::string&, double
   return "";
 }
 
+std::string Step(const std::vector<std::string>& w, const std::string&, double,
+                 Script::Command& c) {
+  char* end = nullptr;
+  if (w.size() == 2) c.step = std::strtod(w[1].c_str(), &end);
+  if (w.size() != 2 || *end != '\0' || !(c.step >= 0 && c.step <= 1))
+    return "step needs seconds per frame from 0 to 1";
+  return "";
+}
+
 std::string Focus(const std::vector<std::string>& w, const std::string&, double,
                   Script::Command& c) {
   if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return "focus needs 0 or 1";
@@ -144,6 +153,7 @@ const CommandRule* FindCommand(const std::string& name) {
       {{"wait"}, Wait},
       {{"web"}, Web},
       {{"frames"}, Frames},
+      {{"step"}, Step},
       {{"focus"}, Focus},
       {{"key"}, KeyName},
       {{"shot"}, FileName},

@@ -11,6 +11,8 @@
 //   key NAME                                       a key press by its name (Escape, Return, Space,
 //                                                  Tab, Up, Down, Left, Right, H, R; no other)
 //   wait S | frames N | pause | resume | focus 0|1 | quit | shot FILE | dump
+//   step S                                         every later frame is S seconds (0 to 1), as a
+//                                                  window's frames were in its recording
 //   web [S]                                        a frame, then frames until no web request is
 //                                                  in flight, waiting at most S s of wall-clock
 //                                                  time (default 10) for the network
@@ -20,6 +22,7 @@ class Script {
     int line = 0;
     std::string name;
     float x = 0, y = 0;  // design point, or seconds for wait and web
+    double step = 0;     // seconds per frame, kept whole: a replay's frames are its recording's
     int count = 0;       // frames, focus, the column of tapcell
     int index = 0;       // the row of tapcell
     std::string text;    // object name or file

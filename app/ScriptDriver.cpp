@@ -34,9 +34,12 @@ Vec2 ScriptDriver::DesignToWorld(float x, float y) const {
 }
 
 void ScriptDriver::Wait(double seconds) {
-  // The parser bounds a wait; the count keeps it bounded whatever the clock does.
+  // The parser bounds a wait; the count keeps it bounded whatever the clock does (frames of no
+  // time, after "step 0", included).
+  const double step = runner_.step();
   const int frames =
-      int(std::min<double>(std::ceil(seconds / runner_.step() - 1e-9), Script::kMaxFrames));
+      step > 0 ? int(std::min<double>(std::ceil(seconds / step - 1e-9), Script::kMaxFrames))
+               : Script::kMaxFrames;
   if (Clock::Paused()) {
     // Engine time stands still: run the frames that would have passed.
     runner_.Frames(frames);
@@ -141,6 +144,8 @@ int ScriptDriver::Run(const std::vector<Script::Command>& commands, std::string&
       WaitForWeb(c.x);
     } else if (n == "frames") {
       runner_.Frames(c.count);
+    } else if (n == "step") {
+      runner_.SetStep(c.step);
     } else if (n == "pause" || n == "resume") {
       scene_.ApplicationPause(n == "pause");
     } else if (n == "focus") {

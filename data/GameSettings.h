@@ -25,8 +25,8 @@ class GameSettings {
   static constexpr const char* kKeepProportions = ScreenAdaptation::kKeepProportions;
   // A level in play is kept and offered again at the next start after a kill or a quit.
   static constexpr const char* kContinueLevel = "continue_level";
-  // The window runs fixed frames and records the session, so that a high score made in it goes
-  // to the game server with the recording that lets the server rank it.
+  // The window runs fixed frames of --step instead of the wall clock's (every session is recorded
+  // either way; this once was what made a window's session recordable).
   static constexpr const char* kRecordPlay = "record_play";
 
   // Registers the built-in value of every key (the program calls it before loading settings).

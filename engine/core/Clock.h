@@ -13,6 +13,9 @@ class Clock {
   static double Delta();
   // Frames run since the start.
   static int64_t Frame();
+  // Seconds the frames since the start were given, paused or not: the frames of each run of one
+  // step times that step, so frames of one step s come to exactly Frame() * s.
+  static double Elapsed();
   static bool Paused();
   static void SetPaused(bool paused);
   // Advances one frame by the given seconds (nothing is added while paused).

@@ -182,6 +182,7 @@ void Scene::Frame(double dt) {
 }
 
 void Scene::AdvanceClock(double dt) {
+  if (stepObserver_) stepObserver_(dt);
   Clock::Advance(dt);
   for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i]();
 }

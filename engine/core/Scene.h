@@ -83,6 +83,12 @@ class Scene {
     applicationObserver_ = std::move(observer);
   }
 
+  // Told of every frame's step as the frame starts, before the clock advances (a session
+  // recorder); empty for none.
+  void SetStepObserver(std::function<void(double)> observer) {
+    stepObserver_ = std::move(observer);
+  }
+
   // Sorting layers, back to front. Unknown names sort with the first layer.
   void SetSortingLayers(std::vector<std::string> layers) { sortingLayers_ = std::move(layers); }
   int SortingLayerIndex(const std::string& name) const;
@@ -182,6 +188,7 @@ class Scene {
   std::function<void(TouchPhase, Vec2)> touchObserver_;
   std::function<void(const std::string&)> keyObserver_;
   std::function<void(const std::string&)> applicationObserver_;
+  std::function<void(double)> stepObserver_;
   std::vector<std::string> sortingLayers_{"Default"};
   Ref<SceneObject> pressed_;  // the object that got the current touch
   Camera camera_;

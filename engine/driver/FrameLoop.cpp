@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -113,7 +114,11 @@ double FrameLoop::NextStep() {
   if (last_ == 0) last_ = turnStart_;
   const double wall = std::min(std::max(longest_, kLongestFrame), Seconds(turnStart_ - last_));
   last_ = turnStart_;
-  return step_ > 0 ? step_ : wall;
+  if (step_ > 0) return step_;
+  const double exact = wall + carry_;
+  const double step = std::round(exact * kWallStepsPerSecond) / kWallStepsPerSecond;
+  carry_ = exact - step;
+  return step;
 }
 
 bool FrameLoop::Present() {

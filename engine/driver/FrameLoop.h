@@ -20,11 +20,15 @@ class FrameLoop {
  public:
   // Answers false to end the loop.
   using Step = std::function<bool()>;
+  // A window's frame steps are whole parts of a second of this size: a recording writes them and
+  // its replay runs them as they were, and a steady 60 Hz (4 parts) or 30 Hz writes one run.
+  static constexpr int kWallStepsPerSecond = 240;
 
   // Headless: every frame is `step` seconds of engine time, run as fast as it goes.
   FrameLoop(Scene& scene, double step);
-  // In a window: every frame is the wall time since the last one (at most 0.1 s), or `fixedStep`
-  // seconds when it is above 0 (a recorded session, so that its replay runs the same frames).
+  // In a window: every frame is the wall time since the last one (at most 0.1 s) in whole
+  // kWallStepsPerSecond parts of a second, the rest carried to the next frame, or `fixedStep`
+  // seconds when it is above 0.
   FrameLoop(Scene& scene, Window& window, Renderer& renderer, double fixedStep = 0);
 
   // Called before every frame; false ends the loop before that frame.
@@ -79,6 +83,8 @@ class FrameLoop {
   int stillTurns_ = 0;
   // The longest wall time the next frame may take as engine time: more after a long sleep.
   double longest_ = 0;
+  // Wall seconds not given to a frame yet (under half a part).
+  double carry_ = 0;
 };
 
 }  // namespace engine

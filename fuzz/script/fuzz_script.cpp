@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.line < 1 || c.count < 0 || c.count > Script::kMaxFrames) std::abort();
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) std::abort();
     if (c.name == "wait" && (c.x < 0 || double(c.x) / step > Script::kMaxFrames)) std::abort();
+    if (c.name == "step" && !(c.step >= 0 && c.step <= 1)) std::abort();
     if (c.name != "wait" &&
         (std::fabs(c.x) > Script::kMaxPoint || std::fabs(c.y) > Script::kMaxPoint))
       std::abort();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,6 +251,49 @@ TEST(Replay, AWindowSessionReplaysHeadlessToTheDumpItPrintedOnQuit) {
   ASSERT_EQ(replay.code, 0) << replay.err;
   ASSERT_FALSE(replay.lines.empty());
   EXPECT_EQ(replay.lines.back(), win.lines.back());
+}
+
+// The step of each frame a recording names, in its order.
+std::vector<std::string> StepLines(const std::string& script) {
+  std::vector<std::string> steps;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("step ", 0) == 0) steps.push_back(line.substr(5));
+  return steps;
+}
+
+TEST(Replay, AWindowSessionOnUnevenFramesReplaysToItsDumpAsOneOnFixedFramesDoes) {
+  struct Case {
+    const char* args;
+    bool uneven;  // the recording names its frames' steps
+  };
+  const Case cases[] = {
+      // Frames up to 30 ms late at random, on top of the wall clock's own unevenness.
+      {"--jitter 0.03", true},
+      {"--setting record_play=1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string dir = TestDir();
+    Outcome win = Pairlink(dir, "win",
+                           std::string("--autoplay 1 --pace 0 --seed 9 --record w.txt ") + c.args);
+    ASSERT_EQ(win.code, 0) << win.err;
+    ASSERT_EQ(LevelLines(win).size(), 1u);
+    const std::string script = Slurp(dir + "w.txt");
+    const std::vector<std::string> steps = StepLines(script);
+    if (c.uneven) {
+      std::set<std::string> kinds(steps.begin(), steps.end());
+      EXPECT_GE(kinds.size(), 4u) << script.substr(0, 2000);
+      // Past the level's first touch too, not only the first frames.
+      EXPECT_NE(script.find("step ", script.find("\npress ")), std::string::npos);
+    } else {
+      EXPECT_TRUE(steps.empty()) << steps.front();
+    }
+    Outcome replay = Pairlink(dir, "replay", "--headless --script w.txt");
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    ASSERT_FALSE(replay.lines.empty());
+    EXPECT_EQ(replay.lines.back(), win.lines.back());
+  }
 }
 
 TEST(Replay, ASessionRecordedOnSavedProgressReplaysInAFreshFolderAndLeavesItUntouched) {

@@ -319,15 +319,15 @@ TEST_P(RealServer, ARecordedSessionsHighScoreIsReplayedByTheServerAndRanked) {
       << "the upload at quit carried its recording, and only a replayed score is ranked";
 }
 
-TEST_P(RealServer, WithRecordPlayOnAWindowSessionsHighScoreIsRankedToo) {
+TEST_P(RealServer, AWindowSessionsHighScoreIsRankedWithNoSwitchOrOption) {
   const char* bin = std::getenv("PAIRLINK_BIN");
   ASSERT_NE(bin, nullptr);
-  // The bot plays in the window (SDL's dummy display), recorded in memory by the switch alone.
+  // The bot plays in the window (SDL's dummy display) on the wall clock's frames, recorded in
+  // memory as every session is.
   const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(bin) +
                               "' --autoplay 1 --pace 0 --seed 12 --data-dir '" +
                               dir.File("window") + "' --setting server_host=http://" +
-                              server.host() + "/ --setting record_play=1 >'" +
-                              dir.File("window.out") + "' 2>&1";
+                              server.host() + "/ >'" + dir.File("window.out") + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << TempFolder::Read(dir.File("window.out"));
   const std::string out = TempFolder::Read(dir.File("window.out"));
   const size_t at = out.find("best score ");

@@ -208,7 +208,8 @@ TEST(RecorderHeader, ScriptsWithoutAWholeHeaderLeaveTheOptionsAlone) {
 TEST_F(RecorderFixture, APinnedClockMovesWithTheFramesOnly) {
   // 1 March 1970, 10:00:00, on a clock whose fields read as local time.
   const int64_t start = 5097600 + 36000;
-  Recorder::PinClock(start, 0.5);
+  options.step = 0.5;
+  Recorder::PinClock(start);
   const int at = publicMethods::GetTimes();
   Frames(10);
   EXPECT_EQ(publicMethods::GetTimes(), at + 5);
@@ -216,7 +217,8 @@ TEST_F(RecorderFixture, APinnedClockMovesWithTheFramesOnly) {
 }
 
 TEST_F(RecorderFixture, APinnedClockAtTheEndOfTimeStopsThereInsteadOfOverflowing) {
-  Recorder::PinClock(INT64_MAX - 2, 1.0);
+  options.step = 1.0;
+  Recorder::PinClock(INT64_MAX - 2);
   Frames(2);
   const int atTheEnd = publicMethods::GetTimes();
   Frames(10);

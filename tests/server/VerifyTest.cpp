@@ -96,27 +96,35 @@ const std::string& GameProgram() {
   return path;
 }
 
+BotGame PlayGame(const std::string& args) {
+  BotGame played;
+  TempFolder folder;
+  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + GameProgram() + "' " +
+                        args + " --autoplay 1 --pace 0 --seed 11 --record '" +
+                        folder.File("game.txt") + "' --data-dir '" + folder.File("data") +
+                        "' 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  while (out && fgets(buffer, sizeof buffer, out)) text += buffer;
+  if (out) pclose(out);
+  std::smatch match;
+  if (std::regex_search(text, match, std::regex("best score ([0-9]+)"))) {
+    played.score = std::stoll(match[1]);
+  }
+  std::ifstream in(folder.File("game.txt"), std::ios::binary);
+  played.recording.assign(std::istreambuf_iterator<char>(in), {});
+  return played;
+}
+
 const BotGame& PlayedGame() {
-  static const BotGame game = [] {
-    BotGame played;
-    TempFolder folder;
-    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + GameProgram() +
-                          "' --headless --autoplay 1 --pace 0 --seed 11 --record '" +
-                          folder.File("game.txt") + "' --data-dir '" + folder.File("data") +
-                          "' 2>/dev/null";
-    FILE* out = popen(command.c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    while (out && fgets(buffer, sizeof buffer, out)) text += buffer;
-    if (out) pclose(out);
-    std::smatch match;
-    if (std::regex_search(text, match, std::regex("best score ([0-9]+)"))) {
-      played.score = std::stoll(match[1]);
-    }
-    std::ifstream in(folder.File("game.txt"), std::ios::binary);
-    played.recording.assign(std::istreambuf_iterator<char>(in), {});
-    return played;
-  }();
+  static const BotGame game = PlayGame("--headless");
+  return game;
+}
+
+// The same in a window (SDL's dummy display), on uneven wall-clock frames.
+const BotGame& WindowGame() {
+  static const BotGame game = PlayGame("--jitter 0.03");
   return game;
 }
 
@@ -180,6 +188,20 @@ TEST_P(Verification, ARealGameIsRankedWithExactlyItsScoreAndForgeriesAreNot) {
   EXPECT_EQ(top[0].best_score, game.score);
   EXPECT_EQ(store_->Find("device-1")->best_score, game.score + 1)
       << "the unverified best is still kept for the device's restore";
+}
+
+TEST_P(Verification, AWindowGameOnUnevenFramesIsRankedWithExactlyItsScore) {
+  const BotGame& game = WindowGame();
+  ASSERT_GT(game.score, 0) << "the window's game did not run";
+  ASSERT_NE(game.recording.find("\nstep "), std::string::npos) << "its frames' steps are named";
+  // A step line the game refuses fails the replay, whatever it claims.
+  const std::string bad = std::regex_replace(game.recording, std::regex("\nstep "), "\nstep -");
+  std::vector<int64_t> verified = Verify({
+      {Encoded(game.recording), game.score},
+      {Encoded(game.recording), game.score + 1},
+      {Encoded(bad), game.score},
+  });
+  EXPECT_EQ(verified, (std::vector<int64_t>{game.score, 0, 0}));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(Verification);

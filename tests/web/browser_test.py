@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import zlib
 
 from selenium import webdriver
@@ -372,15 +373,38 @@ def main():
                           '%s: ?keep_proportions=1 keeps the proportions (%.2f%% of pixels differ '
                           'from the native shot with the setting)' % (name, 100 * share))
 
-                # The bot clears level 1 with the native score. Recorded, the page runs fixed
-                # frames as the headless game does, not the browser's wall-clock ones.
+                # The bot clears level 1 with the native score. On fixed frames, as the headless
+                # game runs: the time left at the end follows the frames.
                 args = '--autoplay 1 --pace 0 --seed 7'
-                phone.open(server.url + '?args=' + (args + ' --record /tmp/bot.txt').replace(' ', '%20'))
+                phone.open(server.url + '?args=' + (args + ' --step 0.016666666666666666').replace(' ', '%20'))
                 line = phone.wait_for(r'level 1 (cleared|lost)', 120)
                 _, out = native.run(name + '-bot', args.split() + screen)
                 check(line is not None and bot_score(line) == bot_score(out) and bot_score(out),
                       '%s: the bot clears level 1 with the native score (%s; native %s)'
                       % (name, line, bot_score(out)))
+                if index == 0:
+                    # On the browser's own frames, the bot's recording names their steps and
+                    # replays natively to the dump the page printed at the end (on the page's
+                    # server settings; the page's log has a line of its own about sound).
+                    phone.open(server.url + '?args=' + (args + ' --record /tmp/bot.txt').replace(' ', '%20'))
+                    end = phone.wait_for(r'^\{"board"', 120)
+                    recording = phone.saved('/tmp/bot.txt') or ''
+                    steps = {l for l in recording.split('\n') if l.startswith('step ')}
+                    host = urllib.parse.urlsplit(server.url)
+                    settings = ['--setting', 'server_host=http://%s/' % host.hostname, '--setting',
+                                'leaderboard_url=http://%s/leaderboard' % host.netloc]
+                    folder, replayed = native.run(name + '-bot-replay', settings, recording)
+                    last = [l for l in replayed.split('\n') if l.startswith('{"board"')]
+                    open(os.path.join(folder, 'page-dump.json'), 'w').write(end or '')
+                    open(os.path.join(folder, 'replay-dump.json'), 'w').write(last[-1] if last else '')
+                    def played(line):
+                        dump = json.loads(line)
+                        dump['log'] = [l for l in dump['log'] if not l.startswith('audio: ')]
+                        return dump
+                    check(end is not None and len(steps) >= 2 and last and
+                          played(last[-1]) == played(end),
+                          '%s: the bot\'s recording (%d kinds of step) replays natively to the '
+                          'dump the page printed' % (name, len(steps)))
                 if index != len(PHONES) - 1:
                     continue
 
