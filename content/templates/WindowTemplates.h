@@ -32,7 +32,9 @@ inline constexpr int kTipShopLater = 1;
 void DialogPictures();
 
 // Each window on a rounded panel laid out in the 480 x 800 design space, centred on its object;
-// the opener makes it a child of the page at the page's origin and calls its init.
+// the opener makes it a child of the page at the page's origin and calls its init. Each is
+// registered as its window class's template (WindowRegistry), which is how the pages open it;
+// the versions taking an art set serve the tests.
 // PauseWin_link: the pause window (PauseWin).
 engine::Template PauseWin_link(const art::ArtSet& art);
 engine::Template PauseWin_link();
