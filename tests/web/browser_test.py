@@ -11,8 +11,10 @@ It also opens the page with ?keep_proportions=1, in a browser that holds sound u
 a phone's does: the menu is the native game's with that setting, sound starts at the first
 touch, and turned sideways the picture keeps its proportions between bars and START answers. On
 the last phone also: the first start gets the server's activation gift, a reload keeps the gems,
-high score and device id, a browser that refuses storage still plays, and with the server
-stopped the page still starts and plays offline."""
+high score and device id, the popup a pause offers shows a picture of a picture server (another
+origin, allowed by its --cors-origin) and, hours later by the phone's clock with that server
+stopped, the same picture from the saved data, a browser that refuses storage still plays, and
+with the server stopped the page still starts and plays offline."""
 import json
 import os
 import random
@@ -32,6 +34,10 @@ from selenium.webdriver.chrome.service import Service
 # The last phone also checks saved data, the gift and offline play (which stops the server).
 PHONES = [(360, 800, 2), (768, 1024, 2), (390, 844, 3)]
 GIFT = 40
+# A picture of the picture server's sample content, and where the popup shows it on the last
+# phone (fractions of the screen).
+PICTURE = 'sunfield'
+PICTURE_AREA = (0.44, 0.36, 0.56, 0.43)
 # Two renderers draw the same scene (SwiftShader's WebGL, the native software renderer): edges
 # and scaled pictures differ a little. Pixels differing by more than 48 in a channel must stay
 # under 2% of the screen.
@@ -138,25 +144,32 @@ class Native:
 
 
 class Server:
-    """pairlink-server on the game's port (the game adds 7538 to its host) of a loopback address
-    of its own, serving the build."""
+    """pairlink-server on a loopback address of its own, with its game and picture ports. The
+    game's server serves the build on the game's port (the game adds 7538 to its host); a
+    picture server, on free ports, serves a content folder to the pages of one other origin."""
 
-    def __init__(self, build, web, work):
-        self.data = os.path.join(work, 'server')
+    def __init__(self, build, work, name, config, web=None, content=None, origin=None):
+        self.data = os.path.join(work, name)
         os.makedirs(self.data, exist_ok=True)
-        json.dump({'appId': 26, 'version': 1, 'activationGems': GIFT},
-                  open(os.path.join(self.data, 'config.json'), 'w'))
+        json.dump(config, open(os.path.join(self.data, 'config.json'), 'w'))
+        extra = ['--web', web] if web else []
+        extra += ['--content', content] if content else []
+        extra += ['--cors-origin', origin] if origin else []
         for attempt in range(20):
             host = '127.0.%d.%d' % (random.randint(1, 254), random.randint(2, 254))
-            self.log = open(os.path.join(work, 'server.log'), 'w+')
+            self.log = open(os.path.join(work, name + '.log'), 'w+')
             self.proc = subprocess.Popen(
-                [os.path.join(build, 'pairlink-server'), '--host', host, '--port', '7538',
-                 '--picture-port', '0', '--data-dir', self.data, '--web', web,
-                 '--verify-workers', '0'], stdout=self.log, stderr=subprocess.STDOUT)
+                [os.path.join(build, 'pairlink-server'), '--host', host, '--port',
+                 '7538' if web else '0', '--picture-port', '0', '--data-dir', self.data,
+                 '--verify-workers', '0'] + extra, stdout=self.log, stderr=subprocess.STDOUT)
             for _ in range(100):
                 self.log.seek(0)
-                if re.search(r'listening on \S+ \(game\)', self.log.read()):
-                    self.url = 'http://%s:7538/play/' % host
+                ports = re.search(r'listening on \S+:(\d+) \(game\) and \S+:(\d+) \(pictures\)',
+                                  self.log.read())
+                if ports:
+                    self.origin = 'http://%s:%s' % (host, ports.group(1))
+                    self.url = self.origin + '/play/'
+                    self.pictures = 'http://%s:%s/' % (host, ports.group(2))
                     return
                 if self.proc.poll() is not None:
                     break
@@ -255,6 +268,13 @@ class Phone:
         return self.d.execute_script(
             "const c = document.getElementById('canvas'); return [c.width, c.height];")
 
+    def clock_zone(self, hours):
+        """The phone's clock runs that many hours ahead of UTC, from the next page on."""
+        self.d.execute_cdp_cmd('Emulation.setTimezoneOverride', {'timezoneId': 'Etc/GMT%+d' % -hours})
+
+    def has_file(self, path):
+        return self.d.execute_script('return FS.analyzePath(arguments[0]).exists;', path)
+
     def sound(self):
         """The state of the page's audio context: suspended, running, or none without one."""
         return self.d.execute_script(
@@ -314,16 +334,61 @@ def turned_start(phone, name, work, w, h, ratio, even):
           'changed)' % (name, 100 * share / picture))
 
 
+def crop(shot, area):
+    w, h, rows = shot
+    x0, y0, x1, y1 = int(area[0] * w), int(area[1] * h), int(area[2] * w), int(area[3] * h)
+    return x1 - x0, y1 - y0, [row[3 * x0:3 * x1] for row in rows[y0:y1]]
+
+
+def paused_picture(phone, url, name, work):
+    """Starts a level and pauses it; the pause offers the popup of the recommended game, whose
+    picture comes from the picture port or the saved data. Answers whether the game said it
+    showed the popup, and the screen then."""
+    phone.open(url)
+    if not phone.running():
+        return False, None
+    time.sleep(3)
+    start = green_centre(phone.shot(os.path.join(work, name + '-menu.png')))
+    if not start:
+        return False, None
+    phone.touch(*start)
+    time.sleep(5)  # past the level's opening, when the pause button answers
+    w, h = phone.canvas()
+    phone.touch(int(w * 0.058), int(h * 0.042))
+    said = phone.wait_for(r'PopUp tuijian shown', 10) is not None
+    time.sleep(2)  # the picture is read and drawn
+    return said, phone.shot(os.path.join(work, name + '.png'))
+
+
+def drawn_share(shot):
+    """The share of the picture's place that differs from the popup's panel beside it."""
+    w, h, rows = shot
+    panel = rows[int(h * (PICTURE_AREA[1] + PICTURE_AREA[3]) / 2)][3 * (w * 3 // 10):][:3]
+    aw, ah, area = crop(shot, PICTURE_AREA)
+    other = sum(1 for y in range(0, ah, 2) for x in range(0, aw, 2)
+                if max(abs(area[y][3 * x + c] - panel[c]) for c in range(3)) > 40)
+    return other / max(1, ((ah + 1) // 2) * ((aw + 1) // 2))
+
+
 def main():
     web, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix='pairlink-browser-')
     native = Native(build, work)
-    server = Server(build, web, work)
+    # The game's server names a picture of the picture server for the popup pausing may offer.
+    server = Server(build, work, 'server', {
+        'appId': 26, 'version': 1, 'activationGems': GIFT, 'TuiIcon': PICTURE,
+        'TuiAppId': 'org.pairlink.' + PICTURE, 'TuiRate': 10}, web=web)
     try:
         for index, (w, h, ratio) in enumerate(PHONES):
             screen = ['--screen', str(w * ratio), str(h * ratio)]
             name = '%dx%d@%d' % (w, h, ratio)
             phone = Phone(w, h, ratio)
+            if index == len(PHONES) - 1:
+                # The last phone's clock reads 0 or 1 at night, so that four hours later
+                # (the popup's pacing) is still the same day (no new day's sign-in gift).
+                hour = time.gmtime().tm_hour
+                zone = -hour if hour <= 12 else -12 if hour == 13 else 24 - hour
+                phone.clock_zone(zone)
             try:
                 # The first visit: the menu, as the native game draws it on that screen.
                 phone.open(server.url)
@@ -429,6 +494,34 @@ def main():
                 again = dump_of([phone.wait_for(r'^\{"board"', 30) or ''])
                 check(again is not None and again['gems']['GEMNUM'] == gems,
                       name + ': the gems survive a second reload')
+
+                # Pictures of the picture port are kept with the saved data. The picture server
+                # is another origin: --cors-origin names this page's. The popup pausing offers
+                # shows the picture it fetched, and hours later, with that port stopped, again.
+                sample = os.path.join(work, 'sample')
+                subprocess.run([os.path.join(build, 'pairlink-server'), '--write-sample', sample],
+                               check=True, capture_output=True)
+                pictures = Server(build, work, 'pictures', {'appId': 26, 'version': 1},
+                                  content=os.path.join(sample, 'content'), origin=server.origin)
+                shown = '--seed 7 --setting image_service_host=' + pictures.pictures
+                url = server.url + '?args=' + shown.replace(' ', '%20')
+                try:
+                    said, fetched = paused_picture(phone, url, name + '-picture', work)
+                finally:
+                    pictures.stop()
+                drawn = drawn_share(fetched) if fetched else 0
+                stored = phone.has_file('/data/pairlink/Resources/%s.png' % PICTURE)
+                check(said and drawn > 0.5 and stored, '%s: a picture of the picture port shows (%s, '
+                      '%.0f%% drawn) and is kept in the saved data (%s)' % (name, said, 100 * drawn, stored))
+                time.sleep(2)  # the page saves within a second
+                phone.clock_zone(zone + 4)  # the popup is offered at most every 10000 s
+                said, again = paused_picture(phone, url, name + '-picture-again', work)
+                share = differing_share(crop(fetched, PICTURE_AREA), crop(again, PICTURE_AREA)) \
+                    if fetched and again else 1
+                drawn = drawn_share(again) if again else 0
+                check(said and drawn > 0.5 and share < 0.05, '%s: with the picture port stopped the '
+                      'popup shows the kept picture (%s, %.0f%% drawn, %.1f%% of its pixels differ)'
+                      % (name, said, 100 * drawn, 100 * share))
 
                 # A browser that refuses storage: the game plays on and says it cannot save.
                 refused = Phone(w, h, ratio)
