@@ -321,6 +321,7 @@ int App::RunWindow(const Options& options) {
     if (GameSettings::IsOn(GameSettings::kRecordPlay)) loop.SetFixedStep(options.step);
     // In memory, for the uploads of a best made in the session; written too with --record.
     run->recorder = std::make_unique<Recorder>(scene, options, clock);
+    run->recorder->FollowLocalClock();
     run->best = std::make_unique<BestRecording>(*run->recorder);
     if (options.autoplay > 0)
       run->bot =

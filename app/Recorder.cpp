@@ -67,9 +67,20 @@ Recorder::~Recorder() {
 
 void Recorder::Step(double step) {
   // Told before the frame's clock advances: the frames counted so far ran the step before.
-  if (step == step_) return;
-  steps_.emplace_back(engine::Clock::Frame() - start_, step);
-  step_ = step;
+  const int64_t frame = engine::Clock::Frame() - start_;
+  if (step != step_) {
+    marks_.push_back({frame, step, ""});
+    step_ = step;
+  }
+  ClockCheck(frame);
+}
+
+void Recorder::ClockCheck(int64_t frame) {
+  if (!follow_) return;
+  const int64_t now = LocalNow(), pinned = PinnedNow();
+  if (now - pinned <= kClockSlack && pinned - now <= kClockSlack) return;
+  SetClock(now);
+  marks_.push_back({frame, 0, "clock " + std::to_string(now)});
 }
 
 void Recorder::CatchUp(int64_t frame) {
@@ -102,29 +113,37 @@ void Recorder::Key(const std::string& key) {
 }
 
 void Recorder::Note(const std::string& command) {
-  CatchUp(engine::Clock::Frame() - start_);
-  lines_.push_back({command, 0});
+  // Told before the components hear it: a resume after a while away reads the clock set.
+  const int64_t frame = engine::Clock::Frame() - start_;
+  ClockCheck(frame);
+  marks_.push_back({frame, 0, command});
 }
 
 std::string Recorder::Text() const {
   std::string text = header_ + "\n";
   text += kDeviceStart + engine::Device::UniqueIdentifier() + "\n";
   for (const std::string& reply : replies_) text += kWebStart + reply + "\n";
-  // Frames are counted as written; each step change goes before the frame it starts at.
+  // Frames are counted as written; each mark goes before the frame it came before.
   int64_t at = 0;
   size_t next = 0;
-  auto steps = [&] {
-    for (; next < steps_.size() && steps_[next].first <= at; ++next) {
+  auto marks = [&](int64_t upTo) {
+    for (; next < marks_.size() && marks_[next].frame <= upTo; ++next) {
+      const Mark& m = marks_[next];
+      if (!m.text.empty()) {
+        text += m.text + "\n";
+        continue;
+      }
       char buf[40];
-      std::snprintf(buf, sizeof buf, "step %.17g\n", steps_[next].second);
+      std::snprintf(buf, sizeof buf, "step %.17g\n", m.step);
       text += buf;
     }
   };
+  auto steps = [&] { marks(at); };
   auto frames = [&](int64_t n) {
     while (n > 0) {
       steps();
       int64_t run = std::min<int64_t>(n, Script::kMaxFrames);
-      if (next < steps_.size()) run = std::min(run, steps_[next].first - at);
+      if (next < marks_.size()) run = std::min(run, marks_[next].frame - at);
       text += "frames " + std::to_string(run) + "\n";
       at += run;
       n -= run;
@@ -135,11 +154,13 @@ std::string Recorder::Text() const {
       frames(l.frames);
       continue;
     }
-    if (l.frames > 0) steps();
+    steps();
     text += l.text + "\n";
     at += l.frames;
   }
   frames(engine::Clock::Frame() - start_ - at);
+  // What came after the last frame (a focus change at quit).
+  marks(INT64_MAX);
   text += "dump\nquit\n";
   return text;
 }
@@ -158,9 +179,25 @@ int64_t Recorder::LocalNow() {
   return int64_t(now) + local.tm_gmtoff;
 }
 
+namespace {
+// The pinned clock: its reading at a point of the frames' seconds.
+struct Pinned {
+  int64_t clock = 0;
+  double from = 0;
+};
+Pinned g_pinned;
+}  // namespace
+
+int64_t Recorder::PinnedNow() {
+  return engine::AddSaturated(g_pinned.clock, int64_t(engine::Clock::Elapsed() - g_pinned.from));
+}
+
+void Recorder::SetClock(int64_t clock) { g_pinned = {clock, engine::Clock::Elapsed()}; }
+
 void Recorder::PinClock(int64_t clock) {
-  publicMethods::LocalTime = [clock] {
-    std::time_t t = std::time_t(engine::AddSaturated(clock, int64_t(engine::Clock::Elapsed())));
+  g_pinned = {clock, 0};
+  publicMethods::LocalTime = [] {
+    std::time_t t = std::time_t(PinnedNow());
     std::tm fields{};
     gmtime_r(&t, &fields);
     return fields;

@@ -50,6 +50,15 @@ class Recorder {
   // The game's local clock reads clock plus the seconds the frames were given (Clock::Elapsed), so
   // a replay sees the times its recording saw.
   static void PinClock(int64_t clock);
+  // The pinned clock reads clock from now on, plus the seconds of the frames from here.
+  static void SetClock(int64_t clock);
+  // The pinned clock's reading now.
+  static int64_t PinnedNow();
+  // A window's session: when the pinned clock is more than kClockSlack seconds off the local time
+  // before a frame (the frames stood still or were held short: a hidden page, a stall, a machine
+  // asleep), it is set to the local time and the recording says so with a "clock" line.
+  void FollowLocalClock() { follow_ = true; }
+  static constexpr int64_t kClockSlack = 2;
 
  private:
   void Touch(engine::TouchPhase phase, engine::Vec2 world);
@@ -63,14 +72,22 @@ class Recorder {
   std::string header_;
   int64_t start_;
   int64_t cursor_ = 0;  // frames the written commands account for
-  // A command with the frames it runs: 1 for a touch or key, 0 for a pause or focus change.
+  // A command with the frames it runs: a run of frames (with no text), a touch or a key (1).
   struct Line {
     std::string text;
     int64_t frames;
   };
   std::vector<Line> lines_;
-  // The frames after which the step changed, with the new step; Text puts them between the lines.
-  std::vector<std::pair<int64_t, double>> steps_;
-  double step_;                       // the step of the last frame
+  // A command with no frame of its own, put between the lines by Text before the frame it came
+  // before: a new step, the clock set, a pause or a focus change, in the order they came.
+  struct Mark {
+    int64_t frame;     // the frames run before it
+    double step;       // a new step, when text is empty
+    std::string text;  // the command otherwise
+  };
+  void ClockCheck(int64_t frame);
+  std::vector<Mark> marks_;
+  double step_;  // the step of the last frame
+  bool follow_ = false;
   std::vector<std::string> replies_;  // one JSON object per web reply
 };

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,15 @@ std::string Step(const std::vector<std::string>& w, const std::string&, double,
   return "";
 }
 
+std::string ClockReading(const std::vector<std::string>& w, const std::string&, double,
+                         Script::Command& c) {
+  char* end = nullptr;
+  errno = 0;
+  if (w.size() == 2) c.clock = std::strtoll(w[1].c_str(), &end, 10);
+  if (w.size() != 2 || *end != '\0' || errno != 0) return "clock needs a time in whole seconds";
+  return "";
+}
+
 std::string Focus(const std::vector<std::string>& w, const std::string&, double,
                   Script::Command& c) {
   if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return "focus needs 0 or 1";
@@ -154,6 +164,7 @@ const CommandRule* FindCommand(const std::string& name) {
       {{"web"}, Web},
       {{"frames"}, Frames},
       {{"step"}, Step},
+      {{"clock"}, ClockReading},
       {{"focus"}, Focus},
       {{"key"}, KeyName},
       {{"shot"}, FileName},

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 //   wait S | frames N | pause | resume | focus 0|1 | quit | shot FILE | dump
 //   step S                                         every later frame is S seconds (0 to 1), as a
 //                                                  window's frames were in its recording
+//   clock T                                        the local clock reads T (seconds of a clock
+//                                                  whose fields read as the local time) from here
 //   web [S]                                        a frame, then frames until no web request is
 //                                                  in flight, waiting at most S s of wall-clock
 //                                                  time (default 10) for the network
@@ -23,6 +26,7 @@ class Script {
     std::string name;
     float x = 0, y = 0;  // design point, or seconds for wait and web
     double step = 0;     // seconds per frame, kept whole: a replay's frames are its recording's
+    int64_t clock = 0;   // the local clock's reading for clock
     int count = 0;       // frames, focus, the column of tapcell
     int index = 0;       // the row of tapcell
     std::string text;    // object name or file

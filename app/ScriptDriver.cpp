@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/PlayLoopDump.h"
+#include "app/Recorder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/driver/DumpSections.h"
@@ -146,6 +147,8 @@ int ScriptDriver::Run(const std::vector<Script::Command>& commands, std::string&
       runner_.Frames(c.count);
     } else if (n == "step") {
       runner_.SetStep(c.step);
+    } else if (n == "clock") {
+      Recorder::SetClock(c.clock);
     } else if (n == "pause" || n == "resume") {
       scene_.ApplicationPause(n == "pause");
     } else if (n == "focus") {

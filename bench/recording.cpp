@@ -11,10 +11,10 @@
 #include "engine/driver/FrameLoop.h"
 
 // What recording every session costs. A frame: an empty scene's frame with and without the
-// recorder listening, on uneven steps like a window's (parts of 1/240 s), so that the recorder
-// notes a step change most frames. An upload: the whole recording of a session of the given minutes
-// (a touch every half second) written out and deflated, as an upload of a best made in it does; its
-// size is counted too.
+// recorder listening (and with it looking at the local clock, as a window's does), on uneven steps
+// like a window's (parts of 1/240 s), so that the recorder notes a step change most frames. An
+// upload: the whole recording of a session of the given minutes (a touch every half second) written
+// out and deflated, as an upload of a best made in it does; its size is counted too.
 namespace {
 
 // A frame's step: 3, 4 or 5 parts at random in the shares a window's frames under SDL's dummy
@@ -34,12 +34,19 @@ void Frame(benchmark::State& state) {
   engine::Scene scene;
   Options options;
   std::unique_ptr<Recorder> recorder;
-  if (state.range(0)) recorder = std::make_unique<Recorder>(scene, options, 0);
+  if (state.range(0)) {
+    Recorder::PinClock(Recorder::LocalNow());
+    recorder = std::make_unique<Recorder>(scene, options, Recorder::LocalNow());
+  }
+  // As a window's: the local clock is looked at before every frame.
+  if (state.range(0) == 2) recorder->FollowLocalClock();
   int64_t n = 0;
   for (auto _ : state) scene.Frame(Step(n++));
-  state.SetLabel(state.range(0) ? "recorded" : "not recorded (reference)");
+  state.SetLabel(state.range(0) == 0   ? "not recorded (reference)"
+                 : state.range(0) == 1 ? "recorded"
+                                       : "recorded, following the local clock");
 }
-BENCHMARK(Frame)->Arg(0)->Arg(1);
+BENCHMARK(Frame)->Arg(0)->Arg(1)->Arg(2);
 
 // A session of the given minutes played into recorder.
 void Play(engine::Scene& scene, int64_t minutes) {

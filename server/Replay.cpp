@@ -12,9 +12,9 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 // The driver's commands that play; "dump" is dropped, anything else refused.
-constexpr std::array<std::string_view, 15> kPlayCommands = {
-    "tap",    "press", "drag", "release", "tapcell", "tapobj", "pressobj", "wait",
-    "frames", "step",  "key",  "pause",   "resume",  "focus",  "quit"};
+constexpr std::array<std::string_view, 16> kPlayCommands = {
+    "tap",    "press", "drag",  "release", "tapcell", "tapobj", "pressobj", "wait",
+    "frames", "step",  "clock", "key",     "pause",   "resume", "focus",    "quit"};
 
 constexpr std::string_view kHeader = "# pairlink session:";
 

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Recorder.h"
 #include "app/Script.h"
+#include "app/ScriptDriver.h"
 #include "common/CleanState.h"
 #include "data/publicMethods.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/driver/HeadlessRunner.h"
 #include "engine/store/PrefStore.h"
 
 using engine::TouchPhase;
@@ -235,4 +239,39 @@ TEST_F(RecorderFixture, TheDeviceKeyStaysOutOfTheRecording) {
   const std::string text = rec.Text();
   EXPECT_EQ(text.find("0123456789abcdef"), std::string::npos) << text;
   EXPECT_NE(text.find("\"gems\":7"), std::string::npos) << text;
+}
+
+TEST_F(RecorderFixture, AFollowedClockIsSetToTheLocalTimeAndItsReplayIsSetAlike) {
+  // An hour behind, as after a machine asleep: the first frame sets it.
+  const int64_t behind = Recorder::LocalNow() - 3600;
+  Recorder::PinClock(behind);
+  Recorder rec(scene, options, behind);
+  rec.FollowLocalClock();
+  Frames(2);
+  EXPECT_LE(std::llabs(Recorder::PinnedNow() - Recorder::LocalNow()), Recorder::kClockSlack);
+  // Ten minutes away with no frames run: the resume already reads the clock set again.
+  scene.ApplicationPause(true);
+  Recorder::SetClock(Recorder::LocalNow() - 600);
+  scene.ApplicationPause(false);
+  EXPECT_LE(std::llabs(Recorder::PinnedNow() - Recorder::LocalNow()), Recorder::kClockSlack);
+  Frames(2);
+  const int64_t live = Recorder::PinnedNow();
+  std::string text = rec.Text();
+  const size_t resume = text.find("\nresume\n");
+  ASSERT_NE(resume, std::string::npos) << text;
+  EXPECT_EQ(text.rfind("\nclock ", resume), text.rfind('\n', resume - 1)) << text;
+  EXPECT_LT(text.find("\nclock "), text.find("\nframes ")) << text;
+
+  text.erase(text.find("dump\n"), 5);
+  std::vector<Script::Command> commands;
+  std::string error;
+  ASSERT_TRUE(Script::Parse(text, commands, error, options.step)) << error;
+  engine::Clock::Reset();
+  Recorder::PinClock(behind);
+  engine::Scene replay;
+  engine::HeadlessRunner runner(replay, options.step);
+  std::ostringstream out;
+  ScriptDriver driver(replay, runner, out);
+  ASSERT_EQ(driver.Run(commands, error), 0) << error;
+  EXPECT_EQ(Recorder::PinnedNow(), live);
 }
