@@ -354,8 +354,12 @@ def paused_picture(phone, url, name, work):
     phone.touch(*start)
     time.sleep(5)  # past the level's opening, when the pause button answers
     w, h = phone.canvas()
-    phone.touch(int(w * 0.058), int(h * 0.042))
-    said = phone.wait_for(r'PopUp tuijian shown', 10) is not None
+    said = False
+    for attempt in range(3):  # a slow machine may still be opening the level
+        phone.touch(int(w * 0.058), int(h * 0.042))
+        said = phone.wait_for(r'PopUp tuijian shown', 4) is not None
+        if said:
+            break
     time.sleep(2)  # the picture is read and drawn
     return said, phone.shot(os.path.join(work, name + '.png'))
 
