@@ -15,6 +15,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/platform/Device.h"
 #include "engine/store/PrefStore.h"
+#include "engine/store/Settings.h"
 #include "engine/web/Web.h"
 #include "game_screen/KeyboardPlay.h"
 #include "platform/PhoneInterface.h"
@@ -42,6 +43,10 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
   // Bytes that are not UTF-8 are written escaped rather than failing the recording.
   header_ += "\n" + std::string(kSavedStart) +
              saved.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // A replay elsewhere (the server's) must ask the same addresses and fit the screen alike.
+  header_ += "\n" + std::string(kSettingsStart) +
+             nlohmann::json(engine::Settings::All())
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   scene_.SetTouchObserver([this](engine::TouchPhase p, engine::Vec2 w) { Touch(p, w); });
   scene_.SetKeyObserver([this](const std::string& key) { Key(key); });
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });

@@ -27,6 +27,8 @@ class Recorder {
   static constexpr const char* kWebStart = "# pairlink web: ";
   // The device the session ran as: its requests name it.
   static constexpr const char* kDeviceStart = "# pairlink device: ";
+  // The settings the session ran with (its server's address, its screen fit), one JSON object.
+  static constexpr const char* kSettingsStart = "# pairlink settings: ";
 
   // Starts listening to the scene's touches; frames are counted from now. clock is the local
   // time the session started at (see PinClock).
@@ -42,8 +44,9 @@ class Recorder {
   // Writes Text to the file; false when it cannot be written.
   bool Write(const std::string& path) const;
   // When the script's first line is a recorded header: takes its seed (unless the command line
-  // gave one), its screen and its step into options, its clock, and its saved data when the
-  // recording wrote it. False when there is no header.
+  // gave one), its screen and its step into options, its clock, and its saved data and settings
+  // when the recording wrote them (a --setting of the replay's own still wins). False when there
+  // is no header.
   static bool ApplyHeader(const std::string& script, Options& options, int64_t& clock);
   // The local time now, as seconds of a clock whose fields read as the local time.
   static int64_t LocalNow();
@@ -66,6 +69,7 @@ class Recorder {
   void CatchUp(int64_t frame);
   void Step(double step);
   static void ApplySavedLine(const std::string& script, Options& options);
+  static void ApplySettingsLine(const std::string& script, Options& options);
   static void ApplyWebLines(const std::string& script, Options& options);
 
   engine::Scene& scene_;

@@ -7,6 +7,7 @@
 
 #include "app/Recorder.h"
 #include "engine/core/Log.h"
+#include "engine/store/Settings.h"
 
 // The reading of a recording's first lines, apart from the recorder so that it can be checked
 // on its own.
@@ -34,8 +35,31 @@ bool Recorder::ApplyHeader(const std::string& script, Options& options, int64_t&
   options.step = step;
   clock = at;
   ApplySavedLine(script, options);
+  ApplySettingsLine(script, options);
   ApplyWebLines(script, options);
   return true;
+}
+
+void Recorder::ApplySettingsLine(const std::string& script, Options& options) {
+  const size_t at = script.find(std::string("\n") + kSettingsStart);
+  if (at == std::string::npos) return;  // a recording from before settings were written
+  const size_t from = at + 1 + std::string(kSettingsStart).size();
+  const std::string line = script.substr(from, script.find('\n', from) - from);
+  nlohmann::json settings = nlohmann::json::parse(line, nullptr, false);
+  if (!settings.is_object()) {
+    engine::Log::Write("recording: its settings cannot be read; playing on the replay's own");
+    return;
+  }
+  // Before the command line's own, which are applied after them and so win.
+  std::vector<std::string> recorded;
+  for (const auto& [key, value] : settings.items()) {
+    if (value.is_string() && engine::Settings::HasDefault(key) &&
+        key.find('=') == std::string::npos)
+      recorded.push_back(key + "=" + value.get<std::string>());
+    else
+      engine::Log::Write("recording: setting \"" + key + "\" is not one of this game's; left out");
+  }
+  options.settings.insert(options.settings.begin(), recorded.begin(), recorded.end());
 }
 
 void Recorder::ApplyWebLines(const std::string& script, Options& options) {

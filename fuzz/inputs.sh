@@ -12,7 +12,8 @@ out="$root/build-fuzz"
 mkdir -p "$out"
 declare -A sources=(
   [script]="app/Script.cpp game_screen/KeyboardPlayKeys.cpp"
-  [recording]="app/RecorderHeader.cpp engine/core/Log.cpp engine/core/Services.cpp engine/web/WebReply.cpp"
+  [recording]="app/RecorderHeader.cpp engine/core/Log.cpp engine/core/Services.cpp engine/web/WebReply.cpp
+    engine/store/Settings.cpp"
   [settings]="engine/store/Settings.cpp engine/core/Log.cpp engine/core/Services.cpp"
   # The headless driver's state dump: log lines and sections written as one line of JSON.
   [dump]="engine/driver/DumpSections.cpp engine/core/Log.cpp engine/core/Services.cpp"

@@ -296,6 +296,25 @@ TEST(Replay, AWindowSessionOnUnevenFramesReplaysToItsDumpAsOneOnFixedFramesDoes)
   }
 }
 
+TEST(Replay, ASessionsSettingsTravelWithItsRecording) {
+  // A fit that maps touches another way, and a server address its requests name (nothing answers
+  // there): a replay without the settings would tap elsewhere and ask elsewhere.
+  const char* cases[] = {"--setting keep_proportions=1 --screen 600 800",
+                         "--setting server_host=http://127.0.0.9/"};
+  for (const char* settings : cases) {
+    SCOPED_TRACE(settings);
+    std::string dir = TestDir();
+    Outcome rec = Pairlink(
+        dir, "rec",
+        std::string("--headless --autoplay 1 --pace 0 --seed 5 --record s.txt ") + settings);
+    ASSERT_EQ(rec.code, 0) << rec.err;
+    Outcome replay = Pairlink(dir, "replay", "--headless --script s.txt");
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    ASSERT_FALSE(replay.lines.empty());
+    EXPECT_EQ(replay.lines.back(), rec.lines.back());
+  }
+}
+
 TEST(Replay, ASessionRecordedOnSavedProgressReplaysInAFreshFolderAndLeavesItUntouched) {
   std::string dir = TestDir();
   // A first game leaves a high score and gems behind; the recorded session starts from them.

@@ -25,7 +25,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
 import zlib
 
 from selenium import webdriver
@@ -453,16 +452,14 @@ def main():
                       % (name, line, bot_score(out)))
                 if index == 0:
                     # On the browser's own frames, the bot's recording names their steps and
-                    # replays natively to the dump the page printed at the end (on the page's
-                    # server settings; the page's log has a line of its own about sound).
+                    # replays natively, on the settings it carries (the page's server), to the
+                    # dump the page printed at the end (the page's log may have a line of its own
+                    # about sound).
                     phone.open(server.url + '?args=' + (args + ' --record /tmp/bot.txt').replace(' ', '%20'))
                     end = phone.wait_for(r'^\{"board"', 120)
                     recording = phone.saved('/tmp/bot.txt') or ''
                     steps = {l for l in recording.split('\n') if l.startswith('step ')}
-                    host = urllib.parse.urlsplit(server.url)
-                    settings = ['--setting', 'server_host=http://%s/' % host.hostname, '--setting',
-                                'leaderboard_url=http://%s/leaderboard' % host.netloc]
-                    folder, replayed = native.run(name + '-bot-replay', settings, recording)
+                    folder, replayed = native.run(name + '-bot-replay', [], recording)
                     last = [l for l in replayed.split('\n') if l.startswith('{"board"')]
                     open(os.path.join(folder, 'page-dump.json'), 'w').write(end or '')
                     open(os.path.join(folder, 'replay-dump.json'), 'w').write(last[-1] if last else '')
