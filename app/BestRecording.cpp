@@ -9,8 +9,8 @@
 BestRecording::BestRecording(const Recorder& recorder)
     : startHigh_(GameData::getHighScore(GameData::scoreMode_Index)) {
   PhoneInterface::Recording = [this, &recorder](int score) -> std::string {
-    // A best made in an earlier session is not in this recording.
-    if (score <= startHigh_) return "";
+    // A best made in an earlier session is not in this recording, nor one after it filled up.
+    if (score <= startHigh_ || recorder.full()) return "";
     return Encode(recorder.Text());
   };
 }

@@ -52,6 +52,7 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
   scene_.SetApplicationObserver([this](const std::string& command) { Note(command); });
   scene_.SetStepObserver([this](double step) { Step(step); });
   engine::Web::SetObserver([this](const engine::WebRequest& r) {
+    if (!Room(0)) return;
     engine::WebReply reply{engine::Clock::Frame() - start_, r.method(), r.url(), r.result()};
     // The device key a reply gives stays out of the recording, as the saved one does.
     nlohmann::json body = nlohmann::json::parse(reply.result.body, nullptr, false);
@@ -59,7 +60,20 @@ Recorder::Recorder(engine::Scene& scene, const Options& options, int64_t clock)
       reply.result.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     replies_.push_back(
         reply.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    bytes_ += replies_.back().size();
   });
+}
+
+// more: a command's line with the frames line it splits.
+bool Recorder::Room(size_t more) {
+  if (full_) return false;
+  bytes_ += more;
+  if (bytes_ <= kMaxTextBytes) return true;
+  full_ = true;
+  end_ = engine::Clock::Frame() - start_;
+  engine::Log::Write("recording: the session outgrew " + std::to_string(kMaxTextBytes >> 20) +
+                     " MiB; its recording ends here and offers no score");
+  return false;
 }
 
 Recorder::~Recorder() {
@@ -73,7 +87,7 @@ Recorder::~Recorder() {
 void Recorder::Step(double step) {
   // Told before the frame's clock advances: the frames counted so far ran the step before.
   const int64_t frame = engine::Clock::Frame() - start_;
-  if (step != step_) {
+  if (step != step_ && Room(36)) {
     marks_.push_back({frame, step, ""});
     step_ = step;
   }
@@ -84,8 +98,9 @@ void Recorder::ClockCheck(int64_t frame) {
   if (!follow_) return;
   const int64_t now = LocalNow(), pinned = PinnedNow();
   if (now - pinned <= kClockSlack && pinned - now <= kClockSlack) return;
+  // The game's clock follows the local time also once the recording is full.
   SetClock(now);
-  marks_.push_back({frame, 0, "clock " + std::to_string(now)});
+  if (Room(28)) marks_.push_back({frame, 0, "clock " + std::to_string(now)});
 }
 
 void Recorder::CatchUp(int64_t frame) {
@@ -94,6 +109,7 @@ void Recorder::CatchUp(int64_t frame) {
 }
 
 void Recorder::Touch(engine::TouchPhase phase, engine::Vec2 world) {
+  if (!Room(40)) return;
   // A touch queued now is routed in the next frame, which the driver's touch command runs.
   CatchUp(engine::Clock::Frame() - start_);
   const engine::Camera& cam = scene_.camera();
@@ -110,7 +126,7 @@ void Recorder::Touch(engine::TouchPhase phase, engine::Vec2 world) {
 
 void Recorder::Key(const std::string& key) {
   // The game does nothing with other keys, and a replay's script refuses their names.
-  if (!KeyboardPlay::Knows(key)) return;
+  if (!KeyboardPlay::Knows(key) || !Room(24)) return;
   // Like a touch, a key queued now is heard in the next frame, which the driver's key command runs.
   CatchUp(engine::Clock::Frame() - start_);
   lines_.push_back({"key " + key, 1});
@@ -121,7 +137,7 @@ void Recorder::Note(const std::string& command) {
   // Told before the components hear it: a resume after a while away reads the clock set.
   const int64_t frame = engine::Clock::Frame() - start_;
   ClockCheck(frame);
-  marks_.push_back({frame, 0, command});
+  if (Room(command.size() + 10)) marks_.push_back({frame, 0, command});
 }
 
 std::string Recorder::Text() const {
@@ -163,7 +179,7 @@ std::string Recorder::Text() const {
     text += l.text + "\n";
     at += l.frames;
   }
-  frames(engine::Clock::Frame() - start_ - at);
+  frames((full_ ? end_ : engine::Clock::Frame() - start_) - at);
   // What came after the last frame (a focus change at quit).
   marks(INT64_MAX);
   text += "dump\nquit\n";

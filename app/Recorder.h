@@ -41,6 +41,11 @@ class Recorder {
   void Note(const std::string& command);
   // The whole script so far, ending with a dump and quit after the frames run until now.
   std::string Text() const;
+  // The text outgrew kMaxTextBytes: the recording stopped there, and what it holds is not the
+  // session that makes a later score.
+  bool full() const { return full_; }
+  // The most text a recording holds (the most the game server inflates of one).
+  static constexpr size_t kMaxTextBytes = 8u << 20;
   // Writes Text to the file; false when it cannot be written.
   bool Write(const std::string& path) const;
   // When the script's first line is a recorded header: takes its seed (unless the command line
@@ -90,8 +95,13 @@ class Recorder {
     std::string text;  // the command otherwise
   };
   void ClockCheck(int64_t frame);
+  // Counts more bytes of text; false once the recording is full.
+  bool Room(size_t more);
   std::vector<Mark> marks_;
   double step_;  // the step of the last frame
   bool follow_ = false;
+  size_t bytes_ = 0;  // about the text's length so far
+  bool full_ = false;
+  int64_t end_ = 0;                   // the frames recorded when it became full
   std::vector<std::string> replies_;  // one JSON object per web reply
 };

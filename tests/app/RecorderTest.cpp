@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BestRecording.h"
 #include "app/Recorder.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/driver/HeadlessRunner.h"
 #include "engine/store/PrefStore.h"
+#include "platform/PhoneInterface.h"
 
 using engine::TouchPhase;
 
@@ -274,4 +276,18 @@ TEST_F(RecorderFixture, AFollowedClockIsSetToTheLocalTimeAndItsReplayIsSetAlike)
   ScriptDriver driver(replay, runner, out);
   ASSERT_EQ(driver.Run(commands, error), 0) << error;
   EXPECT_EQ(Recorder::PinnedNow(), live);
+}
+
+TEST_F(RecorderFixture, ARecordingThatOutgrowsItsCapStopsThereAndOffersNoScore) {
+  Recorder rec(scene, options, 0);
+  BestRecording offered(rec);
+  // Steps that change every frame, a line each.
+  for (int i = 0; !rec.full() && i < 2000000; ++i) scene.Frame(i % 2 ? 0.0125 : 0.025);
+  ASSERT_TRUE(rec.full());
+  const std::string text = rec.Text();
+  EXPECT_LE(text.size(), Recorder::kMaxTextBytes + 4096);
+  Frames(100);
+  scene.ApplicationPause(true);
+  EXPECT_EQ(rec.Text(), text) << "nothing more is kept";
+  EXPECT_EQ(PhoneInterface::Recording(1), "") << "a score made now is not in it";
 }
