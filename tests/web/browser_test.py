@@ -339,27 +339,24 @@ def crop(shot, area):
     return x1 - x0, y1 - y0, [row[3 * x0:3 * x1] for row in rows[y0:y1]]
 
 
-def paused_picture(phone, url, name, work):
-    """Starts a level and pauses it; the pause offers the popup of the recommended game, whose
-    picture comes from the picture port or the saved data. Answers whether the game said it
-    showed the popup, and the screen then."""
+def paused_picture(phone, url, start, name, work):
+    """Starts a level from the menu's START at start and pauses it; the pause offers the popup of
+    the recommended game, whose picture comes from the picture port or the saved data. Answers
+    whether the game said it showed the popup, and the screen then."""
     phone.open(url)
-    if not phone.running():
+    if not start or not phone.running():
         return False, None
-    time.sleep(3)
-    start = green_centre(phone.shot(os.path.join(work, name + '-menu.png')))
-    if not start:
-        return False, None
+    time.sleep(2.5)
     phone.touch(*start)
-    time.sleep(5)  # past the level's opening, when the pause button answers
+    time.sleep(3)  # into the level's opening, after which the pause button answers
     w, h = phone.canvas()
     said = False
-    for attempt in range(3):  # a slow machine may still be opening the level
+    for attempt in range(4):
         phone.touch(int(w * 0.058), int(h * 0.042))
-        said = phone.wait_for(r'PopUp tuijian shown', 4) is not None
+        said = phone.wait_for(r'PopUp tuijian shown', 2) is not None
         if said:
             break
-    time.sleep(2)  # the picture is read and drawn
+    time.sleep(1.5)  # the picture is read and drawn
     return said, phone.shot(os.path.join(work, name + '.png'))
 
 
@@ -507,7 +504,7 @@ def main():
                 shown = '--seed 7 --setting image_service_host=' + pictures.pictures
                 url = server.url + '?args=' + shown.replace(' ', '%20')
                 try:
-                    said, fetched = paused_picture(phone, url, name + '-picture', work)
+                    said, fetched = paused_picture(phone, url, start, name + '-picture', work)
                 finally:
                     pictures.stop()
                 drawn = drawn_share(fetched) if fetched else 0
@@ -516,7 +513,7 @@ def main():
                       '%.0f%% drawn) and is kept in the saved data (%s)' % (name, said, 100 * drawn, stored))
                 time.sleep(2)  # the page saves within a second
                 phone.clock_zone(zone + 4)  # the popup is offered at most every 10000 s
-                said, again = paused_picture(phone, url, name + '-picture-again', work)
+                said, again = paused_picture(phone, url, start, name + '-picture-again', work)
                 share = differing_share(crop(fetched, PICTURE_AREA), crop(again, PICTURE_AREA)) \
                     if fetched and again else 1
                 drawn = drawn_share(again) if again else 0
