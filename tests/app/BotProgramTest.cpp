@@ -373,6 +373,8 @@ TEST(Autoplay, BadCommandLinesAreRefused) {
       {"--headless --autoplay", "--autoplay needs a value"},
       {"--headless --autoplay 1 --pace -1", "--pace needs seconds"},
       {"--headless --autoplay 1 --pace soon", "--pace needs seconds"},
+      {"--autoplay 1 --jitter 0.2", "--jitter needs seconds from 0 to 0.1"},
+      {"--autoplay 1 --jitter -0.01", "--jitter needs seconds from 0 to 0.1"},
       {"--headless --autoplay 1 --script s.txt", "--autoplay and --script cannot go together"},
       {"--headless --record r.txt --script s.txt", "--record and --script cannot go together"},
       // Told before the session is played, not after.
