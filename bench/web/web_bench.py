@@ -4,8 +4,8 @@
 bench/web/web_bench.py [--web build-web] [--min build-web-min] [--server build/pairlink-server]
                        [--native build/pairlink] [--runs 7] [--play-seconds 10]
 
-Both pages are served by pairlink-server --web (under /play/, gzip copies), through a counting
-proxy on loopback that adds up every byte the server sends, by request path. Every browser is a
+Both pages are served by pairlink-server --web (under /play/, gzip copies), each through a
+counting proxy on loopback that adds up every byte the server sends, by request path. Every browser is a
 fresh profile (--user-data-dir) at 390x844 CSS px, device pixel ratio 3, touch, and runs
 alternate between the game and the reference page. Each figure is the median of the runs:
   - first visit: bytes of the build's files from the network (the service worker's own install
@@ -334,13 +334,15 @@ def main():
     game_server, game_port = start_server(a.server, os.path.abspath(a.web), data + "/game")
     min_server, min_port = start_server(a.server, os.path.abspath(a.min), data + "/min")
     proxy = CountingProxy(game_port)
+    # The reference page goes through a proxy of its own too, so both pages are fetched alike.
+    min_proxy = CountingProxy(min_port)
     runs = {k: [] for k in ("game", "min", "game4", "min4")}
     try:
         for i in range(a.runs):
             runs["game"].append(game_run(game_port, proxy, 1, a.play_seconds))
-            runs["min"].append(min_run(min_port, 1))
+            runs["min"].append(min_run(min_proxy.address[1], 1))
             runs["game4"].append(game_run(game_port, proxy, 4, a.play_seconds))
-            runs["min4"].append(min_run(min_port, 4))
+            runs["min4"].append(min_run(min_proxy.address[1], 4))
             g = runs["game"][-1]
             print(f"run {i + 1}: game {g['first_ms']:.0f} ms (min {runs['min'][-1]:.0f}), "
                   f"4x {runs['game4'][-1]['first_ms']:.0f} ms (min {runs['min4'][-1]:.0f}), "
