@@ -29,6 +29,35 @@ std::vector<uint8_t> Tone(double seconds) {
   return AudioWav::Encode(s, 44100, 1);
 }
 
+// SDL's disk driver writes what the device really receives to a file: the helpers below play a
+// ramp (every frame different and never 0, at the device's rate so the mixer converts nothing)
+// into it and read back its left channel.
+std::string UseDiskDevice(const std::string& name) {
+  const std::string out = ::testing::TempDir() + name + std::to_string(getpid()) + ".raw";
+  std::remove(out.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  return out;
+}
+
+bool RegisterRamp() {
+  std::vector<float> ramp(44100 * 4 * 2);
+  for (size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = 0.05f + 0.9f * static_cast<float>(i / 2 % 9973) / 9973;
+  return Audio::RegisterClip("ramp", AudioWav::Encode(ramp, 44100, 2));
+}
+
+std::vector<int16_t> TakeLeftChannel(const std::string& out) {
+  std::vector<int16_t> pcm;
+  if (FILE* f = std::fopen(out.c_str(), "rb")) {
+    int16_t v[2];
+    while (std::fread(v, sizeof v, 1, f) == 1) pcm.push_back(v[0]);
+    std::fclose(f);
+  }
+  std::remove(out.c_str());
+  return pcm;
+}
+
 // The real mixer on SDL's dummy driver: it consumes sound in real time without a device.
 class AudioMixerTest : public ::testing::Test {
  protected:
@@ -243,17 +272,8 @@ TEST_F(AudioMixerTest, SilentVoicesGoOnByTheClockWhileTheDeviceIsHeld) {
 // What the device really receives, through SDL's disk driver: a muted music voice keeps going,
 // so after unmuting the output is the music exactly where it would have been.
 TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
-  const std::string out =
-      ::testing::TempDir() + "pairlink-audio-disk-" + std::to_string(getpid()) + ".raw";
-  std::remove(out.c_str());
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  // 4 s of stereo at the device's rate (so the mixer converts nothing), every frame different and
-  // never 0.
-  std::vector<float> ramp(44100 * 4 * 2);
-  for (size_t i = 0; i < ramp.size(); ++i)
-    ramp[i] = 0.05f + 0.9f * static_cast<float>(i / 2 % 9973) / 9973;
-  ASSERT_TRUE(Audio::RegisterClip("ramp", AudioWav::Encode(ramp, 44100, 2)));
+  const std::string out = UseDiskDevice("pairlink-audio-disk-");
+  ASSERT_TRUE(RegisterRamp());
   Audio::Open();
   ASSERT_EQ(mixer()->driver(), "disk");
   AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
@@ -267,13 +287,7 @@ TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Audio::Close();
 
-  std::vector<int16_t> pcm;
-  if (FILE* f = std::fopen(out.c_str(), "rb")) {
-    int16_t v[2];
-    while (std::fread(v, sizeof v, 1, f) == 1) pcm.push_back(v[0]);  // left channel
-    std::fclose(f);
-  }
-  std::remove(out.c_str());
+  const std::vector<int16_t> pcm = TakeLeftChannel(out);
   const auto expected = AudioWav::Samples16(*Audio::ClipData("ramp"));
   size_t start = 0;
   while (start < pcm.size() && pcm[start] == 0) ++start;
@@ -292,15 +306,8 @@ TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
 // The same with the device held while the music is muted: the engine clock says where it comes
 // back, though the device took nothing meanwhile.
 TEST_F(AudioMixerTest, MusicUnmutedAfterAHeldMuteComesBackWhereTheClockSays) {
-  const std::string out =
-      ::testing::TempDir() + "pairlink-audio-held-" + std::to_string(getpid()) + ".raw";
-  std::remove(out.c_str());
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  std::vector<float> ramp(44100 * 4 * 2);
-  for (size_t i = 0; i < ramp.size(); ++i)
-    ramp[i] = 0.05f + 0.9f * static_cast<float>(i / 2 % 9973) / 9973;
-  ASSERT_TRUE(Audio::RegisterClip("ramp", AudioWav::Encode(ramp, 44100, 2)));
+  const std::string out = UseDiskDevice("pairlink-audio-held-");
+  ASSERT_TRUE(RegisterRamp());
   Audio::Open();
   ASSERT_EQ(mixer()->driver(), "disk");
   AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
@@ -318,13 +325,7 @@ TEST_F(AudioMixerTest, MusicUnmutedAfterAHeldMuteComesBackWhereTheClockSays) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Audio::Close();
 
-  std::vector<int16_t> pcm;
-  if (FILE* f = std::fopen(out.c_str(), "rb")) {
-    int16_t v[2];
-    while (std::fread(v, sizeof v, 1, f) == 1) pcm.push_back(v[0]);  // left channel
-    std::fclose(f);
-  }
-  std::remove(out.c_str());
+  const std::vector<int16_t> pcm = TakeLeftChannel(out);
   const auto expected = AudioWav::Samples16(*Audio::ClipData("ramp"));
   const size_t frames = expected.size() / 2;
   size_t start = 0;
