@@ -14,6 +14,7 @@
 #include "engine/driver/StartupProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/web/Web.h"
 
 namespace engine {
 namespace {
@@ -23,9 +24,11 @@ constexpr double kLongestFrame = 0.1;
 // A picture unchanged for this many turns (half a second) with no input is taken as still:
 // whatever runs behind it (a paused game's timers, a menu waiting) shows nothing new.
 constexpr int kStillTurns = 30;
-// The longest sleep of a still window: things the loop cannot see coming (a web reply, a game
-// timer that is not a routine) are seen at most this late.
-constexpr double kStillWait = 0.25;
+// The longest sleep of a still window: what the loop cannot see coming (a game timer that is not
+// a routine) is seen at most this late; a web reply, which only a turn collects, at most
+// kStillWaitOnWire late.
+constexpr double kStillWait = 0.5;
+constexpr double kStillWaitOnWire = 0.25;
 // Turns the first picture may be held back while components are left to start.
 constexpr int kMostHeldBack = 5;
 
@@ -90,7 +93,7 @@ double FrameLoop::NextWait() const {
   if (!window_ || holding_) return 0;
   double period = kFramePeriod;
   if (still()) {
-    period = kStillWait;
+    period = Web::OnWire() > 0 ? kStillWaitOnWire : kStillWait;
     const double due = scene_.NextRoutineAt() - Clock::Now();
     if (due < period) period = std::max(kFramePeriod, due);
   }

@@ -9,6 +9,7 @@
 #include "engine/driver/FrameLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/web/Web.h"
 
 using namespace engine;
 
@@ -46,12 +47,21 @@ class StillWindow : public ::testing::Test {
   Component* owner = nullptr;
 };
 
-TEST_F(StillWindow, AStillPictureSleepsUntilTheNextRoutineOrAQuarterSecondAndAChangeWakesIt) {
+TEST_F(StillWindow, AStillPictureSleepsUntilTheNextRoutineOrHalfASecondAndAChangeWakesIt) {
   FrameLoop loop(scene, *window, *renderer);
   // The first turn shows the picture; half a second of turns without change follows.
   EXPECT_EQ(TurnsUntilStill(loop), 31);
+  EXPECT_GT(loop.NextWait(), 0.45);
+  EXPECT_LE(loop.NextWait(), 0.5);
+
+  // A web reply is collected only by a turn: while one is on the wire, a quarter second at most.
+  // (Past the end of an empty recording, a request stays on the wire.)
+  Web::SetReplay({});
+  WebRequestPtr request = Web::Get("http://127.0.0.1:9/", owner);
+  ASSERT_EQ(Web::OnWire(), 1u);
   EXPECT_GT(loop.NextWait(), 0.2);
   EXPECT_LE(loop.NextWait(), 0.25);
+  Web::Reset();
 
   // A routine due sooner than that is woken for.
   owner->StartRoutine("soon", 0.1, [] {});
