@@ -301,6 +301,19 @@ TEST_F(FaultServer, ARequestStillOutWhenTheRecordingEndedStaysOutInItsReplay) {
 
 }  // namespace
 
+// Whether the server's leaderboard page comes to rank the score within 10 s: verification runs
+// off the request path.
+static bool LeaderboardRanks(const std::string& host, int score) {
+  const std::string row = "<td class=\"score\">" + std::to_string(score) + "</td>";
+  for (int i = 0; i < 200; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    httplib::Client client(host, 7538);
+    if (auto res = client.Get("/leaderboard"); res && res->body.find(row) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 TEST_P(RealServer, ARecordedSessionsHighScoreIsReplayedByTheServerAndRanked) {
   GameRun played = Game(dir, "data", server.host(), "",
                         "--autoplay 1 --pace 0 --seed 8 --record '" + dir.File("game.txt") + "'");
@@ -308,14 +321,7 @@ TEST_P(RealServer, ARecordedSessionsHighScoreIsReplayedByTheServerAndRanked) {
   ASSERT_FALSE(played.dumps.empty());
   const int high = played.dumps.back()["high"][0]["stored"].get<int>();
   ASSERT_GT(high, 0);
-  const std::string row = "<td class=\"score\">" + std::to_string(high) + "</td>";
-  std::string page;
-  for (int i = 0; i < 200 && page.find(row) == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    httplib::Client client(server.host(), 7538);
-    if (auto res = client.Get("/leaderboard")) page = res->body;
-  }
-  EXPECT_NE(page.find(row), std::string::npos)
+  EXPECT_TRUE(LeaderboardRanks(server.host(), high))
       << "the upload at quit carried its recording, and only a replayed score is ranked";
 }
 
@@ -334,12 +340,5 @@ TEST_P(RealServer, AWindowSessionsHighScoreIsRankedWithNoSwitchOrOption) {
   ASSERT_NE(at, std::string::npos) << out;
   const int high = std::atoi(out.c_str() + at + 11);
   ASSERT_GT(high, 0);
-  const std::string row = "<td class=\"score\">" + std::to_string(high) + "</td>";
-  std::string page;
-  for (int i = 0; i < 200 && page.find(row) == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    httplib::Client client(server.host(), 7538);
-    if (auto res = client.Get("/leaderboard")) page = res->body;
-  }
-  EXPECT_NE(page.find(row), std::string::npos) << out;
+  EXPECT_TRUE(LeaderboardRanks(server.host(), high)) << out;
 }

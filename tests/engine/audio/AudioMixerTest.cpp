@@ -75,6 +75,17 @@ class AudioMixerTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return !Audio::Playing(voice);
   }
+  // The ramp as looping music on the disk device; null when the device is not the disk.
+  AudioSource* PlayRampMusic() {
+    if (!RegisterRamp()) return nullptr;
+    Audio::Open();
+    if (mixer()->driver() != "disk") return nullptr;
+    AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
+    music->clip = "ramp";
+    music->loop = true;
+    music->Play();
+    return music;
+  }
   Scene scene;
 };
 
@@ -273,13 +284,8 @@ TEST_F(AudioMixerTest, SilentVoicesGoOnByTheClockWhileTheDeviceIsHeld) {
 // so after unmuting the output is the music exactly where it would have been.
 TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
   const std::string out = UseDiskDevice("pairlink-audio-disk-");
-  ASSERT_TRUE(RegisterRamp());
-  Audio::Open();
-  ASSERT_EQ(mixer()->driver(), "disk");
-  AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
-  music->clip = "ramp";
-  music->loop = true;
-  music->Play();
+  AudioSource* music = PlayRampMusic();
+  ASSERT_TRUE(music);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   music->SetMute(true);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -307,13 +313,8 @@ TEST_F(AudioMixerTest, UnmutedMusicComesBackWhereItWouldHaveBeen) {
 // back, though the device took nothing meanwhile.
 TEST_F(AudioMixerTest, MusicUnmutedAfterAHeldMuteComesBackWhereTheClockSays) {
   const std::string out = UseDiskDevice("pairlink-audio-held-");
-  ASSERT_TRUE(RegisterRamp());
-  Audio::Open();
-  ASSERT_EQ(mixer()->driver(), "disk");
-  AudioSource* music = scene.Create("music")->AddComponent<AudioSource>();
-  music->clip = "ramp";
-  music->loop = true;
-  music->Play();
+  AudioSource* music = PlayRampMusic();
+  ASSERT_TRUE(music);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   music->SetMute(true);
   Audio::Settle();
